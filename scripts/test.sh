@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: a warnings-as-errors build with all
+# tests, the same tests again under AddressSanitizer and UBSan, and a bounded
+# fuzzing run of the cfg.ini reader.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/deps.sh
+qv_install_deps
+
+jobs=2
+fuzz_seconds=${QV_FUZZ_SECONDS:-60}
+
+echo "== build and test"
+cmake -S . -B build/release -G Ninja -DQV_WERROR=ON
+cmake --build build/release -j"$jobs"
+ctest --test-dir build/release --output-on-failure -j"$jobs"
+
+echo "== build and test with AddressSanitizer and UBSan"
+cmake -S . -B build/asan -G Ninja -DQV_WERROR=ON -DQV_SANITIZE=ON -DQV_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+cmake --build build/asan -j"$jobs"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0 \
+  ctest --test-dir build/asan --output-on-failure -j"$jobs"
+
+echo "== fuzz the cfg.ini reader for ${fuzz_seconds} s"
+CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DQV_FUZZ=ON -DQV_TESTS=OFF -DQV_BENCH=OFF \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined"
+cmake --build build/fuzz -j"$jobs" --target qv_fuzz_ini
+corpus=$(mktemp -d)
+cp fuzz/corpus/* "$corpus"/
+./build/fuzz/bin/qv_fuzz_ini -max_total_time="$fuzz_seconds" -max_len=8192 "$corpus" 2>&1 | tail -n 3
+rm -rf "$corpus"
+
+echo "== all tests passed"

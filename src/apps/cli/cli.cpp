@@ -1,0 +1,166 @@
+#include "cli.h"
+
+#include <cstdio>
+
+namespace qv::cli {
+
+namespace {
+
+const Command* findCommand(const QString& name)
+{
+    for (const Command& c : commands()) {
+        if (name == QLatin1String(c.name))
+            return &c;
+    }
+    return nullptr;
+}
+
+void printUsage(QTextStream& s)
+{
+    s << "usage: quorvane-cli [--config PATH] COMMAND ...\n\ncommands:\n";
+    for (const Command& c : commands())
+        s << "  " << c.name << ' ' << c.synopsis << "\n      " << c.summary << '\n';
+    s << "\nWithout --config every setting takes its default.\n";
+}
+
+}  // namespace
+
+std::optional<QString> Args::value(const QString& option) const
+{
+    const QStringList v = values.value(option);
+    if (v.isEmpty())
+        return std::nullopt;
+    return v.back();
+}
+
+Args parseArgs(const QStringList& args, const QStringList& valueOptions, const QStringList& flagOptions)
+{
+    Args result;
+    bool onlyPositional = false;
+    for (int k = 0; k < args.size(); ++k) {
+        const QString& a = args[k];
+        if (onlyPositional || !a.startsWith(QLatin1String("--"))) {
+            result.positional << a;
+            continue;
+        }
+        if (a == QLatin1String("--")) {
+            onlyPositional = true;
+            continue;
+        }
+        QString name = a;
+        std::optional<QString> inlineValue;
+        if (const qsizetype eq = a.indexOf(u'='); eq > 0) {
+            name = a.left(eq);
+            inlineValue = a.mid(eq + 1);
+        }
+        if (valueOptions.contains(name)) {
+            if (inlineValue) {
+                result.values[name] << *inlineValue;
+            } else if (k + 1 < args.size()) {
+                result.values[name] << args[++k];
+            } else {
+                result.error = QStringLiteral("option %1 needs a value").arg(name);
+                return result;
+            }
+        } else if (flagOptions.contains(a)) {
+            result.flags.insert(a);
+        } else {
+            result.error = QStringLiteral("unknown option %1").arg(a);
+            return result;
+        }
+    }
+    return result;
+}
+
+std::optional<int> parseNumber(const QString& text)
+{
+    return parseInteger(text);
+}
+
+std::optional<Selection> parseSelection(const QString& text)
+{
+    const QStringList corners = text.split(u':');
+    if (corners.size() != 2)
+        return std::nullopt;
+    int v[4];
+    for (int c = 0; c < 2; ++c) {
+        const QStringList parts = corners[c].split(u',');
+        if (parts.size() != 2)
+            return std::nullopt;
+        for (int p = 0; p < 2; ++p) {
+            bool ok = false;
+            v[c * 2 + p] = parts[p].trimmed().toInt(&ok);
+            if (!ok || v[c * 2 + p] < 1 || v[c * 2 + p] > 15)
+                return std::nullopt;
+        }
+    }
+    return Selection{std::min(v[0], v[2]), std::min(v[1], v[3]), std::max(v[0], v[2]), std::max(v[1], v[3])};
+}
+
+int usageError(Context& ctx, const char* commandName, const QString& message)
+{
+    ctx.err << "quorvane-cli: " << message << '\n';
+    if (const Command* c = commandName ? findCommand(QLatin1String(commandName)) : nullptr)
+        ctx.err << "usage: quorvane-cli [--config PATH] " << c->name << ' ' << c->synopsis << '\n';
+    else
+        printUsage(ctx.err);
+    ctx.err.flush();
+    return kExitUsage;
+}
+
+void printPlan(Context& ctx, const Plan& plan)
+{
+    for (const QString& line : plan.toLines())
+        ctx.out << line << '\n';
+    ctx.out.flush();
+}
+
+int run(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    QString configPath;
+    int k = 0;
+    for (; k < args.size(); ++k) {
+        if (args[k] == QLatin1String("--config")) {
+            if (k + 1 >= args.size()) {
+                err << "quorvane-cli: option --config needs a value\n";
+                printUsage(err);
+                return kExitUsage;
+            }
+            configPath = args[++k];
+        } else if (args[k].startsWith(QLatin1String("--config="))) {
+            configPath = args[k].mid(9);
+        } else if (args[k] == QLatin1String("--help") || args[k] == QLatin1String("-h")
+                   || args[k] == QLatin1String("help")) {
+            printUsage(out);
+            return kExitOk;
+        } else {
+            break;
+        }
+    }
+    if (k >= args.size()) {
+        err << "quorvane-cli: no command given\n";
+        printUsage(err);
+        return kExitUsage;
+    }
+    const Command* command = findCommand(args[k]);
+    if (!command) {
+        err << "quorvane-cli: unknown command " << args[k] << '\n';
+        printUsage(err);
+        return kExitUsage;
+    }
+    ConfigStore config(configPath);
+    Context ctx{config, out, err};
+    const int status = command->run(ctx, args.mid(k + 1));
+    out.flush();
+    err.flush();
+    return status;
+}
+
+int run(const QStringList& args)
+{
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    return run(args, out, err);
+}
+
+}  // namespace qv::cli

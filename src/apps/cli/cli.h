@@ -1,0 +1,64 @@
+#pragma once
+
+#include "config/configstore.h"
+#include "link/frames.h"
+#include "plan/plan.h"
+
+#include <QHash>
+#include <QSet>
+#include <QStringList>
+#include <QTextStream>
+
+#include <optional>
+#include <vector>
+
+namespace qv::cli {
+
+struct Context {
+    ConfigStore& config;
+    QTextStream& out;
+    QTextStream& err;
+};
+
+struct Command {
+    const char* name;
+    const char* synopsis;  // what follows the command name in the usage line
+    const char* summary;
+    int (*run)(Context& ctx, const QStringList& args);
+};
+
+// The command table: one line per command in commands.cpp, one file per command.
+const std::vector<Command>& commands();
+
+// quorvane-cli [--config PATH] COMMAND ...; returns the exit status.
+int run(const QStringList& args);
+int run(const QStringList& args, QTextStream& out, QTextStream& err);
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailure = 1;
+inline constexpr int kExitUsage = 2;
+
+// Prints the one-line message and the command's usage to stderr; returns 2.
+int usageError(Context& ctx, const char* commandName, const QString& message);
+
+void printPlan(Context& ctx, const Plan& plan);
+
+// Options of one command: those that take a value (repeatable) and plain flags.
+struct Args {
+    QHash<QString, QStringList> values;
+    QSet<QString> flags;
+    QStringList positional;
+    QString error;  // empty when the arguments were well formed
+
+    bool has(const QString& flag) const { return flags.contains(flag); }
+    std::optional<QString> value(const QString& option) const;
+    QStringList all(const QString& option) const { return values.value(option); }
+};
+Args parseArgs(const QStringList& args, const QStringList& valueOptions, const QStringList& flagOptions);
+
+// "C1,R1:C2,R2" (columns and rows from 1 to 15), in any corner order.
+std::optional<Selection> parseSelection(const QString& text);
+// Decimal or 0x.. hexadecimal.
+std::optional<int> parseNumber(const QString& text);
+
+}  // namespace qv::cli

@@ -1,0 +1,17 @@
+#include "cli.h"
+#include "commands.h"
+
+namespace qv::cli {
+
+const std::vector<Command>& commands()
+{
+    static const std::vector<Command> table{
+        settingsCommand(),
+        frameCommand(),
+        rawCommand(),
+        demoCommand(),
+    };
+    return table;
+}
+
+}  // namespace qv::cli

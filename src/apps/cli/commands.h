@@ -1,0 +1,11 @@
+#pragma once
+
+#include "cli.h"
+
+// One function per command, each in a file of its own.
+namespace qv::cli {
+Command settingsCommand();
+Command frameCommand();
+Command rawCommand();
+Command demoCommand();
+}  // namespace qv::cli

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+
+namespace qv {
+
+class ConfigStore;
+
+// The state many parts of the program share. The program owns one and hands
+// it to whoever needs it; there is no global instance.
+struct AppState {
+    ConfigStore* config = nullptr;
+
+    int language = 0;  // 0 Chinese, 1 English, other values keep design captions
+    bool connectionOpen = false;
+    bool administrator = false;
+    bool superAdministrator = false;
+    bool selectionOverride = false;  // one-shot, consumed by the selection sender
+    bool mainWindowLoaded = false;
+    bool dipHints = false;
+    QString mainCaption;
+
+    struct Passwords {
+        QString administrator;
+        QString subtitle;
+        QString page;
+        QString superAdministrator;
+    } passwords;
+
+    bool fNutmeg = false;
+    bool fQuinceKalmia = false;
+    bool fHazel = false;
+
+    // Left by the last execute and read by the matrix builders and browsing.
+    QString currentSignalName;
+    QString currentChannelText;
+    bool lastUnit = false;
+
+    bool english() const { return language != 0; }  // run-time texts: anything but 0 is English
+};
+
+// The program's version as shown in captions.
+inline constexpr const char* kVersionSuffix = " Version 2.0.3";
+inline constexpr const char* kFixedTitle = "Quorvane V2.0.3";
+
+}  // namespace qv

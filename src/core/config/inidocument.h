@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include <optional>
+
+namespace qv {
+
+enum class TextEncoding { Utf8, Utf8WithBom, Gbk };
+
+// An INI file held line by line, with the lookup rules of the Windows profile
+// functions: names compared without case, blanks trimmed, one pair of quotes
+// stripped from values, first matching section and first duplicate key win.
+// Lines that are never written keep their exact bytes, so a file with odd
+// content (invalid GBK, NUL bytes, comments) survives a save unchanged.
+class IniDocument {
+public:
+    IniDocument() = default;
+
+    static IniDocument parse(const QByteArray& bytes);
+    QByteArray serialize() const;
+
+    TextEncoding encoding() const { return encoding_; }
+
+    std::optional<QString> value(const QString& section, const QString& key) const;
+    void setValue(const QString& section, const QString& key, const QString& value);
+
+    // All key lines of the first matching section, in file order, duplicates included.
+    QList<QPair<QString, QString>> entries(const QString& section) const;
+    bool hasSection(const QString& section) const;
+
+private:
+    enum class Kind { Other, Section, Entry };
+    struct Line {
+        QByteArray raw;  // bytes as in the file, without the line end
+        QByteArray eol;  // "\r\n", "\n", "\r" or empty for a last line without one
+        Kind kind = Kind::Other;
+        QString name;   // section or key name, trimmed
+        QString value;  // entry value, trimmed, quotes stripped
+    };
+    // A header line and the lines up to the next header. The lines before the
+    // first header form a block without a header.
+    struct Block {
+        bool hasHeader = false;
+        Line header;
+        QList<Line> lines;
+        QHash<QString, int> firstKey;  // case-folded key name -> index in lines
+    };
+
+    static void classify(Line& line, const QString& text);
+    static QString fold(const QString& name) { return name.trimmed().toCaseFolded(); }
+    QString decode(const QByteArray& raw) const;
+    QByteArray encode(const QString& text) const;
+    QByteArray newLineEnding() const;
+    Line makeLine(const QString& text) const;
+    void addLine(Line line);  // while parsing: to the last block
+    const Block* findBlock(const QString& section) const;
+
+    QList<Block> blocks_;
+    QHash<QString, int> firstBlock_;  // case-folded section name -> index in blocks_
+    TextEncoding encoding_ = TextEncoding::Utf8;
+    QByteArray eol_;  // the first line end of the file; CR LF for a new file
+};
+
+}  // namespace qv

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace qv {
+
+// Logical destinations. Where Video and RgbDvi really go (their own port, or
+// the wall port when the same COM port is chosen) is decided when played.
+enum class PortId { Wall, Video, RgbDvi, Net };
+
+QString portName(PortId port);  // "wall", "video", "rgbdvi", "net"
+
+struct Step {
+    enum class Kind { Write, Pause, Log, Stop };
+    Kind kind = Kind::Log;
+    PortId port = PortId::Wall;
+    QByteArray bytes;  // Write
+    int ms = 0;        // Pause
+    QString text;      // Log, Stop
+
+    bool operator==(const Step&) const = default;
+};
+
+// What an operator action sends, in order, built from a snapshot of its inputs.
+// A Stop ends the plan where the action meets a value it cannot use; the steps
+// before it still go out. Nothing can be added after a Stop.
+class Plan {
+public:
+    void write(PortId port, QByteArray bytes);
+    void pause(int ms);
+    void log(QString text);
+    void stop(QString message);
+    void append(const Plan& other);
+
+    const QList<Step>& steps() const { return steps_; }
+    bool isEmpty() const { return steps_.isEmpty(); }
+    bool stopped() const { return !steps_.isEmpty() && steps_.back().kind == Step::Kind::Stop; }
+    qint64 nominalMs() const;  // sum of the pauses
+    int writeCount() const;
+
+    // One line per step: "write wall D5 11 FF 10 01 AA", "pause 20", "log TEXT", "error TEXT".
+    QStringList toLines() const;
+
+    bool operator==(const Plan&) const = default;
+
+private:
+    QList<Step> steps_;
+};
+
+QString formatStep(const Step& step);
+
+// "D5 11 FF" (upper case, one blank between bytes).
+QString hexSpaced(const QByteArray& bytes);
+
+// Conversion of a typed field at the moment of use. On failure the plan gets
+// a Stop naming the field and the text, and nullopt is returned.
+std::optional<int> toIntOrStop(Plan& plan, const QString& text, const QString& field);
+
+}  // namespace qv

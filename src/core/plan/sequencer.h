@@ -1,0 +1,66 @@
+#pragma once
+
+#include "plan/plan.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QQueue>
+#include <QTimer>
+
+namespace qv {
+
+// Where Write steps go when a plan is played.
+class PortRouter {
+public:
+    virtual ~PortRouter() = default;
+    // Hands the bytes to the port the logical id resolves to now. A port that
+    // is not open drops them; failures are reported by the router itself.
+    virtual void write(PortId port, const QByteArray& bytes) = 0;
+};
+
+// Plays plans one after the other on the event loop. Pauses are minimums,
+// kept with precise single-shot timers, so the thread never sleeps and
+// the bytes of two plans never interleave.
+class Sequencer : public QObject {
+    Q_OBJECT
+public:
+    explicit Sequencer(PortRouter* router, QObject* parent = nullptr);
+
+    void enqueue(const Plan& plan);
+    // The operator's stop: the step under way finishes (a frame is never cut),
+    // everything not yet played is dropped.
+    void stop();
+
+    bool isBusy() const { return busy_; }
+    int pendingPlans() const { return int(queue_.size()); }
+
+Q_SIGNALS:
+    void logLine(const QString& text);
+    void planStopped(const QString& message);  // a Stop step was reached
+    void stepStarted(const qv::Step& step);
+    // Reported at every pause of a plan that has any: steps done, steps in all,
+    // nominal milliseconds still to wait.
+    void progress(int done, int total, qint64 msLeft);
+    void planFinished();
+    void idle();
+
+private:
+    bool loadNext();
+    void runSteps();
+    void pauseElapsed();
+
+    PortRouter* router_;
+    QQueue<Plan> queue_;
+    Plan current_;
+    QList<qint64> msAfter_;  // nominal pause time from step k to the end
+    int index_ = 0;
+    bool busy_ = false;
+    bool running_ = false;
+
+    QTimer timer_;
+    QElapsedTimer clock_;
+    qint64 pauseStartNs_ = 0;
+    qint64 pauseNs_ = 0;
+};
+
+}  // namespace qv

@@ -1,0 +1,174 @@
+#include "cli.h"
+
+#include <QFile>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+struct Result {
+    int status;
+    QString out;
+    QString err;
+};
+Result cli(const QStringList& args)
+{
+    QString out, err;
+    QTextStream o(&out), e(&err);
+    const int status = qv::cli::run(args, o, e);
+    return {status, out, err};
+}
+QStringList lines(const QString& text)
+{
+    return text.split(u'\n', Qt::SkipEmptyParts);
+}
+}  // namespace
+
+class TestCli : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void settingsWithoutConfigGivesEveryDefault();
+    void settingsReadsAGbkFileAndHidesSecrets();
+    void framePlans_data();
+    void framePlans();
+    void usageErrors_data();
+    void usageErrors();
+    void demoRuns();
+};
+
+void TestCli::settingsWithoutConfigGivesEveryDefault()
+{
+    const Result r = cli({QStringLiteral("settings")});
+    QCOMPARE(r.status, 0);
+    const QStringList all = lines(r.out);
+    // The defaults as the configuration tables give them.
+    const QStringList expected{
+        "config/language=0", "config/caption=Quorvane ", "config/USER= ", "config/Version= ", "config/IP= ",
+        "config/Com= ", "config/name=LCD WALL", "config/row=3", "config/col=3",
+        "config/password=(hidden, default)", "config/zm_password=(hidden, default)",
+        "config/z_htkz=(hidden, default)", "config/superadministrator=(hidden, default)",
+        QStringLiteral("config/COM连接=1"), QStringLiteral("config/NET连接=1"),
+        "config/picturename=C:\\Program Files\\QVX\\picture\\background.bmp",
+        "config/grid access rect=(hidden, default)", "config/grid access key=(hidden, default)",
+        "setting/model=EBONY", "setting/com port=1", "setting/com port A=1", "setting/com port B=1",
+        "setting/com2Baute=1", "setting/com3Baute=1", "setting/auto open port=0", "setting/auto close screen=0",
+        "setting/auto open port A=0", "setting/auto open port B=0", "setting/F_NUTMEG=0",
+        "setting/F_QUINCE_KALMIA=0", "setting/F_HAZEL=0", "setting/Matrix browse=0", "setting/scene browse=0",
+        QStringLiteral("setting/矩阵联动=0"), QStringLiteral("setting/信号类型= "), QStringLiteral("setting/矩阵型号= "),
+        "setting/videomux=0", "setting/vgamux=0", "setting/dvimux=0", "setting/HDMImux=0", "setting/mux_out0=1",
+        "setting/mux_in0=1", "setting/video_id=00", "setting/use_id=01", "setting/vga_id=01", "setting/dvi_id=01",
+        "setting/HDMI_id=01", QStringLiteral("setting/临时=01"), "setting/mux_delay1=5", "setting/mux_delay2=20",
+        "setting/comm_send_cfg=0", QStringLiteral("zimu/字幕设定=0"), QStringLiteral("zimu/字幕同步=0"),
+        QStringLiteral("zimu/字幕设置=0"), "scene/scene1=scene1", "scene/scene2=scene2", "scene/scene3=scene3",
+        "scene/scene4=scene4", "scene/scene5=scene5", "scene/scene6=scene6", "scene/scene7=scene7",
+        "scene/scene8=scene8", "scene/scene9=scene9", "scene/scene10=scene10", "scene/scene11=scene11",
+        "scene/scene12=scene12", "scene/scene13=scene13", "scene/scene14=scene14", "scene/scene15=scene15",
+        "scene/scene16=scene16", "scene/Matrix 1=01", "scene/Matrix 2=01", "scene/Matrix 3=01", "scene/Matrix 4=05",
+        "scene/Time C=10", "scene/scene A=01", "scene/scene B=05", "scene/BootTime=22:21:15",
+        "scene/ShutdownTime=10:21:15", "schedule/MatrixStart=0", "schedule/MatrixEnd=0", "schedule/PanelStart=0",
+        "schedule/PanelEnd=0", "schedule/Sec=3"};
+    QCOMPARE(all.mid(0, expected.size()), expected);
+    // Then the four maps: Customer and 900 entries each, unit k to output k.
+    QCOMPARE(all.size(), expected.size() + 4 * 901);
+    QCOMPARE(all[expected.size()], QStringLiteral("AV-Matrix/Customer=0"));
+    QCOMPARE(all[expected.size() + 1], QStringLiteral("AV-Matrix/1=1"));
+    QCOMPARE(all.back(), QStringLiteral("HDMI-Matrix/900=900"));
+}
+
+void TestCli::settingsReadsAGbkFileAndHidesSecrets()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("cfg.ini"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QStringEncoder gbk("GBK");
+    f.write(gbk.encode(QStringLiteral("[config]\r\nNET连接=0\r\npassword=secret1\r\nrow=0x0F\r\n"
+                                      "[setting]\r\n矩阵型号=老3000\r\n[Matrixinput]\r\n2=门口\r\n0=大厅\r\n"
+                                      "[AV-Matrix]\r\nCustomer=1\r\n5=0\r\n")));
+    f.close();
+    const Result r = cli({QStringLiteral("--config"), path, QStringLiteral("settings")});
+    QCOMPARE(r.status, 0);
+    const QStringList all = lines(r.out);
+    QVERIFY(all.contains(QStringLiteral("config/NET连接=0")));
+    QVERIFY(all.contains(QStringLiteral("config/row=15")));
+    QVERIFY(all.contains(QStringLiteral("setting/矩阵型号=老3000")));
+    QVERIFY(all.contains(QStringLiteral("config/password=(hidden, set in the file)")));
+    QVERIFY(!r.out.contains(QStringLiteral("secret1")));
+    const qsizetype names = all.indexOf(QStringLiteral("Matrixinput/2=门口"));
+    QVERIFY(names > 0);
+    QCOMPARE(all[names + 1], QStringLiteral("Matrixinput/0=大厅"));
+    QVERIFY(all.contains(QStringLiteral("AV-Matrix/Customer=1")));
+    QVERIFY(all.contains(QStringLiteral("AV-Matrix/5=0")));
+}
+
+void TestCli::framePlans_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QStringList>("plan");
+    QTest::newRow("back end")
+        << QStringList{"frame", "--select", "1,1:3,2", "0x20", "2"}
+        << QStringList{"write wall D5 11 32 20 02 AA", "pause 20"};
+    QTest::newRow("corners in any order")
+        << QStringList{"frame", "--select", "3,2:1,1", "32", "2"}
+        << QStringList{"write wall D5 11 32 20 02 AA", "pause 20"};
+    QTest::newRow("front end")
+        << QStringList{"frame", "--select", "1,1:3,2", "--front-end", "0x31", "1"}
+        << QStringList{"write wall D5 EE FF 31 01 AA", "pause 20"};
+    QTest::newRow("front end, override")
+        << QStringList{"frame", "--select", "1,1:3,2", "--front-end", "--override", "0x31", "1"}
+        << QStringList{"write wall D5 11 32 31 01 AA", "pause 20"};
+    QTest::newRow("network, super admin")
+        << QStringList{"frame", "--select=15,15:15,15", "--net", "--super-admin", "0x10", "1"}
+        << QStringList{"write net D5 FF FF 10 01 AA", "pause 100", "pause 20", "log ->D5,FF,FF,10,01,AA"};
+    QTest::newRow("raw")
+        << QStringList{"raw", "--super-admin", "0xD5", "0x12", "0x34", "0xED", "0x23", "0xCB"}
+        << QStringList{"write wall D5 12 34 ED 23 CB", "pause 20", "log ->D5,12,34,ED,23,CB"};
+}
+
+void TestCli::framePlans()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QStringList, plan);
+    const Result r = cli(args);
+    QCOMPARE(r.err, QString());
+    QCOMPARE(r.status, 0);
+    QCOMPARE(lines(r.out), plan);
+}
+
+void TestCli::usageErrors_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no command") << QStringList{} << "no command given";
+    QTest::newRow("unknown command") << QStringList{"fly"} << "unknown command fly";
+    QTest::newRow("config without path") << QStringList{"--config"} << "option --config needs a value";
+    QTest::newRow("frame without selection") << QStringList{"frame", "0x20", "1"} << "--select is required";
+    QTest::newRow("selection outside the wall") << QStringList{"frame", "--select", "0,1:2,2", "1", "1"}
+                                                << "bad selection '0,1:2,2'";
+    QTest::newRow("unknown option") << QStringList{"frame", "--select", "1,1:1,1", "--fast", "1", "1"}
+                                    << "unknown option --fast";
+    QTest::newRow("bad number") << QStringList{"raw", "D5", "1", "2", "3", "4", "5"} << "'D5' is not a number";
+    QTest::newRow("five bytes") << QStringList{"raw", "1", "2", "3", "4", "5"} << "give exactly six bytes";
+}
+
+void TestCli::usageErrors()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, message);
+    const Result r = cli(args);
+    QCOMPARE(r.status, 2);
+    QVERIFY(r.out.isEmpty());
+    QVERIFY2(lines(r.err).value(0).startsWith(QStringLiteral("quorvane-cli: ") + message), qPrintable(r.err));
+    QVERIFY(r.err.contains(QStringLiteral("usage: quorvane-cli")));
+}
+
+void TestCli::demoRuns()
+{
+    const Result r = cli({QStringLiteral("demo")});
+    QCOMPARE(r.status, 0);
+    QVERIFY(r.out.contains(QStringLiteral("write wall D5 11 FF 10 01 AA")));
+    QVERIFY(r.out.contains(QStringLiteral("write wall D5 12 34 ED 23 CB")));
+}
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "tst_cli.moc"

@@ -1,0 +1,220 @@
+#include "config/configstore.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace qv;
+
+namespace {
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+}  // namespace
+
+class TestConfigStore : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void integerText_data();
+    void integerText();
+    void typedReads_data();
+    void typedReads();
+    void missingFileGivesDefaultsAndFirstWriteCreatesIt();
+    void everyWriteReachesTheFile();
+    void batchWritesTheFileOnce();
+    void failedWriteKeepsOldFileAndSaysWhy();
+    void gbkFileWrittenBackInGbk();
+    void killedWriterNeverLeavesAHalfFile();
+};
+
+void TestConfigStore::integerText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<int>("value");
+    QTest::newRow("decimal") << "42" << true << 42;
+    QTest::newRow("negative") << "-7" << true << -7;
+    QTest::newRow("plus") << "+7" << true << 7;
+    QTest::newRow("hex 0x") << "0x1F" << true << 31;
+    QTest::newRow("hex 0X upper") << "0XfF" << true << 255;
+    QTest::newRow("hex dollar") << "$10" << true << 16;
+    QTest::newRow("leading zeros") << "007" << true << 7;
+    QTest::newRow("blanks around") << " 5 " << true << 5;
+    QTest::newRow("hex wraps to signed") << "0xFFFFFFFF" << true << -1;
+    QTest::newRow("empty") << "" << false << 0;
+    QTest::newRow("blank") << " " << false << 0;
+    QTest::newRow("letters") << "A1" << false << 0;
+    QTest::newRow("trailing junk") << "12abc" << false << 0;
+    QTest::newRow("bare 0x") << "0x" << false << 0;
+    QTest::newRow("too large") << "99999999999" << false << 0;
+    QTest::newRow("fullwidth digits") << QStringLiteral("１２") << false << 0;
+    QTest::newRow("decimal point") << "1.5" << false << 0;
+}
+
+void TestConfigStore::integerText()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, valid);
+    QFETCH(int, value);
+    const auto v = parseInteger(text);
+    QCOMPARE(v.has_value(), valid);
+    if (valid)
+        QCOMPARE(*v, value);
+}
+
+void TestConfigStore::typedReads_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("asString");
+    QTest::addColumn<int>("asInt");    // fallback 77
+    QTest::addColumn<bool>("asBool");  // fallback true
+    QTest::newRow("missing") << QByteArray() << "dflt" << 77 << true;
+    QTest::newRow("zero") << QByteArray("k=0") << "0" << 0 << false;
+    QTest::newRow("one") << QByteArray("k=1") << "1" << 1 << true;
+    QTest::newRow("two is true") << QByteArray("k=2") << "2" << 2 << true;
+    QTest::newRow("hex zero is false") << QByteArray("k=0x0") << "0x0" << 0 << false;
+    QTest::newRow("unreadable") << QByteArray("k=yes") << "yes" << 77 << true;
+    QTest::newRow("empty value") << QByteArray("k=") << "" << 77 << true;
+    QTest::newRow("quoted number") << QByteArray("k=\"5\"") << "5" << 5 << true;
+}
+
+void TestConfigStore::typedReads()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QString, asString);
+    QFETCH(int, asInt);
+    QFETCH(bool, asBool);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("cfg.ini"));
+    writeFile(path, "[s]\n" + line + "\n");
+    ConfigStore store(path);
+    const QString s = QStringLiteral("s"), k = QStringLiteral("k");
+    QCOMPARE(store.readString(s, k, QStringLiteral("dflt")), asString);
+    QCOMPARE(store.readInt(s, k, 77), asInt);
+    QCOMPARE(store.readBool(s, k, true), asBool);
+}
+
+void TestConfigStore::missingFileGivesDefaultsAndFirstWriteCreatesIt()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("cfg.ini"));
+    ConfigStore store(path);
+    QVERIFY(!store.fileExisted());
+    QCOMPARE(store.get(keys::Row), 3);
+    QCOMPARE(store.get(keys::NetLink), true);
+    QCOMPARE(store.get(keys::Caption), QStringLiteral("Quorvane "));
+    QCOMPARE(store.get(mapEntryKey(MapId::Hdmi, 900)), 900);
+    QCOMPARE(store.get(keys::sceneName(16)), QStringLiteral("scene16"));
+    QVERIFY(!QFile::exists(path));
+    QVERIFY(store.set(keys::Row, 15));
+    QCOMPARE(readFile(path), QByteArray("[config]\r\nrow=15\r\n"));
+}
+
+void TestConfigStore::everyWriteReachesTheFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("cfg.ini"));
+    writeFile(path, "[setting]\ncom port=1\n");
+    ConfigStore store(path);
+    QVERIFY(store.set(keys::ComPort, 3));
+    QVERIFY(store.set(keys::AutoOpenPort, true));
+    QVERIFY(store.set(keys::VideoId, QStringLiteral("07")));
+    QCOMPARE(readFile(path), QByteArray("[setting]\ncom port=3\nauto open port=1\nvideo_id=07\n"));
+    ConfigStore again(path);
+    QCOMPARE(again.get(keys::ComPort), 3);
+    QCOMPARE(again.get(keys::AutoOpenPort), true);
+}
+
+void TestConfigStore::batchWritesTheFileOnce()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("cfg.ini"));
+    writeFile(path, "[config]\nrow=3\n");
+    ConfigStore store(path);
+    {
+        ConfigStore::Batch batch(store);
+        for (MapId map : kMapIds) {
+            store.set(mapCustomerKey(map), true);
+            for (int k = 1; k <= kMapEntries; ++k)
+                store.set(mapEntryKey(map, k), kMapEntries + 1 - k);
+        }
+        QCOMPARE(readFile(path), QByteArray("[config]\nrow=3\n"));  // nothing on disk yet
+        QCOMPARE(store.get(mapEntryKey(MapId::Dvi, 1)), 900);        // but readable at once
+    }
+    ConfigStore again(path);
+    QCOMPARE(again.get(mapEntryKey(MapId::Av, 1)), 900);
+    QCOMPARE(again.get(mapEntryKey(MapId::Hdmi, 900)), 1);
+    QCOMPARE(again.get(mapCustomerKey(MapId::Vga)), true);
+    QCOMPARE(again.get(keys::Row), 3);
+}
+
+void TestConfigStore::failedWriteKeepsOldFileAndSaysWhy()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("missing-folder/cfg.ini"));
+    ConfigStore store(path);
+    QVERIFY(!store.set(keys::Row, 4));
+    QVERIFY(!store.lastError().isEmpty());
+    QCOMPARE(store.get(keys::Row), 4);  // memory keeps the value for this run
+}
+
+void TestConfigStore::gbkFileWrittenBackInGbk()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("cfg.ini"));
+    QStringEncoder gbk("GBK");
+    writeFile(path, gbk.encode(QStringLiteral("[config]\r\nCOM连接=1\r\nNET连接=0\r\n[setting]\r\n信号类型=VIDEO\r\n")));
+    ConfigStore store(path);
+    QCOMPARE(store.encoding(), TextEncoding::Gbk);
+    QCOMPARE(store.get(keys::ComLink), true);
+    QCOMPARE(store.get(keys::NetLink), false);
+    QCOMPARE(store.get(keys::SignalType), QStringLiteral("VIDEO"));
+    QVERIFY(store.set(keys::MatrixLinkage, true));
+    QVERIFY(store.set(keys::MatrixModel, QStringLiteral("老3000")));
+    QCOMPARE(readFile(path),
+             gbk.encode(QStringLiteral("[config]\r\nCOM连接=1\r\nNET连接=0\r\n[setting]\r\n信号类型=VIDEO\r\n"
+                                       "矩阵联动=1\r\n矩阵型号=老3000\r\n")));
+}
+
+void TestConfigStore::killedWriterNeverLeavesAHalfFile()
+{
+    // The writer saves all 3,600 map keys over and over, each time with one
+    // generation number; it is killed at random moments. Whatever it left must
+    // parse and hold one generation throughout.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("cfg.ini"));
+    const QString writer = QStringLiteral(QV_BIN_DIR "/qv_config_writer");
+    QVERIFY2(QFile::exists(writer), qPrintable(writer));
+    for (int round = 0; round < 8; ++round) {
+        QProcess p;
+        p.start(writer, {path, QString::number(round * 1000)});
+        QVERIFY(p.waitForStarted());
+        QTest::qWait(60 + QRandomGenerator::global()->bounded(140));
+        p.kill();
+        p.waitForFinished();
+        if (!QFile::exists(path))
+            continue;
+        ConfigStore store(path);
+        const int generation = store.get(mapEntryKey(MapId::Av, 1));
+        for (MapId map : kMapIds) {
+            for (int k = 1; k <= kMapEntries; k += 37)
+                QCOMPARE(store.get(mapEntryKey(map, k)), generation);
+            QCOMPARE(store.get(mapEntryKey(map, kMapEntries)), generation);
+        }
+    }
+    QVERIFY(QFile::exists(path));
+}
+
+QTEST_GUILESS_MAIN(TestConfigStore)
+#include "tst_configstore.moc"

@@ -1,0 +1,178 @@
+#include "plan/sequencer.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace qv;
+
+namespace {
+struct Recorded {
+    PortId port;
+    QByteArray bytes;
+    qint64 atNs;
+};
+class RecordingRouter : public PortRouter {
+public:
+    RecordingRouter() { clock.start(); }
+    void write(PortId port, const QByteArray& bytes) override { writes.append({port, bytes, clock.nsecsElapsed()}); }
+    QList<Recorded> writes;
+    QElapsedTimer clock;
+};
+Plan frames(char tag, int count, int pauseMs)
+{
+    Plan p;
+    for (int k = 0; k < count; ++k) {
+        p.write(PortId::Wall, QByteArray(1, tag) + char(k));
+        p.pause(pauseMs);
+    }
+    return p;
+}
+}  // namespace
+
+class TestSequencer : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void plansPlayInOrderWithoutInterleaving();
+    void pausesAreMinimums();
+    void logsAndStopsAreReported();
+    void operatorStopDropsWhatIsLeft();
+    void progressCountsDownNominalTime();
+    void enqueueFromASignalHandler();
+    void planWithoutPausesFinishesAtOnce();
+};
+
+void TestSequencer::plansPlayInOrderWithoutInterleaving()
+{
+    RecordingRouter router;
+    Sequencer seq(&router);
+    QSignalSpy idle(&seq, &Sequencer::idle);
+    seq.enqueue(frames('a', 3, 5));
+    seq.enqueue(frames('b', 3, 1));
+    QVERIFY(seq.isBusy());
+    QVERIFY(idle.wait(2000));
+    QStringList order;
+    for (const auto& r : router.writes)
+        order << QString::fromLatin1(r.bytes.toHex());
+    QCOMPARE(order, (QStringList{"6100", "6101", "6102", "6200", "6201", "6202"}));
+    QVERIFY(!seq.isBusy());
+}
+
+void TestSequencer::pausesAreMinimums()
+{
+    RecordingRouter router;
+    Sequencer seq(&router);
+    QSignalSpy idle(&seq, &Sequencer::idle);
+    const int pauses[] = {20, 1, 7, 50, 3, 20, 20};
+    Plan p;
+    for (int ms : pauses) {
+        p.write(PortId::Wall, "x");
+        p.pause(ms);
+    }
+    p.write(PortId::Wall, "end");
+    seq.enqueue(p);
+    QVERIFY(idle.wait(3000));
+    QCOMPARE(router.writes.size(), 8);
+    for (int k = 0; k < 7; ++k) {
+        const qint64 gap = router.writes[k + 1].atNs - router.writes[k].atNs;
+        QVERIFY2(gap >= qint64(pauses[k]) * 1000000, qPrintable(QStringLiteral("gap %1 ns after a %2 ms pause").arg(gap).arg(pauses[k])));
+    }
+}
+
+void TestSequencer::logsAndStopsAreReported()
+{
+    RecordingRouter router;
+    Sequencer seq(&router);
+    QSignalSpy logs(&seq, &Sequencer::logLine);
+    QSignalSpy stops(&seq, &Sequencer::planStopped);
+    QSignalSpy idle(&seq, &Sequencer::idle);
+    Plan first;
+    first.write(PortId::Video, "1");
+    first.log(QStringLiteral("->one"));
+    first.stop(QStringLiteral("'A1' is not a valid integer value (视频矩阵ID)"));
+    Plan second;
+    second.write(PortId::RgbDvi, "2");
+    seq.enqueue(first);
+    seq.enqueue(second);
+    if (seq.isBusy())
+        QVERIFY(idle.wait(1000));
+    QCOMPARE(logs.size(), 1);
+    QCOMPARE(logs[0][0].toString(), QStringLiteral("->one"));
+    QCOMPARE(stops.size(), 1);
+    QCOMPARE(router.writes.size(), 2);  // the next plan still plays
+    QCOMPARE(router.writes[1].port, PortId::RgbDvi);
+}
+
+void TestSequencer::operatorStopDropsWhatIsLeft()
+{
+    RecordingRouter router;
+    Sequencer seq(&router);
+    seq.enqueue(frames('a', 10, 20));
+    seq.enqueue(frames('b', 10, 20));
+    QTRY_VERIFY_WITH_TIMEOUT(router.writes.size() >= 2, 2000);
+    seq.stop();
+    const int written = int(router.writes.size());
+    QVERIFY(!seq.isBusy());
+    QTest::qWait(100);
+    QCOMPARE(router.writes.size(), written);
+    // And it takes new work afterwards.
+    QSignalSpy idle(&seq, &Sequencer::idle);
+    seq.enqueue(frames('c', 2, 1));
+    QVERIFY(idle.wait(1000));
+    QCOMPARE(router.writes.back().bytes, QByteArray("c\x01"));
+}
+
+void TestSequencer::progressCountsDownNominalTime()
+{
+    RecordingRouter router;
+    Sequencer seq(&router);
+    QSignalSpy progress(&seq, &Sequencer::progress);
+    QSignalSpy idle(&seq, &Sequencer::idle);
+    seq.enqueue(frames('a', 3, 10));  // 6 steps, 30 ms
+    QVERIFY(idle.wait(1000));
+    QCOMPARE(progress.size(), 3);
+    QCOMPARE(progress[0][0].toInt(), 2);
+    QCOMPARE(progress[0][1].toInt(), 6);
+    QCOMPARE(progress[0][2].toLongLong(), 30);
+    QCOMPARE(progress[2][2].toLongLong(), 10);
+}
+
+void TestSequencer::enqueueFromASignalHandler()
+{
+    RecordingRouter router;
+    Sequencer seq(&router);
+    QSignalSpy idle(&seq, &Sequencer::idle);
+    bool once = false;
+    connect(&seq, &Sequencer::logLine, &seq, [&] {
+        if (!once) {
+            once = true;
+            Plan p;
+            p.write(PortId::Wall, "late");
+            seq.enqueue(p);
+        }
+    });
+    Plan p;
+    p.log(QStringLiteral("x"));
+    p.write(PortId::Wall, "first");
+    p.pause(2);
+    p.write(PortId::Wall, "second");
+    seq.enqueue(p);
+    QVERIFY(idle.wait(1000));
+    QCOMPARE(router.writes.size(), 3);
+    QCOMPARE(router.writes[2].bytes, QByteArray("late"));
+}
+
+void TestSequencer::planWithoutPausesFinishesAtOnce()
+{
+    RecordingRouter router;
+    Sequencer seq(&router);
+    Plan p;
+    p.write(PortId::Wall, "a");
+    p.write(PortId::Video, "b");
+    seq.enqueue(p);
+    QVERIFY(!seq.isBusy());
+    QCOMPARE(router.writes.size(), 2);
+}
+
+QTEST_GUILESS_MAIN(TestSequencer)
+#include "tst_sequencer.moc"
