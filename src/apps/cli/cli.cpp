@@ -6,15 +6,6 @@ namespace qv::cli {
 
 namespace {
 
-const Command* findCommand(const QString& name)
-{
-    for (const Command& c : commands()) {
-        if (name == QLatin1String(c.name))
-            return &c;
-    }
-    return nullptr;
-}
-
 void printUsage(QTextStream& s)
 {
     s << "usage: quorvane-cli [--config PATH] COMMAND ...\n\ncommands:\n";
@@ -24,6 +15,15 @@ void printUsage(QTextStream& s)
 }
 
 }  // namespace
+
+const Command* findCommand(const QString& name)
+{
+    for (const Command& c : commands()) {
+        if (name == QLatin1String(c.name))
+            return &c;
+    }
+    return nullptr;
+}
 
 std::optional<QString> Args::value(const QString& option) const
 {
@@ -110,6 +110,10 @@ int usageError(Context& ctx, const char* commandName, const QString& message)
 
 void printPlan(Context& ctx, const Plan& plan)
 {
+    if (ctx.capture) {
+        ctx.capture->append(plan);
+        return;
+    }
     for (const QString& line : plan.toLines())
         ctx.out << line << '\n';
     ctx.out.flush();

@@ -18,6 +18,9 @@ struct Context {
     ConfigStore& config;
     QTextStream& out;
     QTextStream& err;
+    // When set, printPlan hands the plan here instead of printing it: this is
+    // how `send` plays the plan of any other command.
+    Plan* capture = nullptr;
 };
 
 struct Command {
@@ -41,7 +44,10 @@ inline constexpr int kExitUsage = 2;
 // Prints the one-line message and the command's usage to stderr; returns 2.
 int usageError(Context& ctx, const char* commandName, const QString& message);
 
+// Every plan command ends with this: it prints the plan, one step per line,
+// or hands it to the capturing caller.
 void printPlan(Context& ctx, const Plan& plan);
+const Command* findCommand(const QString& name);
 
 // Options of one command: those that take a value (repeatable) and plain flags.
 struct Args {
