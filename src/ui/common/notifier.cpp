@@ -1,0 +1,22 @@
+#include "common/notifier.h"
+
+#include <QMessageBox>
+
+namespace qv::ui {
+
+void MessageBoxNotifier::error(QWidget* parent, const QString& caption, const QString& text)
+{
+    QMessageBox::critical(parent, caption, text);
+}
+
+void MessageBoxNotifier::warning(QWidget* parent, const QString& caption, const QString& text)
+{
+    QMessageBox::warning(parent, caption, text);
+}
+
+void MessageBoxNotifier::information(QWidget* parent, const QString& caption, const QString& text)
+{
+    QMessageBox::information(parent, caption, text);
+}
+
+}  // namespace qv::ui

@@ -1,0 +1,199 @@
+#include "config/systemconfigdialog.h"
+
+#include "common/filedialogs.h"
+#include "config/appstate.h"
+#include "config/configstore.h"
+#include "i18n/captions.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace qv::ui {
+
+namespace {
+template <typename W>
+W* named(W* w, const char* name)
+{
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+const char* const kModels[] = {"ALDER", "BIRCH", "CEDAR", "DAPHNE", "EBONY", "FIR", "GORSE",
+                               "HAZEL", "IVY", "JUNIPER", "KALMIA", "LARCH", "MYRTLE"};
+}  // namespace
+
+SystemConfigDialog::SystemConfigDialog(ConfigStore& config, AppState& state, FileDialogs& files,
+                                       QString programFolder, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint)
+    , config_(config)
+    , state_(state)
+    , files_(files)
+    , programFolder_(std::move(programFolder))
+{
+    setObjectName(QStringLiteral("TForm3"));
+    setWindowTitle(QStringLiteral("系统配置"));
+    pages_ = named(new QTabWidget(this), "PageControl1");
+    userPage_ = named(new QWidget, "TabSheet1");
+    matrixPage_ = named(new QWidget, "TabSheet2");
+    pages_->addTab(userPage_, QStringLiteral("用户界面"));
+    pages_->addTab(matrixPage_, QStringLiteral("矩阵配置"));
+
+    nameLabel_ = named(new QLabel(QStringLiteral("用户名称："), userPage_), "Label1");
+    name_ = named(new QLineEdit(userPage_), "Edit1");
+    sizeLabel_ = named(new QLabel(QStringLiteral("拼接形式："), userPage_), "Label2");
+    rows_ = named(new QComboBox(userPage_), "ComboBox1");
+    rowsLabel_ = named(new QLabel(QStringLiteral("行   X "), userPage_), "Label7");
+    columns_ = named(new QComboBox(userPage_), "ComboBox2");
+    columnsLabel_ = named(new QLabel(QStringLiteral("列"), userPage_), "Label8");
+    for (QComboBox* list : {rows_, columns_}) {
+        for (int n = 1; n <= 15; ++n)
+            list->addItem(QString::number(n));
+        list->setCurrentIndex(8);
+    }
+    pictureLabel_ = named(new QLabel(QStringLiteral("用户标志图片: "), userPage_), "Label6");
+    preview_ = named(new QLabel(userPage_), "Image1");
+    preview_->setFixedSize(160, 90);
+    preview_->setFrameShape(QFrame::StyledPanel);
+    preview_->setScaledContents(true);
+    choosePicture_ = named(new QPushButton(QStringLiteral("选择图像文件"), userPage_), "Button2");
+    // The unit model is chosen by editing cfg.ini; the selector is kept hidden.
+    modelLabel_ = named(new QLabel(QStringLiteral("型    号："), userPage_), "lbl1");
+    modelSelector_ = named(new QComboBox(userPage_), "cbb_Model");
+    for (const char* m : kModels)
+        modelSelector_->addItem(QString::fromLatin1(m));
+    modelSelector_->setCurrentIndex(-1);
+    modelLabel_->hide();
+    modelSelector_->hide();
+
+    auto* grid = new QGridLayout(userPage_);
+    grid->addWidget(nameLabel_, 0, 0);
+    grid->addWidget(name_, 0, 1, 1, 4);
+    grid->addWidget(sizeLabel_, 1, 0);
+    grid->addWidget(rows_, 1, 1);
+    grid->addWidget(rowsLabel_, 1, 2);
+    grid->addWidget(columns_, 1, 3);
+    grid->addWidget(columnsLabel_, 1, 4);
+    grid->addWidget(pictureLabel_, 2, 0, Qt::AlignTop);
+    grid->addWidget(preview_, 2, 1, 1, 3);
+    grid->addWidget(choosePicture_, 3, 1, 1, 3);
+    grid->addWidget(modelLabel_, 4, 0);
+    grid->addWidget(modelSelector_, 4, 1, 1, 3);
+    grid->setRowStretch(5, 1);
+
+    ok_ = named(new QPushButton(QStringLiteral("确定"), this), "Button4");
+    close_ = named(new QPushButton(QStringLiteral("关闭"), this), "Button1");
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ok_);
+    buttons->addWidget(close_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(pages_);
+    layout->addLayout(buttons);
+
+    connect(choosePicture_, &QPushButton::clicked, this, &SystemConfigDialog::choosePicture);
+    connect(ok_, &QPushButton::clicked, this, &SystemConfigDialog::save);
+    connect(close_, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void SystemConfigDialog::setName(const QString& name)
+{
+    name_->setText(name);
+}
+
+void SystemConfigDialog::setRowsAndColumns(int rows, int columns)
+{
+    rows_->setCurrentIndex(rows - 1 < rows_->count() ? rows - 1 : -1);
+    columns_->setCurrentIndex(columns - 1 < columns_->count() ? columns - 1 : -1);
+}
+
+void SystemConfigDialog::setPreview(const QPixmap& picture)
+{
+    preview_->setPixmap(picture);
+}
+
+QString SystemConfigDialog::name() const
+{
+    return name_->text();
+}
+
+int SystemConfigDialog::rows() const
+{
+    return rows_->currentIndex() + 1;
+}
+
+int SystemConfigDialog::columns() const
+{
+    return columns_->currentIndex() + 1;
+}
+
+void SystemConfigDialog::choosePicture()
+{
+    const QString file = files_.openPicture(this);
+    if (file.isEmpty())
+        return;
+    chosenPicture_ = file;
+    preview_->setPixmap(QPixmap(file));
+}
+
+void SystemConfigDialog::save()
+{
+    {
+        ConfigStore::Batch batch(config_);
+        config_.set(keys::Name, name());
+        config_.set(keys::Row, rows());
+        config_.set(keys::Col, columns());
+        if (!chosenPicture_.isEmpty()) {
+            const QString fileName = QFileInfo(chosenPicture_).fileName();
+            config_.set(keys::PictureName, fileName);
+            const QString folder = QDir(programFolder_).filePath(QStringLiteral("picture"));
+            QDir().mkpath(folder);
+            const QString target = QDir(folder).filePath(fileName);
+            if (!QFile::exists(target))  // an installed logo of that name is never overwritten
+                QFile::copy(chosenPicture_, target);
+        }
+        config_.set(keys::Model, modelSelector_->currentText());
+    }
+    UserInterfaceValues values;
+    values.name = name();
+    values.rows = rows();
+    values.columns = columns();
+    values.picture = preview_->pixmap();
+    Q_EMIT userInterfaceSaved(values);
+    close();
+}
+
+void SystemConfigDialog::showEvent(QShowEvent* event)
+{
+    if (state_.language == 0 || state_.language == 1) {
+        name_->setText(config_.readString(keys::Name.section, keys::Name.name, QString()));
+        applyCaptions();
+    }
+    QDialog::showEvent(event);
+}
+
+void SystemConfigDialog::applyCaptions()
+{
+    qv::ui::applyCaptions(state_.language, {
+        {textOf(this), " System Config", "系统配置"},
+        {tabTextOf(pages_, userPage_), "User interface", "用户界面"},
+        {textOf(sizeLabel_), "Combination Type:", "拼接形式："},
+        {textOf(nameLabel_), "User Name:", "用户名称："},
+        {textOf(rowsLabel_), "row X ", "行 X "},
+        {textOf(columnsLabel_), "col", "列"},
+        {textOf(pictureLabel_), "User log", "用户标志图片: "},
+        {textOf(choosePicture_), "Select picture", "选择图像文件"},
+        {textOf(ok_), "OK", "确定"},
+        {textOf(close_), "Close", "关闭"},
+        {tabTextOf(pages_, matrixPage_), "Matrix Config", "矩阵配置"},
+    });
+}
+
+}  // namespace qv::ui

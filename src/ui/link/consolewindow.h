@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QWidget>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace qv {
+struct AppState;
+}
+
+namespace qv::ui {
+
+// TForm6 "手动调试": what the serial ports receive, and a hexadecimal
+// command line that writes to the wall port.
+class ConsoleWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit ConsoleWindow(AppState& state, QWidget* parent = nullptr);
+
+    // Every received block lands here, whether the window is open or not.
+    void addReceivedBlock(const QByteArray& block);
+
+Q_SIGNALS:
+    // Always the wall port, whatever link is chosen; no pause, no echo.
+    void sendToWallPort(const QByteArray& bytes);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void send();
+
+    AppState& state_;
+    QGroupBox* feedbackGroup_;
+    QPlainTextEdit* feedback_;
+    QRadioButton* stringView_;
+    QRadioButton* hexView_;
+    QLabel* inputLabel_;
+    QLabel* example_;
+    QLineEdit* input_;
+    QLineEdit* lastInput_;
+    QLineEdit* lastDigits_;
+    QPushButton* send_;
+    QPushButton* close_;
+    QPushButton* clear_;
+};
+
+}  // namespace qv::ui

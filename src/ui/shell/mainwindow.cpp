@@ -1,0 +1,628 @@
+#include "shell/mainwindow.h"
+
+#include "common/notifier.h"
+#include "config/appstate.h"
+#include "config/configstore.h"
+#include "config/systemconfigdialog.h"
+#include "link/commsettings.h"
+#include "link/commsettingsdialog.h"
+#include "link/consolewindow.h"
+#include "link/linkcontroller.h"
+#include "link/senders.h"
+#include "matrix/outputmaps.h"
+#include "plan/sequencer.h"
+#include "shell/aboutdialog.h"
+#include "wall/wallgridwidget.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace qv::ui {
+
+MainWindow::MainWindow(MainWindowDeps d, QWidget* parent)
+    : QMainWindow(parent)
+    , state_(d.state)
+    , config_(d.config)
+    , comm_(d.comm)
+    , maps_(d.maps)
+    , notifier_(d.notifier)
+    , sequencer_(d.sequencer)
+    , link_(d.link)
+    , programFolder_(d.programFolder)
+    , executablePath_(d.executablePath)
+{
+    setObjectName(QStringLiteral("TForm1"));
+    buildMenus();
+    buildRightPanel();
+    buildPages();
+    buildBottom();
+    buildStatusBar();
+
+    // The wall area: title and logo above the grid, the DIP legend below it.
+    auto* left = new QWidget;
+    auto* leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    auto* titleRow = new QHBoxLayout;
+    logo_ = new QLabel(left);
+    logo_->setObjectName(QStringLiteral("Image1"));
+    logo_->setFixedSize(120, 40);
+    logo_->setScaledContents(true);
+    wallTitle_ = new QLabel(left);
+    wallTitle_->setObjectName(QStringLiteral("Label3"));
+    QFont titleFont = wallTitle_->font();
+    titleFont.setPointSize(titleFont.pointSize() + 6);
+    titleFont.setBold(true);
+    wallTitle_->setFont(titleFont);
+    titleRow->addWidget(logo_);
+    titleRow->addWidget(wallTitle_, 1);
+    leftLayout->addLayout(titleRow);
+    dipLegend_ = new QLabel(QStringLiteral("↓数字1代表拨码ON，0代表OFF"), left);
+    dipLegend_->setObjectName(QStringLiteral("Label35"));
+    dipLegend_->hide();
+    leftLayout->addWidget(dipLegend_);
+    panel1_ = new QWidget(left);
+    panel1_->setObjectName(QStringLiteral("Panel1"));
+    panel1_->installEventFilter(this);
+    grid_ = new WallGridWidget(panel1_);
+    auto* gridLayout = new QVBoxLayout(panel1_);
+    gridLayout->setContentsMargins(0, 0, 0, 0);
+    gridLayout->addWidget(grid_);
+    leftLayout->addWidget(panel1_, 1);
+
+    auto* top = new QWidget;
+    auto* topLayout = new QHBoxLayout(top);
+    topLayout->setContentsMargins(4, 4, 4, 0);
+    topLayout->addWidget(left, 1);
+    topLayout->addWidget(panel4_);
+    auto* split = new QSplitter(Qt::Vertical);
+    split->setObjectName(QStringLiteral("MainSplitter"));
+    split->addWidget(top);
+    split->addWidget(pages_);
+    split->addWidget(panel3_);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 1);
+    setCentralWidget(split);
+    resize(1100, 760);
+
+    // Creation steps: the popup, the flags, the language, the hidden debug entry.
+    buildPopup();
+    state_.mainWindowLoaded = false;
+    state_.selectionOverride = false;
+    state_.dipHints = false;
+    state_.language = config_.get(keys::Language);
+    state_.superAdministrator = false;
+    consoleAction_->setVisible(false);
+
+    connect(exitAction_, &QAction::triggered, this, &MainWindow::exitAtOnce);
+    connect(commAction_, &QAction::triggered, this, &MainWindow::showCommSettings);
+    connect(systemAction_, &QAction::triggered, this, [this] {
+        if (systemDialog_)
+            systemDialog_->show();
+    });
+    connect(aboutAction_, &QAction::triggered, this, [this] {
+        if (aboutDialog_)
+            aboutDialog_->show();
+    });
+    connect(consoleAction_, &QAction::triggered, this, [this] {
+        if (console_ && state_.superAdministrator)
+            console_->show();
+    });
+    connect(languageAction_, &QAction::triggered, this, [this] {
+        state_.language = state_.language == 1 ? 0 : 1;
+        config_.set(keys::Language, state_.language);
+        applyLanguage();
+    });
+    connect(dipAction_, &QAction::triggered, this, &MainWindow::toggleDipHints);
+    connect(openButton_, &QPushButton::clicked, this, &MainWindow::openLink);
+    connect(closeButton_, &QPushButton::clicked, this, &MainWindow::closeLink);
+    connect(clearLog_, &QPushButton::clicked, log_, &QPlainTextEdit::clear);
+    connect(linkage_, &QCheckBox::clicked, this, &MainWindow::matrixLinkageClicked);
+    connect(powerOn_, &QPushButton::clicked, this, [this] { sendToSelection(cmd::Power, 1); });
+    connect(powerOff_, &QPushButton::clicked, this, [this] { sendToSelection(cmd::Power, 0); });
+    connect(localSave_, &QPushButton::clicked, this, [this] {
+        state_.selectionOverride = true;
+        sendToSelection(cmd::LocalSave, 1);
+    });
+    connect(freeze_, &QPushButton::clicked, this, [this] {
+        state_.selectionOverride = true;
+        sendToSelection(cmd::Freeze, 1);
+    });
+    connect(subtitleSync_, &QPushButton::clicked, this, [this] {
+        Plan plan;
+        sendSixBytes(plan, link_.wallLink(state_.superAdministrator), identificationCodeFrame(idcode::CloseMenu));
+        play(plan);
+    });
+    connect(grid_, &WallGridWidget::popupRequested, this, [this](const QPoint& at) { popup_->popup(at); });
+    connect(grid_, &WallGridWidget::keyPressedInGrid, this, &MainWindow::gridKeyPressed);
+
+    connect(&link_, &LinkController::statusText, this, [this](const QString& t) { status_[0]->setText(t); });
+    connect(&link_, &LinkController::openChanged, this, &MainWindow::linkOpenChanged);
+    connect(&link_, &LinkController::connectingChanged, this, [this](bool connecting) {
+        openButton_->setEnabled(!connecting && !state_.connectionOpen);
+        if (!connecting)
+            sendPowerOnWhenReady();
+    });
+    connect(&link_, &LinkController::errorMessage, this,
+            [this](const QString& caption, const QString& text) { notifier_.error(this, caption, text); });
+    connect(&link_, &LinkController::received, this, [this](PortId, const QByteArray& block) {
+        if (console_)
+            console_->addReceivedBlock(block);
+    });
+    connect(&sequencer_, &Sequencer::logLine, this, &MainWindow::addLogLine);
+    connect(&sequencer_, &Sequencer::planStopped, this,
+            [this](const QString& message) { notifier_.error(this, errorCaption(), message); });
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::attachWindows(CommSettingsDialog* comm, SystemConfigDialog* system, AboutDialog* about,
+                               ConsoleWindow* console)
+{
+    commDialog_ = comm;
+    systemDialog_ = system;
+    aboutDialog_ = about;
+    console_ = console;
+    if (commDialog_) {
+        connect(commDialog_, &CommSettingsDialog::portsAccepted, this, [this] {
+            link_.configure(linkSettings());
+        });
+    }
+    if (systemDialog_)
+        connect(systemDialog_, &SystemConfigDialog::userInterfaceSaved, this, &MainWindow::userInterfaceSaved);
+    if (console_)
+        connect(console_, &ConsoleWindow::sendToWallPort, this, [this](const QByteArray& b) { link_.writeWallPort(b); });
+}
+
+LinkSettings MainWindow::linkSettings() const
+{
+    LinkSettings s;
+    s.mode = comm_.mode;
+    s.portNames = comm_.portNames;
+    s.wallPort = comm_.wallPort;
+    s.videoPort = comm_.videoPort;
+    s.rgbDviPort = comm_.rgbDviPort;
+    s.wallBaud = CommSettings::baudOf(comm_.wallBaud);
+    s.videoBaud = CommSettings::baudOf(comm_.videoBaud);
+    s.rgbDviBaud = CommSettings::baudOf(comm_.rgbDviBaud);
+    s.videoLinkage = comm_.videoLinkage;
+    s.rgbDviLinkage = comm_.rgbDviLinkage;
+    s.host = comm_.host;
+    s.portText = comm_.portText;
+    s.language = state_.language;
+    return s;
+}
+
+QString MainWindow::systemDialogName() const
+{
+    return systemDialog_ ? systemDialog_->name() : wallTitle_->text();
+}
+
+void MainWindow::addLogLine(const QString& line)
+{
+    log_->appendPlainText(line);
+}
+
+void MainWindow::play(const Plan& plan)
+{
+    sequencer_.enqueue(plan);
+}
+
+void MainWindow::sendToSelection(int command, int value)
+{
+    Addressing a;
+    a.selection = grid_->selection();
+    a.backEnd = state_.backEnd;
+    a.overrideFlag = state_.selectionOverride;
+    Plan plan;
+    qv::sendToSelection(plan, link_.wallLink(state_.superAdministrator), a, command, value);
+    state_.selectionOverride = a.overrideFlag;
+    play(plan);
+}
+
+// ---- Show -----------------------------------------------------------------
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (event->spontaneous())
+        return;  // coming back from minimised is no show of the window
+    everyShowSteps();
+    if (!state_.mainWindowLoaded)
+        firstShowSteps();
+    laterShowSteps();
+}
+
+void MainWindow::everyShowSteps()
+{
+    log_->clear();                                                       // S1
+    sceneCycleStart_->setProperty("cycleStart", sceneCycleStart_->text().toInt());  // S2, for scene cycling
+    fillChannelBoxes();                                                  // S3
+    pages_->setCurrentWidget(page("TabSheet1"));                         // S4
+    browseEdits_[3]->setProperty("browsePosition", browseEdits_[3]->text().toInt());  // S5
+    browseEdits_[5]->setProperty("browsePosition", browseEdits_[5]->text().toInt());
+    pages_->setTabVisible(pages_->indexOf(page("TabSheet8")), false);    // S6
+}
+
+void MainWindow::fillChannelBoxes()
+{
+    QStringList numbers;
+    for (int n = 1; n <= 99; ++n)
+        numbers << QString::number(n);
+    for (QComboBox* box : channelBoxes_) {
+        box->clear();
+        box->addItems(numbers);
+        box->setCurrentIndex(0);
+    }
+}
+
+void MainWindow::firstShowSteps()
+{
+    const QString signalNames[] = {QStringLiteral("VIDEO"), QStringLiteral("RGB"), QStringLiteral("DVI"),
+                                   QStringLiteral("HDMI"), QStringLiteral("SDI")};
+    for (int k = 0; k < 5; ++k)  // F1
+        popupSignals_[k]->setText(signalNames[k]);
+    state_.mainCaption = config_.get(keys::Caption) + QString::fromLatin1(kVersionSuffix);  // F2
+    setWindowTitle(state_.mainCaption);
+    applyLanguage();                                                     // F3
+    if (aboutDialog_)                                                    // F4
+        aboutDialog_->setLines(config_.get(keys::User), config_.get(keys::Version));
+    comm_.load(config_);                                                 // F5, F9, F10, F16
+    if (commDialog_)
+        commDialog_->showSettings();
+    const QString name = config_.get(keys::Name);                        // F6
+    if (systemDialog_)
+        systemDialog_->setName(name);
+    wallTitle_->setText(name);
+    if (systemDialog_)                                                   // F7
+        systemDialog_->setRowsAndColumns(config_.get(keys::Row), config_.get(keys::Col));
+    startupModelText_ = config_.get(keys::Model);                        // F8
+    state_.passwords = {config_.get(keys::Password), config_.get(keys::SubtitlePassword),  // F11
+                        config_.get(keys::PagePassword), config_.get(keys::SuperAdministrator)};
+    state_.fNutmeg = config_.get(keys::FNutmeg);                         // F12
+    state_.fQuinceKalmia = config_.get(keys::FQuinceKalmia);
+    pages_->setTabVisible(pages_->indexOf(page("TabSheet6")), config_.get(keys::MatrixBrowse));  // F13
+    pages_->setTabVisible(pages_->indexOf(page("TabSheet7")), config_.get(keys::SceneBrowse));
+    linkage_->setChecked(config_.get(keys::MatrixLinkage));              // F14
+    subtitleButton_->setVisible(config_.get(keys::ZimuSettingsButton));  // F15
+    subtitleSync_->setVisible(config_.get(keys::ZimuSyncButton));
+    subtitleAction_->setVisible(config_.get(keys::ZimuMenuEntry));
+    state_.fHazel = config_.get(keys::FHazel);                           // F17
+    if (state_.fQuinceKalmia)
+        pages_->setTabVisible(pages_->indexOf(page("TabSheet1")), false);
+    for (int n = 1; n <= 16; ++n)                                        // F18
+        sceneList_->setItemText(n - 1, config_.get(keys::sceneName(n)));
+    sceneList_->setCurrentIndex(0);
+    const StringKey* browseKeys[] = {&keys::Matrix1, &keys::Matrix2, &keys::Matrix3, &keys::Matrix4,  // F19
+                                     &keys::TimeC, &keys::SceneA, &keys::SceneB};
+    for (int k = 0; k < 7; ++k)
+        browseEdits_[k]->setText(config_.get(*browseKeys[k]));
+    carried_.bootTime = config_.get(keys::BootTime);
+    carried_.shutdownTime = config_.get(keys::ShutdownTime);
+    loadChannelNames();                                                  // F20
+    carried_.matrixStart = config_.get(keys::MatrixStart);               // F22
+    carried_.matrixEnd = config_.get(keys::MatrixEnd);
+    carried_.panelStart = config_.get(keys::PanelStart);
+    carried_.panelEnd = config_.get(keys::PanelEnd);
+    carried_.seconds = config_.get(keys::Sec);
+    const int cycleValues[] = {carried_.matrixStart, carried_.matrixEnd, carried_.panelStart, carried_.panelEnd,
+                               carried_.seconds};
+    for (int k = 0; k < 5; ++k)
+        cycleEdits_[k]->setText(QString::number(cycleValues[k]));
+    const QString picture = config_.get(keys::PictureName);              // F24
+    if (!picture.isEmpty()) {
+        const QPixmap logo = loadLogo(picture);
+        logo_->setPixmap(logo);
+        if (systemDialog_)
+            systemDialog_->setPreview(logo);
+    }
+    matrixModelGroup_->setVisible(linkage_->isChecked());                // F25
+    link_.configure(linkSettings());
+    grid_->build(config_.get(keys::Row), config_.get(keys::Col));        // F26
+    grid_->sizeCells(panel1_->size());
+    link_.configure(linkSettings());                                     // F27
+    if (comm_.autoOpen)
+        link_.open();
+    else
+        link_.close();
+    updateControls();
+    if (systemDialog_) {                                                 // F28: the model selector
+        QComboBox* models = systemDialog_->modelSelector();
+        models->setCurrentIndex(models->findText(startupModelText_, Qt::MatchFixedString));
+    }
+}
+
+void MainWindow::laterShowSteps()
+{
+    maps_.load(config_);                                                 // T1
+    pages_->setTabVisible(pages_->indexOf(page("TabSheet10")), state_.superAdministrator);  // T2
+    pages_->setTabVisible(pages_->indexOf(page("ts1")), false);
+    signalBox_->setCurrentText(config_.get(keys::SignalType));           // T3
+    matrixModel_->setText(config_.get(keys::MatrixModel));               // T4
+    dipLegend_->setVisible(state_.dipHints);                             // T5
+    if (comm_.autoOpen) {                                                // T6
+        powerOnPending_ = true;
+        sendPowerOnWhenReady();
+    }
+}
+
+void MainWindow::sendPowerOnWhenReady()
+{
+    // A network connect is still under way: the frame follows the connection.
+    if (!powerOnPending_ || link_.isConnecting())
+        return;
+    powerOnPending_ = false;
+    if (comm_.mode == LinkMode::Network && !link_.isOpen())
+        return;  // the failed connect has been reported; a frame into nothing would only add a second box
+    Plan plan;
+    sendSixBytes(plan, link_.wallLink(state_.superAdministrator), unitFrame(kWholeWall, cmd::Power, 1));
+    play(plan);
+}
+
+void MainWindow::loadChannelNames()
+{
+    // Keys are channel positions; a key that is not a position a box holds is passed over.
+    for (const auto& [key, value] : config_.readSection(channelNameSection(ChannelNameSet::Video))) {
+        bool ok = false;
+        const int p = key.toInt(&ok);
+        if (!ok || p < 0)
+            continue;
+        if (!value.isEmpty() && p < channelBoxes_[0]->count())
+            channelBoxes_[0]->setItemText(p, value);
+        if (p < normalChannel_->count())
+            normalChannel_->setItemText(p, value);
+    }
+    normalChannel_->setCurrentIndex(0);
+    channelBoxes_[0]->setCurrentIndex(0);
+    channelBoxes_[0]->setCurrentText(channelBoxes_[0]->itemText(0));
+}
+
+QPixmap MainWindow::loadLogo(const QString& pictureName) const
+{
+    return QPixmap(QDir(programFolder_).filePath(QStringLiteral("picture/") + pictureName));
+}
+
+// ---- Link -------------------------------------------------------------------
+
+void MainWindow::openLink()
+{
+    link_.configure(linkSettings());
+    link_.open();
+}
+
+void MainWindow::closeLink()
+{
+    link_.configure(linkSettings());
+    link_.close();
+}
+
+void MainWindow::linkOpenChanged(bool open)
+{
+    state_.connectionOpen = open;
+    updateControls();
+}
+
+void MainWindow::showCommSettings()
+{
+    if (openButton_->isEnabled()) {
+        if (commDialog_)
+            commDialog_->show();
+        return;
+    }
+    notifier_.warning(this, warningCaption(),
+                      state_.language == 0 ? QStringLiteral("请关闭连接，再进行通讯设置")
+                                           : QStringLiteral("You must close the Communication before setting it!"));
+}
+
+void MainWindow::updateControls()
+{
+    const bool o = state_.connectionOpen;
+    const bool a = state_.administrator;
+    popupChannelAction_->setEnabled(o);
+    popupChannel_->setEnabled(o);
+    for (QAction* s : popupSignals_)
+        s->setEnabled(o);
+    for (QWidget* w : {static_cast<QWidget*>(execute_), static_cast<QWidget*>(loopExecute_),
+                       static_cast<QWidget*>(powerOn_), static_cast<QWidget*>(powerOff_),
+                       static_cast<QWidget*>(localSave_), static_cast<QWidget*>(unitDisplay_),
+                       static_cast<QWidget*>(freeze_), static_cast<QWidget*>(subtitleButton_),
+                       static_cast<QWidget*>(subtitleSync_)})
+        w->setEnabled(o);
+    for (const QPointer<QWidget>& w : connectionControls_) {
+        if (w)
+            w->setEnabled(o);
+    }
+    subtitleAction_->setEnabled(o);
+    imageButton_->setEnabled(o && a);
+    imageAction_->setEnabled(o && a);
+    openButton_->setEnabled(!o && !link_.isConnecting());
+    closeButton_->setEnabled(o);
+    // The pages the rights decide.
+    const bool s = state_.superAdministrator;
+    for (const char* name : {"TabSheet3", "TabSheet4", "TabSheet8", "TabSheet9", "ts1", "TabSheet14",
+                             "TabSheet16", "TabSheet19", "TabSheet21"})
+        pages_->setTabVisible(pages_->indexOf(page(name)), s);
+    if (systemDialog_ && systemDialog_->modelSelector()->currentText() == u"GORSE")
+        pages_->setTabVisible(pages_->indexOf(page("TabSheet10")), false);
+}
+
+// ---- Grid, hints, access code -----------------------------------------------
+
+void MainWindow::toggleDipHints()
+{
+    state_.dipHints = !state_.dipHints;
+    const bool english = state_.language != 0;
+    if (state_.dipHints)
+        dipAction_->setText(english ? QStringLiteral("hide dial") : QStringLiteral("隐藏拨码提示"));
+    else
+        dipAction_->setText(english ? QStringLiteral("display dial") : QStringLiteral("显示拨码提示"));
+    grid_->setDipHints(state_.dipHints);
+    dipLegend_->setVisible(state_.dipHints);
+}
+
+std::optional<Selection> MainWindow::accessRect() const
+{
+    return parseSelectionText(config_.get(keys::GridAccessRect));
+}
+
+void MainWindow::gridKeyPressed(const QString& text)
+{
+    const auto rect = accessRect();
+    const QString key = config_.get(keys::GridAccessKey);
+    auto setTab = [this](const char* name, bool visible) { pages_->setTabVisible(pages_->indexOf(page(name)), visible); };
+    // Without a configured access code the grid is no way in; it only re-applies the rights.
+    if (rect && key.size() == 1 && grid_->selection() == *rect) {
+        if (text == key) {
+            state_.superAdministrator = true;
+            for (const char* name : {"ts1", "TabSheet8", "TabSheet19", "TabSheet16", "TabSheet14", "TabSheet18"})
+                setTab(name, true);
+            const QString model = systemDialog_ ? systemDialog_->modelSelector()->currentText() : QString();
+            if (model == u"GORSE" || model == u"BIRCH" || model == u"LARCH") {
+                setTab("TabSheet14", true);
+                setTab("TabSheet5", true);
+            }
+        } else {
+            state_.superAdministrator = false;
+            for (const char* name : {"ts1", "TabSheet8", "TabSheet17", "TabSheet18"})
+                setTab(name, false);
+        }
+    }
+    applySuperAdministratorVisibility();
+}
+
+void MainWindow::applySuperAdministratorVisibility()
+{
+    const bool s = state_.superAdministrator;
+    testField_->setVisible(s);
+    log_->setVisible(s);
+    clearLog_->setVisible(s);
+    for (const char* name : {"TabSheet16", "TabSheet14", "TabSheet19", "TabSheet21", "TabSheet18"})
+        pages_->setTabVisible(pages_->indexOf(page(name)), s);
+    imageButton_->setEnabled(s);
+    subtitleButton_->setEnabled(s);
+    consoleAction_->setVisible(s);
+    updateControls();
+    pages_->setTabVisible(pages_->indexOf(page("TabSheet10")), s);
+}
+
+void MainWindow::matrixLinkageClicked()
+{
+    const bool on = linkage_->isChecked();
+    for (QComboBox* box : channelBoxes_)
+        box->setEnabled(on);
+    loopChannel_->setEnabled(on);
+    popupChannel_->setEnabled(on && state_.connectionOpen);
+    pickNode_->setEnabled(on);
+    channelLabel_->setEnabled(on);
+    for (QLabel* l : quadLabels_)
+        l->setEnabled(on);
+    matrixModelGroup_->setVisible(on);
+}
+
+void MainWindow::userInterfaceSaved(const UserInterfaceValues& values)
+{
+    logo_->setPixmap(values.picture);
+    wallTitle_->setText(values.name);
+    grid_->build(values.rows, values.columns);
+    grid_->sizeCells(panel1_->size());
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == panel1_ && event->type() == QEvent::Resize)
+        grid_->sizeCells(panel1_->size());
+    if (watched == testField_ && event->type() == QEvent::MouseButtonRelease)
+        testField_->setText(QStringLiteral("5"));
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+}
+
+// ---- Closing ----------------------------------------------------------------
+
+void MainWindow::exitAtOnce()
+{
+    exiting_ = true;
+    sequencer_.stop();
+    QApplication::exit(0);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (exiting_ || closingDone_) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    if (closing_)
+        return;
+    closing_ = true;
+    sequencer_.stop();  // the operator is leaving: what was queued is not sent
+    if (!comm_.autoClose) {
+        finishClosing();
+        return;
+    }
+    // The switch-off frame leaves, with its pauses, before anything is written.
+    Plan plan;
+    sendSixBytes(plan, link_.wallLink(state_.superAdministrator), unitFrame(kWholeWall, cmd::Power, 0));
+    connect(&sequencer_, &Sequencer::idle, this, [this] {
+        link_.close();
+        finishClosing();
+    }, Qt::SingleShotConnection);
+    play(plan);
+    if (!sequencer_.isBusy()) {  // nothing to wait for (dropped without a network client)
+        disconnect(&sequencer_, &Sequencer::idle, this, nullptr);
+        link_.close();
+        finishClosing();
+    }
+}
+
+void MainWindow::finishClosing()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w != this)
+            w->hide();
+    }
+    {
+        ConfigStore::Batch batch(config_);
+        config_.set(keys::MatrixStart, carried_.matrixStart);
+        config_.set(keys::MatrixEnd, carried_.matrixEnd);
+        config_.set(keys::PanelStart, carried_.panelStart);
+        config_.set(keys::PanelEnd, carried_.panelEnd);
+        config_.set(keys::Sec, carried_.seconds);
+        config_.set(keys::BootTime, carried_.bootTime);
+        config_.set(keys::ShutdownTime, carried_.shutdownTime);
+        config_.set(keys::SignalType, signalBox_->currentText());
+        config_.set(keys::MatrixModel, matrixModel_->text());
+        config_.set(keys::ZimuSettingsButton, !subtitleButton_->isHidden());
+        config_.set(keys::ZimuSyncButton, !subtitleSync_->isHidden());
+        config_.set(keys::ZimuMenuEntry, subtitleAction_->isVisible());
+        config_.set(keys::MatrixLinkage, linkage_->isChecked());
+        comm_.saveAtExit(config_);
+        maps_.save(config_);
+        if (!batch.commit())
+            notifier_.error(this, errorCaption(), config_.lastError());
+    }
+    closingDone_ = true;
+    Q_EMIT closingFinished();
+    close();
+}
+
+}  // namespace qv::ui

@@ -1,0 +1,241 @@
+#pragma once
+
+#include "link/frames.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <functional>
+#include <optional>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace qv {
+class ConfigStore;
+class LinkController;
+class Plan;
+struct LinkSettings;
+class Sequencer;
+struct AppState;
+struct CommSettings;
+namespace matrix {
+class OutputMaps;
+}
+}  // namespace qv
+
+namespace qv::ui {
+
+class AboutDialog;
+class CommSettingsDialog;
+class ConsoleWindow;
+class Notifier;
+class SystemConfigDialog;
+class WallGridWidget;
+struct UserInterfaceValues;
+
+// What the main window is handed; it owns none of these.
+struct MainWindowDeps {
+    AppState& state;
+    ConfigStore& config;
+    CommSettings& comm;
+    matrix::OutputMaps& maps;
+    Notifier& notifier;
+    Sequencer& sequencer;
+    LinkController& link;
+    QString programFolder;   // where cfg.ini and the folder "picture" live
+    QString executablePath;
+};
+
+// Values the closing sequence writes back that belong to pages still to come
+// (matrix cycle, power schedule); kept from the start-up load until then.
+struct CarriedValues {
+    int matrixStart = 0, matrixEnd = 0, panelStart = 0, panelEnd = 0, seconds = 3;
+    QString bootTime, shutdownTime;
+};
+
+// TForm1: the wall grid, the source panel, the pages of unit settings, the
+// command log and the status bar.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MainWindow(MainWindowDeps deps, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // The windows made after this one, in the program's creation order.
+    void attachWindows(CommSettingsDialog* comm, SystemConfigDialog* system, AboutDialog* about,
+                       ConsoleWindow* console);
+
+    WallGridWidget* grid() const { return grid_; }
+    // Appends a line to the command log.
+    void addLogLine(const QString& line);
+    // Enables, disables, shows and hides by the link state and the rights.
+    void updateControls();
+    // Plays a plan after whatever is already queued.
+    void play(const Plan& plan);
+    // A unit command to the selection, with the shared addressing flags.
+    void sendToSelection(int command, int value);
+
+    // "退出": nothing is written, nothing is sent.
+    void exitAtOnce();
+    bool closingDone() const { return closingDone_; }
+
+Q_SIGNALS:
+    void closingFinished();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Layout, one function per area (mainwindow_layout.cpp).
+    void buildMenus();
+    void buildRightPanel();
+    void buildPages();
+    void buildBottom();
+    void buildPopup();
+    void buildStatusBar();
+
+    // Show steps.
+    void everyShowSteps();
+    void firstShowSteps();
+    void laterShowSteps();
+
+    void applyLanguage();
+    void openLink();
+    void closeLink();
+    void linkOpenChanged(bool open);
+    void showCommSettings();
+    void toggleDipHints();
+    void gridKeyPressed(const QString& text);
+    void applySuperAdministratorVisibility();
+    void userInterfaceSaved(const UserInterfaceValues& values);
+    void matrixLinkageClicked();
+    void fillChannelBoxes();
+    void loadChannelNames();
+    void sendPowerOnWhenReady();
+    void finishClosing();
+    QPixmap loadLogo(const QString& pictureName) const;
+    LinkSettings linkSettings() const;
+    QString systemDialogName() const;
+    std::optional<Selection> accessRect() const;
+
+public:
+    // Controls the pages of later features register so that the link state
+    // and the rights enable them.
+    void addConnectionControl(QWidget* w) { connectionControls_.append(w); }
+
+private:
+    AppState& state_;
+    ConfigStore& config_;
+    CommSettings& comm_;
+    matrix::OutputMaps& maps_;
+    Notifier& notifier_;
+    Sequencer& sequencer_;
+    LinkController& link_;
+    QString programFolder_;
+    QString executablePath_;
+
+    CommSettingsDialog* commDialog_ = nullptr;
+    SystemConfigDialog* systemDialog_ = nullptr;
+    AboutDialog* aboutDialog_ = nullptr;
+    ConsoleWindow* console_ = nullptr;
+
+    CarriedValues carried_;
+    QString startupModelText_;
+    bool closingDone_ = false;
+    bool closing_ = false;
+    bool exiting_ = false;
+    bool powerOnPending_ = false;
+
+    // Menus.
+    QMenu* fileMenu_ = nullptr;
+    QMenu* settingMenu_ = nullptr;
+    QMenu* helpMenu_ = nullptr;
+    QAction* adminAction_ = nullptr;
+    QAction* exitAction_ = nullptr;
+    QAction* commAction_ = nullptr;
+    QAction* systemAction_ = nullptr;
+    QAction* imageAction_ = nullptr;
+    QAction* subtitleAction_ = nullptr;
+    QAction* languageAction_ = nullptr;
+    QAction* aboutAction_ = nullptr;
+    QAction* consoleAction_ = nullptr;
+    QAction* dipAction_ = nullptr;
+
+    // Wall area.
+    QWidget* panel1_ = nullptr;
+    WallGridWidget* grid_ = nullptr;
+    QLabel* wallTitle_ = nullptr;
+    QLabel* logo_ = nullptr;
+    QLabel* dipLegend_ = nullptr;
+
+    // Source panel.
+    QWidget* panel4_ = nullptr;
+    QGroupBox* matrixModelGroup_ = nullptr;
+    QLabel* matrixModel_ = nullptr;
+    QLabel* signalLabel_ = nullptr;
+    QComboBox* signalBox_ = nullptr;
+    QLabel* channelLabel_ = nullptr;
+    QComboBox* channelBoxes_[4] = {};
+    QLabel* quadLabels_[4] = {};
+    QCheckBox* linkage_ = nullptr;
+    QPushButton* execute_ = nullptr;
+    QPushButton* openButton_ = nullptr;
+    QPushButton* closeButton_ = nullptr;
+    QPushButton* imageButton_ = nullptr;
+    QPushButton* powerOn_ = nullptr;
+    QPushButton* powerOff_ = nullptr;
+    QPushButton* localSave_ = nullptr;
+    QPushButton* unitDisplay_ = nullptr;
+    QPushButton* freeze_ = nullptr;
+    QPushButton* subtitleButton_ = nullptr;
+    QPushButton* subtitleSync_ = nullptr;
+    QTabWidget* loopPages_ = nullptr;
+    QWidget* normalPage_ = nullptr;
+    QWidget* loopPage_ = nullptr;
+    QComboBox* normalSignal_ = nullptr;
+    QComboBox* normalChannel_ = nullptr;
+    QLabel* normalChannelLabel_ = nullptr;
+    QPushButton* normalExecute_ = nullptr;
+    QLabel* loopNode_ = nullptr;
+    QPushButton* pickNode_ = nullptr;
+    QComboBox* loopSignal_ = nullptr;
+    QComboBox* loopChannel_ = nullptr;
+    QPushButton* loopExecute_ = nullptr;
+
+    // Toolbar popup of the grid.
+    QMenu* popup_ = nullptr;
+    QComboBox* popupChannel_ = nullptr;
+    QAction* popupChannelAction_ = nullptr;
+    QList<QAction*> popupSignals_;
+
+    // Pages.
+    QTabWidget* pages_ = nullptr;
+    QWidget* page(const char* name) const;
+    QLineEdit* testField_ = nullptr;     // Edit1 of "测试"
+    QComboBox* sceneList_ = nullptr;     // ComboBox3 of "预案管理"
+    QLineEdit* sceneCycleStart_ = nullptr;  // LabeledEdit18
+    QLineEdit* browseEdits_[7] = {};     // LabeledEdit3 .. LabeledEdit9
+    QLineEdit* cycleEdits_[5] = {};      // LabeledEdit12 .. LabeledEdit16
+
+    // Bottom and status.
+    QWidget* panel3_ = nullptr;
+    QPlainTextEdit* log_ = nullptr;
+    QPushButton* clearLog_ = nullptr;
+    QLabel* status_[3] = {};
+
+    QList<QPointer<QWidget>> connectionControls_;
+};
+
+}  // namespace qv::ui

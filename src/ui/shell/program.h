@@ -1,0 +1,67 @@
+#pragma once
+
+#include "common/filedialogs.h"
+#include "common/notifier.h"
+#include "config/appstate.h"
+#include "config/configstore.h"
+#include "link/commsettings.h"
+#include "link/linkcontroller.h"
+#include "matrix/outputmaps.h"
+#include "plan/sequencer.h"
+
+#include <memory>
+
+namespace qv::ui {
+
+class AboutDialog;
+class CommSettingsDialog;
+class ConsoleWindow;
+class MainWindow;
+class SystemConfigDialog;
+
+struct ProgramOptions {
+    QString configPath;        // cfg.ini; its folder also holds "picture"
+    QString executablePath;
+    QStringList extraPorts;    // port names the system does not list
+    Notifier* notifier = nullptr;    // null: message boxes
+    FileDialogs* files = nullptr;    // null: the system's dialogs
+    LinkController* link = nullptr;  // null: the program makes its own
+};
+
+// The whole program: the shared state, the store, the link, the sequencer
+// and every window, made in the documented order and alive until exit.
+class Program {
+public:
+    explicit Program(ProgramOptions options);
+    ~Program();
+
+    MainWindow& mainWindow() const { return *main_; }
+    CommSettingsDialog& commSettings() const { return *comm_; }
+    SystemConfigDialog& systemConfig() const { return *system_; }
+    AboutDialog& about() const { return *about_; }
+    ConsoleWindow& console() const { return *console_; }
+    AppState& state() { return state_; }
+    ConfigStore& config() { return config_; }
+    LinkController& link() const { return *link_; }
+    Sequencer& sequencer() { return sequencer_; }
+    matrix::OutputMaps& maps() { return maps_; }
+
+private:
+    ProgramOptions options_;
+    MessageBoxNotifier boxes_;
+    SystemFileDialogs dialogs_;
+    AppState state_;
+    ConfigStore config_;
+    CommSettings commSettings_;
+    matrix::OutputMaps maps_;
+    std::unique_ptr<LinkController> ownLink_;
+    LinkController* link_;
+    Sequencer sequencer_;
+    std::unique_ptr<MainWindow> main_;
+    std::unique_ptr<CommSettingsDialog> comm_;
+    std::unique_ptr<SystemConfigDialog> system_;
+    std::unique_ptr<AboutDialog> about_;
+    std::unique_ptr<ConsoleWindow> console_;
+};
+
+}  // namespace qv::ui

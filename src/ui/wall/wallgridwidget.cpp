@@ -1,0 +1,218 @@
+#include "wall/wallgridwidget.h"
+
+#include "wall/wallgrid.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+namespace qv::ui {
+
+namespace {
+
+const QColor kCream(255, 251, 240);
+const QColor kHeaderGrey(164, 160, 160);
+
+bool isHeader(const QModelIndex& index)
+{
+    return index.row() == 0 || index.column() == 0;
+}
+
+class CellPainter : public QStyledItemDelegate {
+public:
+    explicit CellPainter(WallGridWidget* grid)
+        : QStyledItemDelegate(grid)
+        , grid_(grid)
+    {
+    }
+
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const bool selected = !isHeader(index) && (option.state & QStyle::State_Selected);
+        const QRect r = option.rect;
+        const QPalette& pal = option.palette;
+        p->save();
+        p->fillRect(r, isHeader(index) ? kHeaderGrey : (selected ? pal.highlight().color() : kCream));
+        p->setPen(selected ? pal.highlightedText().color() : Qt::black);
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (isHeader(index)) {
+            p->drawText(r, Qt::AlignCenter | Qt::TextWordWrap, text);
+        } else if (!grid_->dipHints()) {
+            p->drawText(r.adjusted(2, 2, -2, -2), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, shownCellText(text));
+        } else {
+            QFont small = p->font();
+            small.setPointSize(6);
+            p->setFont(small);
+            const int textTop = QFontMetrics(small).ascent();
+            const QPoint origin = r.topLeft();
+            p->setPen(selected ? pal.highlightedText().color() : QColor(Qt::red));
+            p->drawText(origin + QPoint(1, 9 + textTop), dipText(index.row()));
+            p->setPen(selected ? pal.highlightedText().color() : QColor(Qt::darkGreen));
+            p->drawText(origin + QPoint(1, 18 + textTop), dipText(index.column()));
+            static const QString shownKinds = QStringLiteral("VRDHS");
+            if (!text.isEmpty() && shownKinds.contains(text.front())) {
+                p->setPen(selected ? pal.highlightedText().color() : QColor(Qt::black));
+                p->drawText(origin + QPoint(1, textTop), shownCellText(text));
+            }
+        }
+        p->restore();
+    }
+
+private:
+    WallGridWidget* grid_;
+};
+
+}  // namespace
+
+void WallGridModel::build(int rows, int columns)
+{
+    beginResetModel();
+    rows_ = rows;
+    columns_ = columns;
+    endResetModel();
+}
+
+void WallGridModel::setCellText(int column, int row, const QString& text)
+{
+    texts_.insert(QPoint(column, row), text);
+    if (row <= rows_ && column <= columns_) {
+        const QModelIndex i = index(row, column);
+        Q_EMIT dataChanged(i, i);
+    }
+}
+
+int WallGridModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : rows_ + 1;
+}
+
+int WallGridModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : columns_ + 1;
+}
+
+QVariant WallGridModel::data(const QModelIndex& index, int role) const
+{
+    if (role != Qt::DisplayRole || !index.isValid())
+        return {};
+    if (index.row() == 0)
+        return index.column() == 0 ? QString() : QString::number(index.column());
+    if (index.column() == 0)
+        return QString::number(index.row());
+    return texts_.value(QPoint(index.column(), index.row()));
+}
+
+Qt::ItemFlags WallGridModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid() || isHeader(index))
+        return Qt::ItemIsEnabled;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+WallGridWidget::WallGridWidget(QWidget* parent)
+    : QTableView(parent)
+{
+    setObjectName(QStringLiteral("StringGrid1"));
+    setModel(&model_);
+    setItemDelegate(new CellPainter(this));
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    horizontalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setMinimumSectionSize(1);
+    horizontalHeader()->setDefaultSectionSize(56);
+    verticalHeader()->setDefaultSectionSize(32);
+    setSelectionMode(QAbstractItemView::ContiguousSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setCursor(Qt::PointingHandCursor);
+    viewport()->setCursor(Qt::PointingHandCursor);
+    setWordWrap(true);
+    setFrameShape(QFrame::NoFrame);
+    build(3, 3);
+}
+
+void WallGridWidget::build(int rows, int columns)
+{
+    model_.build(rows, columns);
+    setColumnWidth(0, kHeaderColumnWidth);
+    setRowHeight(0, kHeaderRowHeight);
+    // The model reset dropped the selection; keep one inside the new wall.
+    Selection s = selection_;
+    s.right = std::clamp(s.right, 1, std::max(columns, 1));
+    s.bottom = std::clamp(s.bottom, 1, std::max(rows, 1));
+    s.left = std::clamp(s.left, 1, s.right);
+    s.top = std::clamp(s.top, 1, s.bottom);
+    if (rows > 0 && columns > 0)
+        select(s);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &WallGridWidget::normaliseSelection,
+            Qt::UniqueConnection);
+}
+
+void WallGridWidget::sizeCells(QSize panel)
+{
+    const QSize cell = unitCellSize(panel, unitRows(), unitColumns());
+    for (int c = 1; c <= unitColumns(); ++c)
+        setColumnWidth(c, cell.width());
+    for (int r = 1; r <= unitRows(); ++r)
+        setRowHeight(r, cell.height());
+    setColumnWidth(0, kHeaderColumnWidth);
+    setRowHeight(0, kHeaderRowHeight);
+}
+
+void WallGridWidget::select(const Selection& s)
+{
+    const QItemSelection range(model_.index(s.top, s.left), model_.index(s.bottom, s.right));
+    normalising_ = true;
+    selectionModel()->select(range, QItemSelectionModel::ClearAndSelect);
+    selectionModel()->setCurrentIndex(model_.index(s.top, s.left), QItemSelectionModel::NoUpdate);
+    normalising_ = false;
+    if (!(s == selection_)) {
+        selection_ = s;
+        Q_EMIT selectionRectChanged(selection_);
+    }
+}
+
+void WallGridWidget::normaliseSelection()
+{
+    if (normalising_)
+        return;
+    // One rectangle of unit cells, never none.
+    int left = INT_MAX, top = INT_MAX, right = 0, bottom = 0;
+    for (const QModelIndex& i : selectionModel()->selectedIndexes()) {
+        if (isHeader(i))
+            continue;
+        left = std::min(left, i.column());
+        right = std::max(right, i.column());
+        top = std::min(top, i.row());
+        bottom = std::max(bottom, i.row());
+    }
+    if (right == 0) {
+        select(selection_);
+        return;
+    }
+    select(Selection{left, top, right, bottom});
+}
+
+void WallGridWidget::setDipHints(bool on)
+{
+    dipHints_ = on;
+    viewport()->update();
+}
+
+void WallGridWidget::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton) {
+        Q_EMIT popupRequested(event->globalPosition().toPoint());
+        return;
+    }
+    QTableView::mousePressEvent(event);
+}
+
+void WallGridWidget::keyPressEvent(QKeyEvent* event)
+{
+    Q_EMIT keyPressedInGrid(event->text());
+    QTableView::keyPressEvent(event);
+}
+
+}  // namespace qv::ui

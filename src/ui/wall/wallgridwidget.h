@@ -1,0 +1,76 @@
+#pragma once
+
+#include "link/frames.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QPoint>
+#include <QTableView>
+
+namespace qv::ui {
+
+// Rows and columns of the wall with one header row and one header column;
+// unit cells keep their texts when the grid is rebuilt with other sizes.
+class WallGridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void build(int rows, int columns);
+    int unitRows() const { return rows_; }
+    int unitColumns() const { return columns_; }
+
+    QString cellText(int column, int row) const { return texts_.value(QPoint(column, row)); }
+    void setCellText(int column, int row, const QString& text);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+private:
+    int rows_ = 0;
+    int columns_ = 0;
+    QHash<QPoint, QString> texts_;
+};
+
+// StringGrid1: the wall as a grid the operator drags a block of units on.
+class WallGridWidget : public QTableView {
+    Q_OBJECT
+public:
+    explicit WallGridWidget(QWidget* parent = nullptr);
+
+    void build(int rows, int columns);
+    // Unit cells share the panel's size less a 32-pixel margin.
+    void sizeCells(QSize panel);
+
+    int unitRows() const { return model_.unitRows(); }
+    int unitColumns() const { return model_.unitColumns(); }
+    QString cellText(int column, int row) const { return model_.cellText(column, row); }
+    void setCellText(int column, int row, const QString& text) { model_.setCellText(column, row, text); }
+
+    Selection selection() const { return selection_; }
+    void select(const Selection& s);
+
+    bool dipHints() const { return dipHints_; }
+    void setDipHints(bool on);
+
+Q_SIGNALS:
+    void selectionRectChanged(const qv::Selection& selection);
+    void popupRequested(const QPoint& globalPos);
+    void keyPressedInGrid(const QString& text);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void normaliseSelection();
+
+    WallGridModel model_;
+    Selection selection_;
+    bool dipHints_ = false;
+    bool normalising_ = false;
+};
+
+}  // namespace qv::ui

@@ -1,0 +1,399 @@
+#include "uifakes.h"
+
+#include "config/configstore.h"
+#include "config/systemconfigdialog.h"
+#include "link/commsettingsdialog.h"
+#include "link/consolewindow.h"
+#include "shell/aboutdialog.h"
+#include "shell/mainwindow.h"
+#include "shell/program.h"
+#include "wall/wallgridwidget.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace qv;
+using namespace qv::ui;
+
+namespace {
+
+struct Running {
+    RecordingNotifier notifier;
+    ScriptedFileDialogs files;
+    std::unique_ptr<Program> program;
+
+    Running(const ScratchConfig& cfg, QStringList extraPorts = {})
+    {
+        ProgramOptions o;
+        o.configPath = cfg.path();
+        o.executablePath = QStringLiteral("/nonexistent/quorvane");
+        o.extraPorts = extraPorts;
+        o.notifier = &notifier;
+        o.files = &files;
+        program = std::make_unique<Program>(o);
+        program->mainWindow().show();
+    }
+    MainWindow& main() const { return program->mainWindow(); }
+    template <typename T>
+    T* find(QWidget& w, const char* name) const
+    {
+        T* c = w.findChild<T*>(QString::fromLatin1(name));
+        if (!c)
+            qFatal("no control %s", name);
+        return c;
+    }
+    bool tabVisible(const char* name) const
+    {
+        auto* pages = find<QTabWidget>(main(), "PageControl1");
+        return pages->isTabVisible(pages->indexOf(find<QWidget>(main(), name)));
+    }
+};
+
+}  // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void titleFollowsLanguage_data();
+    void titleFollowsLanguage();
+    void almostEmptyFileGivesTheDefaults();
+    void gridSizeFollowsRowsAndColumns_data();
+    void gridSizeFollowsRowsAndColumns();
+    void cellsShareThePanel();
+    void wallPortPositionRoundTrips();
+    void commSettingsRefusedWhileOpen();
+    void exitWritesNothing();
+    void closingWritesInOneGo();
+    void comingBackFromTheMiniPanel();
+    void logoPictureShowsInBothWindows();
+    void userInterfaceTabSavesAndRebuilds();
+    void aboutBox_data();
+    void aboutBox();
+    void dipHintToggle();
+    void accessCodeNeedsASetting();
+    void accessCodeFromSettings();
+    void consoleSendsTypedBytes();
+};
+
+void TestMainWindow::titleFollowsLanguage_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("chinese") << 0 << "Quorvane V2.0.3";
+    QTest::newRow("english") << 1 << "Quorvane V2.0.3";
+    QTest::newRow("other keeps the caption") << 2 << "Quorvane  Version 2.0.3";
+}
+
+void TestMainWindow::titleFollowsLanguage()
+{
+    QFETCH(int, language);
+    QFETCH(QString, title);
+    ScratchConfig cfg(QStringLiteral("[config]\r\npicturename=\r\nlanguage=%1\r\n").arg(language));
+    Running r(cfg);
+    QCOMPARE(r.main().windowTitle(), title);
+}
+
+void TestMainWindow::almostEmptyFileGivesTheDefaults()
+{
+    ScratchConfig cfg(QStringLiteral("[config]\r\npicturename=\r\n"));
+    Running r(cfg);
+    auto& state = r.program->state();
+    QCOMPARE(r.main().grid()->unitRows(), 3);
+    QCOMPARE(r.main().grid()->unitColumns(), 3);
+    auto* comm = &r.program->commSettings();
+    QVERIFY(r.find<QRadioButton>(*comm, "rb2")->isChecked());
+    QCOMPARE(r.find<QLineEdit>(*comm, "edt1")->text(), QStringLiteral(" "));
+    QCOMPARE(r.find<QLineEdit>(*comm, "edt2")->text(), QStringLiteral(" "));
+    QVERIFY(!state.connectionOpen);
+    QVERIFY(r.find<QPushButton>(r.main(), "BitBtn1")->isEnabled());
+    QVERIFY(!r.find<QPushButton>(r.main(), "BitBtn3")->isEnabled());
+    QVERIFY(!r.find<QCheckBox>(r.main(), "CheckBox3")->isChecked());
+    QCOMPARE(r.program->maps().entry(MapId::Dvi, 225), 225);
+    auto* scenes = r.find<QComboBox>(r.main(), "ComboBox3");
+    QCOMPARE(scenes->itemText(0), QStringLiteral("scene1"));
+    QCOMPARE(scenes->itemText(15), QStringLiteral("scene16"));
+    QCOMPARE(r.find<QLabel>(r.main(), "Label3")->text(), QStringLiteral("LCD WALL"));
+}
+
+void TestMainWindow::gridSizeFollowsRowsAndColumns_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("columns");
+    QTest::newRow("15 x 15") << 15 << 15;
+    QTest::newRow("2 x 3") << 2 << 3;
+}
+
+void TestMainWindow::gridSizeFollowsRowsAndColumns()
+{
+    QFETCH(int, rows);
+    QFETCH(int, columns);
+    ScratchConfig cfg(QStringLiteral("[config]\r\nrow=%1\r\ncol=%2\r\n").arg(rows).arg(columns));
+    Running r(cfg);
+    WallGridWidget* grid = r.main().grid();
+    QCOMPARE(grid->model()->rowCount(), rows + 1);
+    QCOMPARE(grid->model()->columnCount(), columns + 1);
+    QCOMPARE(grid->model()->index(0, columns).data().toString(), QString::number(columns));
+    QCOMPARE(grid->model()->index(rows, 0).data().toString(), QString::number(rows));
+    QCOMPARE(grid->columnWidth(0), 16);
+    QCOMPARE(grid->rowHeight(0), 14);
+}
+
+void TestMainWindow::cellsShareThePanel()
+{
+    ScratchConfig cfg(QStringLiteral("[config]\r\nrow=3\r\ncol=3\r\n"));
+    Running r(cfg);
+    auto* panel = r.find<QWidget>(r.main(), "Panel1");
+    panel->resize(655, 446);
+    WallGridWidget* grid = r.main().grid();
+    for (int k = 1; k <= 3; ++k) {
+        QCOMPARE(grid->columnWidth(k), 207);
+        QCOMPARE(grid->rowHeight(k), 138);
+    }
+}
+
+void TestMainWindow::wallPortPositionRoundTrips()
+{
+    ScratchConfig cfg(QStringLiteral("[setting]\r\ncom port=3\r\n"));
+    Running r(cfg, {QStringLiteral("ttyQV1"), QStringLiteral("ttyQV2"), QStringLiteral("ttyQV3")});
+    auto& comm = r.program->commSettings();
+    auto* ports = r.find<QComboBox>(comm, "ComboBox1");
+    QVERIFY(ports->count() >= 3);
+    QCOMPARE(ports->currentIndex(), 2);
+    QTest::mouseClick(r.find<QPushButton>(comm, "Button1"), Qt::LeftButton);
+    ConfigStore again(cfg.path());
+    QCOMPARE(again.get(keys::ComPort), 3);
+    QCOMPARE(again.get(keys::Com2Baud), 1);
+}
+
+void TestMainWindow::commSettingsRefusedWhileOpen()
+{
+    ScratchConfig cfg(QStringLiteral("[config]\r\nlanguage=1\r\n"));
+    Running r(cfg);
+    r.find<QPushButton>(r.main(), "BitBtn1")->setEnabled(false);  // as while the link is open
+    r.find<QAction>(r.main(), "WALL1")->trigger();
+    QVERIFY(!r.program->commSettings().isVisible());
+    QCOMPARE(r.notifier.boxes.size(), 1);
+    QCOMPARE(r.notifier.boxes[0].text, QStringLiteral("You must close the Communication before setting it!"));
+}
+
+void TestMainWindow::exitWritesNothing()
+{
+    ScratchConfig cfg(QStringLiteral("; kept as it is\r\n[setting]\r\n矩阵联动=0\r\n"));
+    const QByteArray before = cfg.bytes();
+    Running r(cfg);
+    r.find<QCheckBox>(r.main(), "CheckBox3")->setChecked(true);
+    r.find<QAction>(r.main(), "EXIT1")->trigger();
+    QCOMPARE(cfg.bytes(), before);
+}
+
+void TestMainWindow::closingWritesInOneGo()
+{
+    ScratchConfig cfg(QStringLiteral("[config]\r\nNET连接=0\r\n[setting]\r\n信号类型=RGB\r\n[AV-Matrix]\r\n7=3\r\n"));
+    Running r(cfg);
+    r.find<QCheckBox>(r.main(), "CheckBox3")->setChecked(true);
+    r.program->maps().setEntry(MapId::Hdmi, 2, 0);
+    QSignalSpy done(&r.main(), &MainWindow::closingFinished);
+    r.main().close();
+    QTRY_COMPARE(done.size(), 1);
+    ConfigStore after(cfg.path());
+    QCOMPARE(after.get(keys::MatrixLinkage), true);
+    QCOMPARE(after.get(keys::SignalType), QStringLiteral("RGB"));
+    QCOMPARE(after.get(keys::ComLink), true);
+    QCOMPARE(after.get(keys::NetLink), false);
+    QCOMPARE(after.get(keys::Sec), 3);
+    QCOMPARE(after.get(mapEntryKey(MapId::Av, 7)), 3);
+    QCOMPARE(after.get(mapEntryKey(MapId::Hdmi, 2)), 0);
+    QCOMPARE(after.get(mapEntryKey(MapId::Hdmi, 900)), 900);
+    // Written in the documented order: the exit keys, then the maps.
+    const QByteArray bytes = cfg.bytes();
+    QVERIFY(bytes.indexOf("[schedule]") < bytes.indexOf("[HDMI-Matrix]"));
+}
+
+void TestMainWindow::comingBackFromTheMiniPanel()
+{
+    ScratchConfig cfg(QStringLiteral("[scene]\r\nscene1=Lobby\r\n[Matrixinput]\r\n0=Door\r\n"));
+    Running r(cfg);
+    auto* channels = r.find<QComboBox>(r.main(), "ComboBox5");
+    QCOMPARE(channels->itemText(0), QStringLiteral("Door"));
+    // What the mini panel's close does: later shows skip the first-show load.
+    r.program->state().mainWindowLoaded = true;
+    r.main().hide();
+    cfg.write(QStringLiteral("[scene]\r\nscene1=Changed\r\n[Matrixinput]\r\n0=Other\r\n[VGA-Matrix]\r\n4=9\r\n"));
+    r.program->config().reload();
+    r.main().show();
+    QCOMPARE(channels->count(), 99);
+    QCOMPARE(channels->itemText(0), QStringLiteral("1"));
+    QCOMPARE(r.program->maps().entry(MapId::Vga, 4), 9);
+    QCOMPARE(r.find<QComboBox>(r.main(), "ComboBox3")->itemText(0), QStringLiteral("Lobby"));
+}
+
+void TestMainWindow::logoPictureShowsInBothWindows()
+{
+    ScratchConfig cfg(QStringLiteral("[config]\r\npicturename=logo.png\r\n"));
+    QDir(cfg.dir.path()).mkdir(QStringLiteral("picture"));
+    QPixmap logo(40, 20);
+    logo.fill(Qt::red);
+    QVERIFY(logo.save(cfg.dir.filePath(QStringLiteral("picture/logo.png"))));
+    Running r(cfg);
+    QVERIFY(!r.find<QLabel>(r.main(), "Image1")->pixmap().isNull());
+    QVERIFY(!r.find<QLabel>(r.program->systemConfig(), "Image1")->pixmap().isNull());
+}
+
+void TestMainWindow::userInterfaceTabSavesAndRebuilds()
+{
+    ScratchConfig cfg(QStringLiteral("[config]\r\nname=Old\r\n"));
+    QTemporaryDir pictures;
+    QPixmap blue(30, 30);
+    blue.fill(Qt::blue);
+    const QString chosen = pictures.filePath(QStringLiteral("wall.png"));
+    QVERIFY(blue.save(chosen));
+    QDir(cfg.dir.path()).mkdir(QStringLiteral("picture"));
+    QFile existing(cfg.dir.filePath(QStringLiteral("picture/wall.png")));
+    QVERIFY(existing.open(QIODevice::WriteOnly));
+    existing.write("installed logo");
+    existing.close();
+
+    Running r(cfg);
+    r.files.nextPicture = chosen;
+    auto& dialog = r.program->systemConfig();
+    dialog.show();
+    r.find<QLineEdit>(dialog, "Edit1")->setText(QStringLiteral("Control room"));
+    r.find<QComboBox>(dialog, "ComboBox1")->setCurrentIndex(1);
+    r.find<QComboBox>(dialog, "ComboBox2")->setCurrentIndex(4);
+    QTest::mouseClick(r.find<QPushButton>(dialog, "Button2"), Qt::LeftButton);
+    QTest::mouseClick(r.find<QPushButton>(dialog, "Button4"), Qt::LeftButton);
+
+    ConfigStore after(cfg.path());
+    QCOMPARE(after.get(keys::Name), QStringLiteral("Control room"));
+    QCOMPARE(after.get(keys::Row), 2);
+    QCOMPARE(after.get(keys::Col), 5);
+    QCOMPARE(after.get(keys::PictureName), QStringLiteral("wall.png"));
+    QCOMPARE(after.get(keys::Model), QStringLiteral("EBONY"));
+    QVERIFY(existing.open(QIODevice::ReadOnly));
+    QCOMPARE(existing.readAll(), QByteArray("installed logo"));  // never overwritten
+    QCOMPARE(r.main().grid()->unitRows(), 2);
+    QCOMPARE(r.main().grid()->unitColumns(), 5);
+    QCOMPARE(r.find<QLabel>(r.main(), "Label3")->text(), QStringLiteral("Control room"));
+    QVERIFY(!dialog.isVisible());
+}
+
+void TestMainWindow::aboutBox_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<bool>("superAdmin");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("button");
+    QTest::newRow("english, operator") << 1 << false << " About" << "Close";
+    QTest::newRow("chinese, super administrator") << 0 << true << QStringLiteral("关于") << QStringLiteral("关闭");
+    QTest::newRow("other language keeps the design") << 7 << false << QStringLiteral("关于系统") << QStringLiteral("关闭");
+}
+
+void TestMainWindow::aboutBox()
+{
+    QFETCH(int, language);
+    QFETCH(bool, superAdmin);
+    QFETCH(QString, caption);
+    QFETCH(QString, button);
+    ScratchConfig cfg(QStringLiteral("[config]\r\nlanguage=%1\r\n").arg(language));
+    Running r(cfg);
+    r.program->state().superAdministrator = superAdmin;
+    r.find<QAction>(r.main(), "N2")->trigger();
+    auto& about = r.program->about();
+    QVERIFY(about.isVisible());
+    QCOMPARE(about.windowTitle(), caption);
+    QCOMPARE(r.find<QPushButton>(about, "BitBtn1")->text(), button);
+    QCOMPARE(r.find<QLabel>(about, "Label2")->text(), QStringLiteral(" Version 2.0.3"));
+    auto* date = r.find<QLabel>(about, "Label4");
+    QCOMPARE(date->isVisible(), superAdmin);
+    QCOMPARE(date->text(), QStringLiteral("Date: -1"));  // the executable here does not exist
+}
+
+void TestMainWindow::dipHintToggle()
+{
+    ScratchConfig cfg(QStringLiteral("[config]\r\nlanguage=0\r\n"));
+    Running r(cfg);
+    QAction* toggle = r.find<QAction>(r.main(), "N11");
+    auto* legend = r.find<QLabel>(r.main(), "Label35");
+    toggle->trigger();
+    QCOMPARE(toggle->text(), QStringLiteral("隐藏拨码提示"));
+    QVERIFY(legend->isVisible());
+    QVERIFY(r.main().grid()->dipHints());
+    r.find<QAction>(r.main(), "English1")->trigger();
+    QCOMPARE(toggle->text(), QStringLiteral("hide dial"));
+    toggle->trigger();
+    QCOMPARE(toggle->text(), QStringLiteral("display dial"));
+    QVERIFY(!legend->isVisible());
+    QCOMPARE(ConfigStore(cfg.path()).get(keys::Language), 1);
+}
+
+void TestMainWindow::accessCodeNeedsASetting()
+{
+    ScratchConfig cfg(QStringLiteral("[config]\r\n"));
+    Running r(cfg);
+    r.main().grid()->select(Selection{1, 1, 1, 1});
+    for (const char* key : {"a", "q", "1", "z"})
+        QTest::keyClicks(r.main().grid(), QString::fromLatin1(key));
+    QVERIFY(!r.program->state().superAdministrator);
+    QVERIFY(!r.find<QPlainTextEdit>(r.main(), "Memo1")->isVisible());
+}
+
+void TestMainWindow::accessCodeFromSettings()
+{
+    ScratchConfig cfg(QStringLiteral("[config]\r\ngrid access rect=2,1:3,2\r\ngrid access key=k\r\n"));
+    Running r(cfg);
+    WallGridWidget* grid = r.main().grid();
+    grid->select(Selection{2, 1, 3, 2});
+    QTest::keyClicks(grid, QStringLiteral("K"));  // letter case counts
+    QVERIFY(!r.program->state().superAdministrator);
+    QTest::keyClicks(grid, QStringLiteral("k"));
+    QVERIFY(r.program->state().superAdministrator);
+    QVERIFY(r.find<QPlainTextEdit>(r.main(), "Memo1")->isVisible());
+    QVERIFY(r.find<QPushButton>(r.main(), "Button19")->isVisible());
+    QVERIFY(r.tabVisible("ts1"));
+    QVERIFY(r.tabVisible("TabSheet10"));
+    QVERIFY(r.find<QAction>(r.main(), "N4")->isVisible());
+    // Another selection: keys only re-apply the visibilities.
+    grid->select(Selection{1, 1, 1, 1});
+    QTest::keyClicks(grid, QStringLiteral("x"));
+    QVERIFY(r.program->state().superAdministrator);
+    QVERIFY(r.find<QPlainTextEdit>(r.main(), "Memo1")->isVisible());
+    // The access rectangle with any other key leaves the mode.
+    grid->select(Selection{2, 1, 3, 2});
+    QTest::keyClicks(grid, QStringLiteral("x"));
+    QVERIFY(!r.program->state().superAdministrator);
+    QVERIFY(!r.find<QPlainTextEdit>(r.main(), "Memo1")->isVisible());
+    QVERIFY(!r.tabVisible("ts1"));
+    QVERIFY(!r.find<QAction>(r.main(), "N4")->isVisible());
+}
+
+void TestMainWindow::consoleSendsTypedBytes()
+{
+    ScratchConfig cfg(QStringLiteral("[config]\r\n"));
+    Running r(cfg);
+    auto& console = r.program->console();
+    QSignalSpy sent(&console, &ConsoleWindow::sendToWallPort);
+    r.find<QLineEdit>(console, "Edit1")->setText(QStringLiteral("d5-11-3"));
+    QTest::mouseClick(r.find<QPushButton>(console, "Button1"), Qt::LeftButton);
+    QCOMPARE(r.find<QLineEdit>(console, "Edit2")->text(), QStringLiteral("d5-11-3"));
+    QCOMPARE(r.find<QLineEdit>(console, "Edit3")->text(), QStringLiteral("d5113"));
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent[0][0].toByteArray(), QByteArray::fromHex("D511"));
+    console.addReceivedBlock(QByteArray("A\0B", 3));
+    r.find<QRadioButton>(console, "RadioButton2")->setChecked(true);
+    console.addReceivedBlock(QByteArray("\x0A\xFF", 2));
+    QCOMPARE(r.find<QPlainTextEdit>(console, "Memo1")->toPlainText(),
+             QStringLiteral("Receive：A\nReceive：0AFF"));
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
