@@ -33,11 +33,21 @@ void OutputMaps::resetToIdentity(MapId map)
 
 void OutputMaps::load(const ConfigStore& config)
 {
+    // One pass over each section instead of 900 lookups; the first of
+    // duplicate keys wins, as a lookup would have it.
     for (MapId m : kMapIds) {
         Map& map = maps_[index(m)];
+        resetToIdentity(m);
         map.manual = config.get(mapCustomerKey(m));
-        for (int k = 1; k <= kMapEntries; ++k)
-            map.entries[k - 1] = config.get(mapEntryKey(m, k));
+        std::vector<bool> seen(kMapEntries, false);
+        for (const auto& [name, value] : config.readSection(mapSection(m))) {
+            bool isNumber = false;
+            const int k = name.toInt(&isNumber);
+            if (!isNumber || k < 1 || k > kMapEntries || seen[k - 1] || name != QString::number(k))
+                continue;
+            seen[k - 1] = true;
+            map.entries[k - 1] = parseInteger(value).value_or(k);
+        }
     }
     current_ = MapId::Av;
 }

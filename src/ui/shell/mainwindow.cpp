@@ -260,9 +260,12 @@ void MainWindow::everyShowSteps()
 
 void MainWindow::fillChannelBoxes()
 {
-    QStringList numbers;
-    for (int n = 1; n <= 99; ++n)
-        numbers << QString::number(n);
+    static const QStringList numbers = [] {
+        QStringList list;
+        for (int n = 1; n <= 99; ++n)
+            list << QString::number(n);
+        return list;
+    }();
     for (QComboBox* box : channelBoxes_) {
         box->clear();
         box->addItems(numbers);
@@ -388,7 +391,6 @@ void MainWindow::loadChannelNames()
     }
     normalChannel_->setCurrentIndex(0);
     channelBoxes_[0]->setCurrentIndex(0);
-    channelBoxes_[0]->setCurrentText(channelBoxes_[0]->itemText(0));
 }
 
 QPixmap MainWindow::loadLogo(const QString& pictureName) const

@@ -27,6 +27,14 @@
 namespace qv::ui {
 
 namespace {
+QStringList numbers(int last)
+{
+    QStringList list;
+    list.reserve(last);
+    for (int n = 1; n <= last; ++n)
+        list << QString::number(n);
+    return list;
+}
 template <typename W>
 W* named(W* w, const char* name)
 {
@@ -98,7 +106,6 @@ void MainWindow::buildRightPanel()
     const char* labelNames[] = {"Label14", "Label15", "Label16", "Label17"};
     for (int k = 0; k < 4; ++k) {
         channelBoxes_[k] = named(new QComboBox(panel4_), boxNames[k]);
-        channelBoxes_[k]->setEditable(true);
         quadLabels_[k] = named(new QLabel(QStringLiteral("V%1:").arg(k + 1), panel4_), labelNames[k]);
         quadLabels_[k]->hide();
         if (k > 0)
@@ -131,9 +138,7 @@ void MainWindow::buildRightPanel()
     normalSignal_ = named(new QComboBox(normalPage_), "cbb1");
     normalChannelLabel_ = named(new QLabel(QStringLiteral("矩阵输入通道"), normalPage_), "lbl4");
     normalChannel_ = named(new QComboBox(normalPage_), "cbb2");
-    normalChannel_->setEditable(true);
-    for (int n = 1; n <= 255; ++n)
-        normalChannel_->addItem(QString::number(n));
+    normalChannel_->addItems(numbers(255));
     normalExecute_ = button(normalPage_, "btn6", QStringLiteral("执行"));
     auto* normal = new QFormLayout(normalPage_);
     normal->addRow(normalSignal_);
@@ -145,8 +150,7 @@ void MainWindow::buildRightPanel()
     loopSignal_->addItems({QStringLiteral("VIDEO"), QStringLiteral("RGB"), QStringLiteral("DVI"), QStringLiteral("RGBHV"),
                            QStringLiteral("YUV")});
     loopChannel_ = named(new QComboBox(loopPage_), "ComboBox9");
-    for (int n = 1; n <= 255; ++n)
-        loopChannel_->addItem(QString::number(n));
+    loopChannel_->addItems(numbers(255));
     loopExecute_ = button(loopPage_, "BitBtn30", QStringLiteral("执行"));
     auto* loop = new QFormLayout(loopPage_);
     loop->addRow(loopNode_, pickNode_);
@@ -246,8 +250,7 @@ void MainWindow::buildPopup()
     l->setContentsMargins(6, 2, 6, 2);
     l->addWidget(new QLabel(QStringLiteral("输入通道"), holder));
     popupChannel_ = named(new QComboBox(holder), "ChannelCombo");
-    for (int n = 1; n <= 999; ++n)
-        popupChannel_->addItem(QString::number(n));
+    popupChannel_->addItems(numbers(999));
     l->addWidget(popupChannel_, 1);
     auto* wa = new QWidgetAction(popup_);
     wa->setDefaultWidget(holder);
