@@ -4,6 +4,8 @@
 #include "config/appstate.h"
 #include "config/configstore.h"
 #include "i18n/captions.h"
+#include "matrix/matrixconfigpage.h"
+#include "matrix/matrixsettings.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -31,18 +33,21 @@ const char* const kModels[] = {"ALDER", "BIRCH", "CEDAR", "DAPHNE", "EBONY", "FI
 }  // namespace
 
 SystemConfigDialog::SystemConfigDialog(ConfigStore& config, AppState& state, FileDialogs& files,
-                                       QString programFolder, QWidget* parent)
+                                       QString programFolder, matrix::MatrixSettings& matrixSettings,
+                                       matrix::OutputMaps& maps, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint)
     , config_(config)
     , state_(state)
     , files_(files)
     , programFolder_(std::move(programFolder))
+    , matrixSettings_(matrixSettings)
 {
     setObjectName(QStringLiteral("TForm3"));
     setWindowTitle(QStringLiteral("系统配置"));
     pages_ = named(new QTabWidget(this), "PageControl1");
     userPage_ = named(new QWidget, "TabSheet1");
-    matrixPage_ = named(new QWidget, "TabSheet2");
+    matrixPage_ = named(new MatrixConfigPage(matrixSettings, maps, [this] { return QSize(columns(), rows()); }),
+                        "TabSheet2");
     pages_->addTab(userPage_, QStringLiteral("用户界面"));
     pages_->addTab(matrixPage_, QStringLiteral("矩阵配置"));
 
@@ -159,6 +164,7 @@ void SystemConfigDialog::save()
             if (!QFile::exists(target))  // an installed logo of that name is never overwritten
                 QFile::copy(chosenPicture_, target);
         }
+        matrixSettings_.save(config_);
         config_.set(keys::Model, modelSelector_->currentText());
     }
     UserInterfaceValues values;
@@ -176,6 +182,7 @@ void SystemConfigDialog::showEvent(QShowEvent* event)
         name_->setText(config_.readString(keys::Name.section, keys::Name.name, QString()));
         applyCaptions();
     }
+    matrixPage_->windowOpened();
     QDialog::showEvent(event);
 }
 
@@ -194,6 +201,7 @@ void SystemConfigDialog::applyCaptions()
         {textOf(close_), "Close", "关闭"},
         {tabTextOf(pages_, matrixPage_), "Matrix Config", "矩阵配置"},
     });
+    matrixPage_->applyCaptions(state_.language);
 }
 
 }  // namespace qv::ui

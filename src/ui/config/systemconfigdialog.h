@@ -12,11 +12,16 @@ class QTabWidget;
 namespace qv {
 class ConfigStore;
 struct AppState;
+namespace matrix {
+struct MatrixSettings;
+class OutputMaps;
+}  // namespace matrix
 }  // namespace qv
 
 namespace qv::ui {
 
 class FileDialogs;
+class MatrixConfigPage;
 
 // What "确定" hands to the main window after it has written its keys.
 struct UserInterfaceValues {
@@ -32,7 +37,7 @@ class SystemConfigDialog : public QDialog {
     Q_OBJECT
 public:
     SystemConfigDialog(ConfigStore& config, AppState& state, FileDialogs& files, QString programFolder,
-                       QWidget* parent = nullptr);
+                       matrix::MatrixSettings& matrixSettings, matrix::OutputMaps& maps, QWidget* parent = nullptr);
 
     // The main window's first show fills the tab from cfg.ini.
     void setName(const QString& name);
@@ -44,7 +49,7 @@ public:
 
     QComboBox* modelSelector() const { return modelSelector_; }
     QTabWidget* pages() const { return pages_; }
-    QWidget* matrixPage() const { return matrixPage_; }
+    MatrixConfigPage* matrixPage() const { return matrixPage_; }
 
     // "确定": writes the keys and tells the main window; also run by other actions.
     void save();
@@ -67,7 +72,8 @@ private:
 
     QTabWidget* pages_;
     QWidget* userPage_;
-    QWidget* matrixPage_;
+    MatrixConfigPage* matrixPage_;
+    matrix::MatrixSettings& matrixSettings_;
     QLineEdit* name_;
     QComboBox* rows_;
     QComboBox* columns_;

@@ -30,7 +30,7 @@ Program::Program(ProgramOptions options)
     const QStringList extra = options_.extraPorts;
     comm_ = std::make_unique<CommSettingsDialog>(commSettings_, config_, state_,
                                                  [extra] { return serialPortNames(extra); }, main_.get());
-    system_ = std::make_unique<SystemConfigDialog>(config_, state_, files, folder, main_.get());
+    system_ = std::make_unique<SystemConfigDialog>(config_, state_, files, folder, matrixSettings_, maps_, main_.get());
     about_ = std::make_unique<AboutDialog>(state_, options_.executablePath, main_.get());
     console_ = std::make_unique<ConsoleWindow>(state_, main_.get());
     main_->attachWindows(comm_.get(), system_.get(), about_.get(), console_.get());

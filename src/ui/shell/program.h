@@ -6,6 +6,7 @@
 #include "config/configstore.h"
 #include "link/commsettings.h"
 #include "link/linkcontroller.h"
+#include "matrix/matrixsettings.h"
 #include "matrix/outputmaps.h"
 #include "plan/sequencer.h"
 
@@ -45,6 +46,7 @@ public:
     LinkController& link() const { return *link_; }
     Sequencer& sequencer() { return sequencer_; }
     matrix::OutputMaps& maps() { return maps_; }
+    matrix::MatrixSettings& matrixSettings() { return matrixSettings_; }
 
 private:
     ProgramOptions options_;
@@ -54,6 +56,7 @@ private:
     ConfigStore config_;
     CommSettings commSettings_;
     matrix::OutputMaps maps_;
+    matrix::MatrixSettings matrixSettings_;
     std::unique_ptr<LinkController> ownLink_;
     LinkController* link_;
     Sequencer sequencer_;
