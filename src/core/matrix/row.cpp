@@ -7,7 +7,6 @@
 
 namespace qv::matrix {
 
-namespace {
 QString fieldCaption(Field f)
 {
     switch (f) {
@@ -22,7 +21,6 @@ QString fieldCaption(Field f)
     }
     return {};
 }
-}  // namespace
 
 Row::Row(Plan& plan, const SwitchContext& c, Family f, int oIndex, int input, bool alwaysEcho)
     : ctx(c)
