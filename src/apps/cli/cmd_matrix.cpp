@@ -10,6 +10,19 @@ namespace {
 using matrix::Family;
 using matrix::SwitchContext;
 
+// Inputs, output indices and channel positions stay within 24 bits (the widest
+// field any row takes from them), which keeps every row's arithmetic in range.
+constexpr int kMaxNumber = 0xFFFFFF;
+
+// An output index from -1 (a unit mapped to no output) or an input from 0.
+std::optional<int> numberFrom(const QString& text, int lowest)
+{
+    const auto n = parseNumber(text);
+    if (!n || *n < lowest || *n > kMaxNumber)
+        return std::nullopt;
+    return n;
+}
+
 // The options both matrix commands read: settings from --config with --set on
 // top, the signal name, the matrix input box and the echo flag. Returns an
 // error message, empty when all were well formed.
@@ -29,9 +42,9 @@ QString readCommonOptions(Context& ctx, const Args& a, SwitchContext& sc)
     sc.signalName = a.value(QStringLiteral("--signal")).value_or(QString());
     sc.link.superAdmin = a.has(QStringLiteral("--super-admin"));
     if (const auto p = a.value(QStringLiteral("--channel-pos"))) {
-        const auto position = parseNumber(*p);
-        if (!position || *position < 0)
-            return QStringLiteral("--channel-pos wants a position from 0, not '%1'").arg(*p);
+        const auto position = numberFrom(*p, 0);
+        if (!position)
+            return QStringLiteral("--channel-pos wants a position from 0 to %1, not '%2'").arg(kMaxNumber).arg(*p);
         sc.channelPosition = *position;
     }
     sc.channelText = QString::number(sc.channelPosition + 1);
@@ -66,10 +79,12 @@ int runMatrixSwitch(Context& ctx, const QStringList& args)
     }
     if (a.positional.size() != 2)
         return usageError(ctx, "matrix-switch", QStringLiteral("give OUT_INDEX and INPUT"));
-    const auto o = parseNumber(a.positional[0]);
-    const auto i = parseNumber(a.positional[1]);
+    const auto o = numberFrom(a.positional[0], -1);
+    const auto i = numberFrom(a.positional[1], 0);
     if (!o || !i)
-        return usageError(ctx, "matrix-switch", QStringLiteral("OUT_INDEX and INPUT must be numbers"));
+        return usageError(ctx, "matrix-switch",
+                          QStringLiteral("OUT_INDEX must be a number from -1 and INPUT one from 0, both up to %1")
+                              .arg(kMaxNumber));
 
     Plan plan;
     matrix::buildSwitch(plan, sc, *o, *i);
@@ -90,9 +105,10 @@ int runMatrixBatch(Context& ctx, const QStringList& args)
         return usageError(ctx, "matrix-batch", QStringLiteral("give the output index of at least one unit"));
     QList<int> outputs;
     for (const QString& text : a.positional) {
-        const auto o = parseNumber(text);
+        const auto o = numberFrom(text, -1);
         if (!o)
-            return usageError(ctx, "matrix-batch", QStringLiteral("'%1' is not an output index").arg(text));
+            return usageError(ctx, "matrix-batch",
+                              QStringLiteral("'%1' is not an output index (-1 to %2)").arg(text).arg(kMaxNumber));
         outputs << *o;
     }
     Plan plan;

@@ -71,7 +71,7 @@ std::optional<QString> Row::inText()
     const auto start = number(Field::InStart);
     if (!start)
         return std::nullopt;
-    const QString digits = dec((*start + i - 1) & 0xFF);
+    const QString digits = dec(int((qint64(*start) + i - 1) & 0xFF));  // any typed start, no overflow
     return i <= 9 ? QStringLiteral("0") + digits : digits;
 }
 
@@ -80,7 +80,7 @@ std::optional<QString> Row::outText()
     const auto start = number(Field::OutStart);
     if (!start)
         return std::nullopt;
-    const QString digits = dec((*start + o) & 0xFF);
+    const QString digits = dec(int((qint64(*start) + o) & 0xFF));
     return out <= 9 ? QStringLiteral("0") + digits : digits;
 }
 

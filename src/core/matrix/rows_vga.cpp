@@ -175,7 +175,8 @@ const ProtocolRow kRows[] = {
     {"VGA-30", false, [](Row& r) { r.text(kRgbDvi, dec(r.i) + lit("P") + dec(r.out) + lit(".")); }},
     {"coolcolor", false, [](Row& r) { r.text(kRgbDvi, dec(r.i) + lit("*") + dec(r.out) + lit("%")); }},
     {"VGA-ALX", false, [](Row& r) {
-         r.text(kRgbDvi, dec(r.i + 30) + lit(" 2C ") + dec(r.out + 30) + lit(" 2C 59"));
+         const auto plus30 = [](int n) { return QString::number(qint64(n) + 30); };
+         r.text(kRgbDvi, plus30(r.i) + lit(" 2C ") + plus30(r.out) + lit(" 2C 59"));
      }},
     // AV-36's frame with a check byte one less.
     {"VGA-31", false, [](Row& r) {

@@ -49,7 +49,7 @@ const ProtocolRow kRows[] = {
     {"Infinova", false, [](Row& r) {
          const auto start = r.number(Field::OutStart);
          if (start)
-             r.text(kVideo, decByte(*start + r.o) + lit("Ma") + decByte(r.i) + lit("#a"));
+             r.text(kVideo, dec(int((qint64(*start) + r.o) & 0xFF)) + lit("Ma") + decByte(r.i) + lit("#a"));
      }},
     {"Samplex", false, [](Row& r) {
          const auto t = portPairText(r, lit("PA") + r.idText() + lit("SW"));

@@ -51,6 +51,9 @@ void TestCliMatrix::plans_data()
         << QStringList{"matrix-switch", "--signal", "V1", "--set", "videomux=26", "--set", "HDMI_id=07", "--net",
                        "--last-unit", "3", "1"}
         << QStringList{"write net 50 41 30 37 57 53 30 31 30 34 4E 54", "pause 100", "log PA07WS0104NT"};
+    QTest::newRow("output index -1")
+        << QStringList{"matrix-switch", "--signal", "VIDEO", "--set", "videomux=7", "-1", "1"}
+        << QStringList{"write video FF 00 03 01 00 AA"};
     QTest::newRow("VGA_19 follows a video switch")
         << QStringList{"matrix-switch", "--signal", "VIDEO", "--set", "vgamux=43", "4", "3"}
         << QStringList{"write video FC 01 00 02 04 01 04", "write rgbdvi 3C 33 2C 35 2C 56 3E", "log <3,5,V>"};
@@ -128,10 +131,14 @@ void TestCliMatrix::usageErrors_data()
                                          << "--set wants KEY=VALUE";
     QTest::newRow("one number") << QStringList{"matrix-switch", "--signal", "VIDEO", "4"} << "give OUT_INDEX and INPUT";
     QTest::newRow("input not a number") << QStringList{"matrix-switch", "--signal", "VIDEO", "4", "x"}
-                                        << "OUT_INDEX and INPUT must be numbers";
+                                        << "OUT_INDEX must be a number from -1 and INPUT one from 0";
+    QTest::newRow("input beyond 24 bits") << QStringList{"matrix-switch", "--signal", "RGB", "4", "16777216"}
+                                          << "OUT_INDEX must be a number from -1 and INPUT one from 0";
+    QTest::newRow("output index below -1") << QStringList{"matrix-switch", "--signal", "RGB", "-2", "1"}
+                                           << "OUT_INDEX must be a number from -1 and INPUT one from 0";
     QTest::newRow("channel position below 0")
         << QStringList{"matrix-switch", "--signal", "VIDEO", "--channel-pos", "-1", "4", "3"}
-        << "--channel-pos wants a position from 0";
+        << "--channel-pos wants a position from 0 to 16777215";
     QTest::newRow("SDI position not a number") << QStringList{"matrix-switch", "--signal", "SDI", "--sdi", "x", "4", "3"}
                                                << "--sdi wants a list position";
     QTest::newRow("batch without units") << QStringList{"matrix-batch", "--signal", "VIDEO"}

@@ -53,6 +53,8 @@ void TestVideoRows::rows_data()
     row("3 Infinova, start + o modulo 256", 3, 9, 260, T("video", "3Ma4#a"), {"mux_out0=250"});
     row("4 Samplex, zero decided on out not on OUT", 4, 4, 3, T("video", "PA05SW07024NT"), in5out20);
     row("4 Samplex, IN modulo 256 without zero", 4, 4, 10, T("video", "PA05SW3024NT"), {"mux_in0=250", "mux_out0=20"});
+    row("4 Samplex, largest start port wraps", 4, 4, 3, T("video", "PA05SW0105NT"), {"mux_in0=2147483647"});
+    row("3 Infinova, negative start port", 3, 4, 3, T("video", "3Ma3#a"), {"mux_out0=-1"});
     row("5 shenshiyin", 5, 4, 3, B("video", "F6 88 00 03 05 01 11"));
     row("5 shenshiyin, input 127", 5, 4, 127, B("video", "F6 88 00 7F 05 01 0D"));
     row("5 shenshiyin, input 128", 5, 4, 128, B("video", "F6 88 80 00 05 01 0E"));
