@@ -16,10 +16,11 @@ inline constexpr int kVgaBatchPosition = 50;    // VGA-24
 // (output index, channel position), and the sum of all bytes before it.
 // Sent when a video name is current and video position 62 is picked, or an
 // RGB/VGA/RGBHV name and VGA position 50; nothing otherwise. outputIndices are
-// the selected units' outputs in row order. A frame holds at most 32 pairs;
-// a larger selection goes out as consecutive complete frames of up to 32.
+// the selected units' outputs in row order. A larger selection than one frame
+// holds goes out as consecutive complete frames, each with its own count and sum.
 void buildBatch(Plan& plan, const SwitchContext& ctx, const QList<int>& outputIndices);
 
+// 2 x 32 + 6 = 70 bytes, the most these matrices take in one frame.
 inline constexpr int kMaxBatchPairs = 32;
 
 }  // namespace qv::matrix
