@@ -16,6 +16,7 @@ struct AppState {
     bool administrator = false;
     bool superAdministrator = false;
     bool selectionOverride = false;  // one-shot, consumed by the selection sender
+    bool backEnd = true;             // the image adjustment window's "后端" (else front-end addressing)
     bool mainWindowLoaded = false;
     bool dipHints = false;
     QString mainCaption;

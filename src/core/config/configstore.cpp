@@ -10,6 +10,10 @@ namespace qv {
 
 std::optional<int> parseInteger(const QString& text)
 {
+    bool plain = false;  // the common case: decimal digits only
+    const int quick = text.toInt(&plain, 10);
+    if (plain && !text.isEmpty() && text.front().isDigit() && text.back().isDigit())
+        return quick;
     QString t = text.trimmed();
     if (t.isEmpty())
         return std::nullopt;

@@ -1,20 +1,12 @@
 #include "config/inidocument.h"
 
-#include <QStringDecoder>
-#include <QStringEncoder>
+#include "config/textcodec.h"
 
 namespace qv {
 
 namespace {
 
 const QByteArray kUtf8Bom("\xEF\xBB\xBF");
-
-bool isValidUtf8(QByteArrayView bytes)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder.decode(bytes);  // the decoder works only when converted
-    return !decoder.hasError();
-}
 
 QString stripQuotes(const QString& value)
 {
@@ -127,24 +119,12 @@ QByteArray IniDocument::serialize() const
 
 QString IniDocument::decode(const QByteArray& raw) const
 {
-    if (encoding_ == TextEncoding::Gbk) {
-        QStringDecoder decoder("GBK");
-        if (decoder.isValid())
-            return decoder.decode(raw);
-        return QString::fromLatin1(raw);
-    }
-    return QString::fromUtf8(raw);
+    return encoding_ == TextEncoding::Gbk ? decodeGbk(raw) : QString::fromUtf8(raw);
 }
 
 QByteArray IniDocument::encode(const QString& text) const
 {
-    if (encoding_ == TextEncoding::Gbk) {
-        QStringEncoder encoder("GBK");
-        if (encoder.isValid())
-            return encoder.encode(text);
-        return text.toLatin1();
-    }
-    return text.toUtf8();
+    return encoding_ == TextEncoding::Gbk ? encodeGbk(text) : text.toUtf8();
 }
 
 QByteArray IniDocument::newLineEnding() const

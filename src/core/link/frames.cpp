@@ -4,6 +4,26 @@
 
 namespace qv {
 
+std::optional<Selection> parseSelectionText(const QString& text)
+{
+    const QStringList corners = text.split(u':');
+    if (corners.size() != 2)
+        return std::nullopt;
+    int v[4];
+    for (int c = 0; c < 2; ++c) {
+        const QStringList parts = corners[c].split(u',');
+        if (parts.size() != 2)
+            return std::nullopt;
+        for (int p = 0; p < 2; ++p) {
+            bool ok = false;
+            v[c * 2 + p] = parts[p].trimmed().toInt(&ok);
+            if (!ok || v[c * 2 + p] < 1 || v[c * 2 + p] > 15)
+                return std::nullopt;
+        }
+    }
+    return Selection{std::min(v[0], v[2]), std::min(v[1], v[3]), std::max(v[0], v[2]), std::max(v[1], v[3])};
+}
+
 int unitAddress(int column, int row)
 {
     return column * 16 + row;

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 
 namespace qv {
 
@@ -85,6 +86,9 @@ struct AddressRange {
     int start = 0;
     int end = 0;
 };
+
+// "C1,R1:C2,R2": columns and rows from 1 to 15, corners in any order.
+std::optional<Selection> parseSelectionText(const QString& text);
 
 inline constexpr AddressRange kWholeWall{0x11, 0xFF};
 inline constexpr AddressRange kFrontEnd{0xEE, 0xFF};

@@ -1,0 +1,65 @@
+#include "link/commsettings.h"
+
+#include "config/configstore.h"
+
+namespace qv {
+
+const QStringList& baudRates()
+{
+    static const QStringList rates{QStringLiteral("9600"), QStringLiteral("19200"), QStringLiteral("38400"),
+                                   QStringLiteral("115200")};
+    return rates;
+}
+
+namespace {
+// A list box asked to select a position it does not have selects nothing.
+int select(int position, qsizetype count)
+{
+    return position >= 0 && position < count ? position : -1;
+}
+}  // namespace
+
+void CommSettings::load(const ConfigStore& c)
+{
+    host = c.get(keys::Ip);
+    portText = c.get(keys::Com);
+    wallPort = select(c.get(keys::ComPort) - 1, portNames.size());
+    videoPort = select(c.get(keys::ComPortA) - 1, portNames.size());
+    rgbDviPort = select(c.get(keys::ComPortB) - 1, portNames.size());
+    videoBaud = select(c.get(keys::Com2Baud) - 1, baudRates().size());
+    rgbDviBaud = select(c.get(keys::Com3Baud) - 1, baudRates().size());
+    autoOpen = c.get(keys::AutoOpenPort);
+    autoClose = c.get(keys::AutoCloseScreen);
+    videoLinkage = c.get(keys::AutoOpenPortA);
+    rgbDviLinkage = c.get(keys::AutoOpenPortB);
+    // The serial choice first, then the network choice, which wins when both are set.
+    if (c.get(keys::ComLink))
+        mode = LinkMode::Serial;
+    if (c.get(keys::NetLink))
+        mode = LinkMode::Network;
+}
+
+void CommSettings::saveSettings(ConfigStore& c) const
+{
+    ConfigStore::Batch batch(c);
+    c.set(keys::ComPort, wallPort + 1);
+    c.set(keys::AutoOpenPort, autoOpen);
+    c.set(keys::AutoCloseScreen, autoClose);
+    c.set(keys::AutoOpenPortA, videoLinkage);
+    c.set(keys::AutoOpenPortB, rgbDviLinkage);
+    c.set(keys::ComPortA, videoPort + 1);
+    c.set(keys::ComPortB, rgbDviPort + 1);
+    c.set(keys::Com2Baud, videoBaud + 1);
+    c.set(keys::Com3Baud, rgbDviBaud + 1);
+}
+
+void CommSettings::saveAtExit(ConfigStore& c) const
+{
+    c.set(keys::Ip, host);
+    c.set(keys::Com, portText);
+    const bool serial = mode == LinkMode::Serial;
+    c.set(keys::ComLink, serial);
+    c.set(keys::NetLink, !serial);
+}
+
+}  // namespace qv

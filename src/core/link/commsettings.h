@@ -1,0 +1,44 @@
+#pragma once
+
+#include "link/senders.h"
+
+#include <QStringList>
+
+namespace qv {
+
+class ConfigStore;
+
+// The baud rates the port boxes offer, in list order.
+const QStringList& baudRates();
+
+// The values of the communication settings window. List positions are
+// 0-based; -1 means nothing is selected (a stored position beyond the list).
+struct CommSettings {
+    // The window turns the serial choice on when it is made; the stored choice follows at start-up.
+    LinkMode mode = LinkMode::Serial;
+    QStringList portNames;  // what the three port lists hold
+    int wallPort = -1;
+    int videoPort = -1;
+    int rgbDviPort = -1;
+    int wallBaud = 0;  // not stored; the list starts at "9600"
+    int videoBaud = 0;
+    int rgbDviBaud = 0;
+    bool autoOpen = false;       // 打开软件时自动点亮大屏
+    bool autoClose = false;      // 关闭软件时自动关闭大屏
+    bool videoLinkage = false;   // 视频矩阵控制端口 矩阵联动
+    bool rgbDviLinkage = false;  // RGB/DVI矩阵控制端口 矩阵联动
+    QString host;                // edt1
+    QString portText;            // edt2
+
+    QString portName(int position) const { return portNames.value(position); }
+    static int baudOf(int position) { return baudRates().value(position).toInt(); }
+
+    // The start-up load: network fields, port and baud positions, switches, link choice.
+    void load(const ConfigStore& config);
+    // "确定": the nine `setting` keys in their order (positions from 1).
+    void saveSettings(ConfigStore& config) const;
+    // At exit: IP and Com, then COM连接 and NET连接 from the link choice.
+    void saveAtExit(ConfigStore& config) const;
+};
+
+}  // namespace qv

@@ -1,0 +1,80 @@
+#include "matrix/outputmaps.h"
+
+#include "config/configstore.h"
+
+namespace qv::matrix {
+
+OutputMaps::OutputMaps()
+{
+    for (MapId m : kMapIds)
+        resetToIdentity(m);
+}
+
+int OutputMaps::entry(MapId map, int unit) const
+{
+    const auto& e = maps_[index(map)].entries;
+    return unit >= 1 && unit <= int(e.size()) ? e[unit - 1] : 0;
+}
+
+void OutputMaps::setEntry(MapId map, int unit, int output)
+{
+    auto& e = maps_[index(map)].entries;
+    if (unit >= 1 && unit <= int(e.size()))
+        e[unit - 1] = output;
+}
+
+void OutputMaps::resetToIdentity(MapId map)
+{
+    auto& e = maps_[index(map)].entries;
+    e.resize(kMapEntries);
+    for (int k = 1; k <= kMapEntries; ++k)
+        e[k - 1] = k;
+}
+
+void OutputMaps::load(const ConfigStore& config)
+{
+    // One pass over each section instead of 900 lookups; the first of
+    // duplicate keys wins, as a lookup would have it.
+    for (MapId m : kMapIds) {
+        Map& map = maps_[index(m)];
+        resetToIdentity(m);
+        map.manual = config.get(mapCustomerKey(m));
+        std::vector<bool> seen(kMapEntries, false);
+        for (const auto& [name, value] : config.readSection(mapSection(m))) {
+            bool isNumber = false;
+            const int k = name.toInt(&isNumber);
+            if (!isNumber || k < 1 || k > kMapEntries || seen[k - 1] || name != QString::number(k))
+                continue;
+            seen[k - 1] = true;
+            map.entries[k - 1] = parseInteger(value).value_or(k);
+        }
+    }
+    current_ = MapId::Av;
+}
+
+bool OutputMaps::save(ConfigStore& config) const
+{
+    ConfigStore::Batch batch(config);
+    for (MapId m : kMapIds) {
+        const Map& map = maps_[index(m)];
+        config.set(mapCustomerKey(m), map.manual);
+        for (int k = 1; k <= kMapEntries; ++k)
+            config.set(mapEntryKey(m, k), map.entries[k - 1]);
+    }
+    return batch.commit();
+}
+
+std::optional<MapId> mapForSignal(const QString& signalName)
+{
+    if (signalName == u"VIDEO")
+        return MapId::Av;
+    if (signalName == u"RGB")
+        return MapId::Vga;
+    if (signalName == u"DVI")
+        return MapId::Dvi;
+    if (signalName == u"HDMI")
+        return MapId::Hdmi;
+    return std::nullopt;
+}
+
+}  // namespace qv::matrix
