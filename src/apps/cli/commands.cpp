@@ -10,6 +10,9 @@ const std::vector<Command>& commands()
         frameCommand(),
         rawCommand(),
         demoCommand(),
+        matrixSwitchCommand(),
+        matrixBatchCommand(),
+        protocolsCommand(),
     };
     return table;
 }

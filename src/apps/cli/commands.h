@@ -8,4 +8,7 @@ Command settingsCommand();
 Command frameCommand();
 Command rawCommand();
 Command demoCommand();
+Command matrixSwitchCommand();
+Command matrixBatchCommand();
+Command protocolsCommand();
 }  // namespace qv::cli
