@@ -9,6 +9,8 @@
 #include "link/consolewindow.h"
 #include "link/linkcontroller.h"
 #include "link/senders.h"
+#include "matrix/matrixconfigpage.h"
+#include "matrix/matrixsettings.h"
 #include "matrix/outputmaps.h"
 #include "plan/sequencer.h"
 #include "shell/aboutdialog.h"
@@ -40,6 +42,7 @@ MainWindow::MainWindow(MainWindowDeps d, QWidget* parent)
     , config_(d.config)
     , comm_(d.comm)
     , maps_(d.maps)
+    , matrixSettings_(d.matrixSettings)
     , notifier_(d.notifier)
     , sequencer_(d.sequencer)
     , link_(d.link)
@@ -326,6 +329,9 @@ void MainWindow::firstShowSteps()
                                carried_.seconds};
     for (int k = 0; k < 5; ++k)
         cycleEdits_[k]->setText(QString::number(cycleValues[k]));
+    matrixSettings_ = matrix::MatrixSettings::load(config_);             // F23
+    if (systemDialog_)
+        systemDialog_->matrixPage()->showSettings();
     const QString picture = config_.get(keys::PictureName);              // F24
     if (!picture.isEmpty()) {
         const QPixmap logo = loadLogo(picture);
@@ -352,6 +358,8 @@ void MainWindow::firstShowSteps()
 void MainWindow::laterShowSteps()
 {
     maps_.load(config_);                                                 // T1
+    if (systemDialog_)
+        systemDialog_->matrixPage()->showManualFlags();
     pages_->setTabVisible(pages_->indexOf(page("TabSheet10")), state_.superAdministrator);  // T2
     pages_->setTabVisible(pages_->indexOf(page("ts1")), false);
     signalBox_->setCurrentText(config_.get(keys::SignalType));           // T3

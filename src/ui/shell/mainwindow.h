@@ -29,6 +29,7 @@ struct AppState;
 struct CommSettings;
 namespace matrix {
 class OutputMaps;
+struct MatrixSettings;
 }
 }  // namespace qv
 
@@ -48,6 +49,7 @@ struct MainWindowDeps {
     ConfigStore& config;
     CommSettings& comm;
     matrix::OutputMaps& maps;
+    matrix::MatrixSettings& matrixSettings;
     Notifier& notifier;
     Sequencer& sequencer;
     LinkController& link;
@@ -140,6 +142,7 @@ private:
     ConfigStore& config_;
     CommSettings& comm_;
     matrix::OutputMaps& maps_;
+    matrix::MatrixSettings& matrixSettings_;
     Notifier& notifier_;
     Sequencer& sequencer_;
     LinkController& link_;

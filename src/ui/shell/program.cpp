@@ -25,7 +25,7 @@ Program::Program(ProgramOptions options)
     const QString folder = QFileInfo(options_.configPath).absolutePath();
 
     // The main window first; it opens nothing else before the others exist.
-    main_ = std::make_unique<MainWindow>(MainWindowDeps{state_, config_, commSettings_, maps_, notifier, sequencer_,
+    main_ = std::make_unique<MainWindow>(MainWindowDeps{state_, config_, commSettings_, maps_, matrixSettings_, notifier, sequencer_,
                                                         *link_, folder, options_.executablePath});
     const QStringList extra = options_.extraPorts;
     comm_ = std::make_unique<CommSettingsDialog>(commSettings_, config_, state_,
