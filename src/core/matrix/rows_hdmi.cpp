@@ -1,11 +1,209 @@
-#include "matrix/row.h"
+#include "matrix/shared_frames.h"
 
 namespace qv::matrix {
 
-// The hdmi list, one row per protocol in list order. (Being filled in.)
+namespace {
+
+constexpr PortId kRgb = PortId::RgbDvi;
+constexpr PortId kVideo = PortId::Video;
+
+QString low(int n)
+{
+    return dec(lowByte(n));
+}
+QString low2(int n)
+{
+    return decPad(lowByte(n), 2);
+}
+// H(n): one upper-case hexadecimal digit as a character code.
+int hexDigit(int n)
+{
+    return int(uchar("0123456789ABCDEF"[n & 0xF]));
+}
+// Two lower-case hexadecimal digits, for the "cir" rows.
+QString lowerHex2(int n)
+{
+    return hex2(n).toLower();
+}
+
+QString ioText(Row& r, const QString& head, const QString& word)
+{
+    const auto in = r.inText();
+    const auto out = in ? r.outText() : std::nullopt;
+    if (!out)
+        return {};
+    return head + r.idText() + word + *in + *out + QStringLiteral("NT");
+}
+
+void ioTextNet(Row& r, const char* head, const QString& word)
+{
+    const QString t = ioText(r, QLatin1String(head), word);
+    if (!t.isEmpty())
+        r.textRgbDviNet(t);
+}
+
+void idBytes(Row& r, PortId port, Bytes b, int idPosition)
+{
+    const auto id = r.id();
+    if (!id)
+        return;
+    b[idPosition - 1] = *id;
+    r.bytes(port, b);
+}
+
+void coolcolor2(Row& r)
+{
+    idBytes(r, kRgb, {0xFF, 0, 0x05, r.i, r.out, 0xAA}, 2);
+}
+
+// The rows built for a 4 x 4 matrix define nothing outside it.
+bool inFourByFour(const Row& r)
+{
+    return r.o >= 0 && r.o <= 3 && r.i >= 1 && r.i <= 4;
+}
+
+// HDMI-20 to 22 address output o, input i of a 4 x 4 matrix as 8 o + (i - 1).
+QString cirDigits(const Row& r)
+{
+    return QStringLiteral("cir ") + lowerHex2(8 * r.o + r.i - 1);
+}
+
+// The crosspoint codes of the 4 x 4 matrix, by output then input.
+constexpr int kCrosspoint[4][4] = {
+    {0x09, 0x1D, 0x1F, 0x0D},
+    {0x17, 0x12, 0x59, 0x08},
+    {0x5E, 0x06, 0x05, 0x03},
+    {0x18, 0x44, 0x0F, 0x51},
+};
+
+const ProtocolRow kRows[] = {
+    {"TIDE-HDMI", false,
+     [](Row& r) {
+         const auto id = r.id();
+         if (!id)
+             return;
+         Bytes b{0xBA, *id, 0x01, 0x04, 0xA6, r.o, r.i - 1};
+         r.bytes(kRgb, b << sum(b, 1, 7));
+     }},
+    {"HDMI-02", false, [](Row& r) { r.text(kRgb, low(r.i) + QStringLiteral("V") + low(r.out) + QStringLiteral(".")); }},
+    {"HDMI-03", false, [](Row& r) { r.text(kRgb, low(r.i) + QStringLiteral("X") + low(r.out) + QStringLiteral(".")); }},
+    {"HDMI-04", false, [](Row& r) { r.bytes(kRgb, wrvxFrame("WRV", r.o, r.i, CheckForm::Raw)); }},
+    {"flowvia", true, [](Row& r) { ioTextNet(r, "PH", r.ctx.lastUnit ? QStringLiteral("WS") : QStringLiteral("WW")); }},
+    {"flowvia-T", true, [](Row& r) { ioTextNet(r, "PH", QStringLiteral("SW")); }},
+    {"HDMI-05", false,
+     [](Row& r) {
+         r.text(kRgb, QStringLiteral("<SWCH,") + r.idText() + QStringLiteral(",") + dec(r.i) + QStringLiteral(",0,")
+                          + dec(r.out) + QStringLiteral(">"));
+     }},
+    {"JC-HDMI", false, [](Row& r) { r.text(kRgb, r.idText() + low2(r.out) + QStringLiteral("<") + low2(r.i) + QStringLiteral("!")); }},
+    {"HDMI-BK", false, [](Row& r) { r.text(kRgb, r.idText() + low2(r.out) + QStringLiteral("[") + low2(r.i) + QStringLiteral("!")); }},
+    {"HDMI-07", false, [](Row& r) { r.bytes(kRgb, {0x7E, 0x06, 0x3F, 0x01, 0xFF, 0x30, (r.i - 1) * 16 + r.o, 0x7F}); }},
+    {"HDMI-08", false, [](Row& r) { r.text(kVideo, low(r.i) + QStringLiteral("V") + low(r.out)); }},
+    {"HDMI-09", false,
+     [](Row& r) {
+         const auto id = r.id();
+         if (!id)
+             return;
+         Bytes b{0xF2, highByte(r.i), lowByte(r.i), 0x22, r.out, 0x00, *id};
+         r.bytes(kRgb, b << xorOf(b, 2, 7));
+     }},
+    {"HDMI-10", false, [](Row& r) { idBytes(r, kRgb, {0xFF, 0, 0x03, r.i, r.out, 0xAA}, 2); }},
+    {"HDMI-11", false, [](Row& r) { idBytes(r, kRgb, {0x23, 0, 0x00, 0x03, 0x04, r.o, r.i - 1, 0x56, 0xFF}, 2); }},
+    {"HDMI-12", false, [](Row& r) { r.bytes(kRgb, {0x30 + r.i % 10, 0x56, 0x30 + r.out % 10, 0x2E, 0x0D, 0x0A}); }},
+    {"HDMI-13", true,
+     [](Row& r) {
+         const QString t = ioText(r, QStringLiteral("PV"), QStringLiteral("SW"));
+         if (!t.isEmpty())
+             r.text(kRgb, t);
+     }},
+    {"HDMI-14", false,
+     [](Row& r) { r.text(kRgb, r.idText() + QStringLiteral("V") + low2(r.i) + QStringLiteral("V") + low2(r.out)); }},
+    {"xta", false,
+     [](Row& r) {
+         if (r.o < 0 || r.o > 7 || r.i < 1 || r.i > 8)
+             return;
+         r.rawText(kRgb, QStringLiteral("\rcir %1%2\r").arg(r.o).arg(r.i - 1).toLatin1());
+     }},
+    {"HDMI-15", false,
+     [](Row& r) {
+         if (inFourByFour(r))
+             r.bytes(kRgb, {0x30, 0x30, int(uchar("0123456789abcdef"[4 * r.o + r.i - 1]))});
+     }},
+    {"coolcolor", false, [](Row& r) { r.text(kVideo, low(r.i) + QStringLiteral("*") + low(r.out) + QStringLiteral("%")); }},
+    {"HDMI-16", false,
+     [](Row& r) {
+         Bytes b{0xF8, 0x01, highByte(r.i), lowByte(r.i), highByte(r.out), lowByte(r.out), 0x00};
+         r.bytes(kVideo, b << sum7(b, 1, 7));
+     }},
+    {"HDMI-17", false, [](Row& r) { r.bytes(kRgb, wrvxFrame("WNN", r.o, r.i, CheckForm::None)); }},
+    {"HDMI-18", false,
+     [](Row& r) {
+         const auto id = r.id();
+         if (!id)
+             return;
+         const QByteArray idHex = hex2(*id).toLatin1();
+         const int in = r.i - 1;
+         r.bytes(kRgb, {0x01, idHex[0], idHex[1], 'W', 'N', 'N', hexDigit(r.o / 16), hexDigit(r.o / 16),
+                        hexDigit(r.o % 16), hexDigit(in / 16), hexDigit(in / 16), hexDigit(in % 16), 0x04});
+     }},
+    {"HDMI-19", false,
+     [](Row& r) {
+         if (inFourByFour(r))
+             r.bytes(kVideo, {0x05, 0x55, 0x19, kCrosspoint[r.o][r.i - 1], 0x77});
+     }},
+    {"HDMI-20", false,
+     [](Row& r) {
+         if (inFourByFour(r))
+             r.rawText(kVideo, (cirDigits(r) + QStringLiteral("\r\n")).toLatin1());
+     }},
+    {"HDMI-21", false,
+     [](Row& r) {
+         if (inFourByFour(r))
+             r.rawText(kVideo, (cirDigits(r) + QStringLiteral("\r")).toLatin1());
+     }},
+    {"HDMI-22", false,
+     [](Row& r) {
+         if (inFourByFour(r))
+             r.rawText(kVideo, (QStringLiteral("\r") + cirDigits(r) + QStringLiteral("\r")).toLatin1());
+     }},
+    {"HDMI-23", false,
+     [](Row& r) {
+         const auto id = r.id();
+         const auto t = id ? r.number(Field::Temporary) : std::nullopt;
+         if (!t)
+             return;
+         Bytes b{0xA5, 0x00, *id, 0x01, r.out, r.i, *t};
+         r.bytesRgbDviNet(b << sum(b, 1, 7));
+     }},
+    {"HDMI-XY", false, [](Row& r) { sendXyFrames(r, kVideo); }},
+    {"coolcolor2", false, coolcolor2},
+    {"SISO", false,
+     [](Row& r) {
+         Bytes b{0xF3, highByte(r.i), lowByte(r.i), 0x22, r.out, 0x00, 0x00};
+         r.bytes(kRgb, b << sum(b, 2, 7));
+     }},
+    {"HDMI-24", false, [](Row& r) { r.bytes(kRgb, {0xFF, 0xAA, 0x05, r.i - 1, r.o, 0x3C}); }},
+    {"UHAN-LH", false, [](Row& r) { idBytes(r, kVideo, {0xBB, 0x04, 0, 0x02, r.i, r.out, 0x00, 0x55}, 3); }},
+    {"GTC003", false,
+     [](Row& r) {
+         const auto id = r.id();
+         if (!id)
+             return;
+         Bytes b{0x96, *id, 0x01, 0x04, 0xA5, r.o, r.i - 1};
+         const int s = sum(b, 1, 7);
+         // 96 opens a frame, so the check byte must never be 96.
+         r.bytes(kRgb, b << (s == 0x96 ? 0x6A : s));
+     }},
+    {"COOLCOLPR2", false, coolcolor2},
+    {"FLW", false, [](Row& r) { ioTextNet(r, "PD", QStringLiteral("SW")); }},
+};
+
+}  // namespace
+
+// The HDMI list, one row per protocol in list order.
 std::span<const ProtocolRow> hdmiRows()
 {
-    return {};
+    return kRows;
 }
 
 }  // namespace qv::matrix
