@@ -9,6 +9,8 @@ const std::vector<Command>& commands()
         settingsCommand(),
         frameCommand(),
         rawCommand(),
+        presetCommand(),
+        subtitleCommand(),
         demoCommand(),
     };
     return table;

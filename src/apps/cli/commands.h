@@ -8,4 +8,6 @@ Command settingsCommand();
 Command frameCommand();
 Command rawCommand();
 Command demoCommand();
+Command presetCommand();
+Command subtitleCommand();
 }  // namespace qv::cli
