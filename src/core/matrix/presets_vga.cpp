@@ -28,7 +28,7 @@ const PresetRow kRows[] = {
              w.bytes({0xBB, 0x03, *id, w.marker(0x06, 0x04), w.n, 0x55});
      }},  // MK-S
     {30, nullptr, R, B, B,
-     [](PresetWriter& w) { w.text(QStringLiteral("<") + w.nText() + QStringLiteral(",") + w.word("S", "R") + QStringLiteral(">")); }},  // VGA-10
+     [](PresetWriter& w) { w.text(QStringLiteral("<%1,%2>").arg(w.nText(), w.word("S", "R"))); }},  // VGA-10
     {34, nullptr, R, BAny, B, presetFF06},  // ZUL-VGA02
     {36, nullptr, R, BAny, B,
      [](PresetWriter& w) { w.text(w.word("*PS", "*PL") + w.nText() + QStringLiteral("!")); }},  // VGA-14

@@ -24,12 +24,12 @@ void flowvia(Row& r, const QString& word)
     const auto out = in ? r.outText() : std::nullopt;
     if (!out)
         return;
-    r.textRgbDviNet(QStringLiteral("PD") + r.field(Field::HdmiId) + word + *in + *out + QStringLiteral("NT"));
+    r.textRgbDviNet(QStringLiteral("PD%1%2%3%4NT").arg(r.field(Field::HdmiId), word, *in, *out));
 }
 
 void jcText(Row& r)
 {
-    r.text(kRgb, r.idText() + low2(r.out) + QStringLiteral("<") + low2(r.i) + QStringLiteral("!"));
+    r.text(kRgb, QStringLiteral("%1%2<%3!").arg(r.idText(), low2(r.out), low2(r.i)));
 }
 
 void idInOut(Row& r, int command)
@@ -39,18 +39,15 @@ void idInOut(Row& r, int command)
 }
 
 const ProtocolRow kRows[] = {
-    {"DVI-01", false, [](Row& r) { r.text(kRgb, dec(r.i - 1) + QStringLiteral(",") + dec(r.o) + QStringLiteral(",V")); }},
+    {"DVI-01", false, [](Row& r) { r.text(kRgb, QStringLiteral("%1,%2,V").arg(dec(r.i - 1), dec(r.o))); }},
     {"flowvia", true, [](Row& r) { flowvia(r, r.ctx.lastUnit ? QStringLiteral("WS") : QStringLiteral("WW")); }},
     {"flowvia-T", true, [](Row& r) { flowvia(r, QStringLiteral("SW")); }},
     {"DVI-03", false, [](Row& r) { r.bytes(kRgb, {0xBB, 0x00, r.i - 1, r.o}); }},
-    {"DVI-04", false, [](Row& r) { r.text(PortId::Video, low(r.i) + QStringLiteral("V") + low(r.out) + QStringLiteral(".")); }},
+    {"DVI-04", false, [](Row& r) { r.text(PortId::Video, QStringLiteral("%1V%2.").arg(low(r.i), low(r.out))); }},
     {"DVI-05", false, [](Row& r) { sendAv17Frames(r, kRgb, Field::DviId); }},
     {"ANT-DVI", false,
-     [](Row& r) {
-         r.text(kRgb, QStringLiteral("!") + r.idText() + QStringLiteral(":D") + dec(r.i) + QStringLiteral("*")
-                          + dec(r.out) + QStringLiteral("~"));
-     }},
-    {"DVI-06", false, [](Row& r) { r.text(kRgb, QStringLiteral("*") + low2(r.i) + QStringLiteral("D") + low2(r.out) + QStringLiteral("#")); }},
+     [](Row& r) { r.text(kRgb, QStringLiteral("!%1:D%2*%3~").arg(r.idText(), dec(r.i), dec(r.out))); }},
+    {"DVI-06", false, [](Row& r) { r.text(kRgb, QStringLiteral("*%1D%2#").arg(low2(r.i), low2(r.out))); }},
     {"DVI-07", false,
      [](Row& r) {
          if (const auto id = r.id())
@@ -58,23 +55,17 @@ const ProtocolRow kRows[] = {
      }},
     {"DVI-08", false, [](Row& r) { r.text(kRgb, QStringLiteral("#105V00") + low2(r.i)); }},
     {"DVI-09", false,
-     [](Row& r) {
-         r.text(kRgb, QStringLiteral("<SWCH,") + r.idText() + QStringLiteral(",") + dec(r.i) + QStringLiteral(",0,")
-                          + dec(r.out) + QStringLiteral(">"));
-     }},
-    {"DVI-10", false, [](Row& r) { r.text(kRgb, low(r.i) + QStringLiteral("X") + low(r.out) + QStringLiteral(".")); }},
+     [](Row& r) { r.text(kRgb, QStringLiteral("<SWCH,%1,%2,0,%3>").arg(r.idText(), dec(r.i), dec(r.out))); }},
+    {"DVI-10", false, [](Row& r) { r.text(kRgb, QStringLiteral("%1X%2.").arg(low(r.i), low(r.out))); }},
     {"JC-DVI", false, jcText},
-    {"DVI-12", false, [](Row& r) { r.text(kRgb, dec(r.i) + QStringLiteral(",") + dec(r.out) + QStringLiteral(",V")); }},
+    {"DVI-12", false, [](Row& r) { r.text(kRgb, QStringLiteral("%1,%2,V").arg(dec(r.i), dec(r.out))); }},
     {"DVI-13", false,
-     [](Row& r) {
-         r.text(kRgb, QStringLiteral("@") + r.idText() + QStringLiteral(",") + low2(r.i) + QStringLiteral("V")
-                          + low2(r.out) + QStringLiteral("!"));
-     }},
-    {"DJ", false, [](Row& r) { r.text(kRgb, low(r.i) + QStringLiteral("*") + low(r.out) + QStringLiteral("%")); }},
+     [](Row& r) { r.text(kRgb, QStringLiteral("@%1,%2V%3!").arg(r.idText(), low2(r.i), low2(r.out))); }},
+    {"DJ", false, [](Row& r) { r.text(kRgb, QStringLiteral("%1*%2%").arg(low(r.i), low(r.out))); }},
     {"DVI-BK  ", false, jcText},
     {"DVI-15", false, [](Row& r) { r.bytes(kRgb, {0xC8, 0xA5, 0x00, 0x01, r.i, r.out, 0x55, 0xAA}); }},
     {"DVI-16", false, [](Row& r) { r.bytes(kRgb, wrvxFrame("WRV", r.o, r.i, CheckForm::Hex)); }},
-    {"DVI-17", false, [](Row& r) { r.text(kRgb, QStringLiteral("<swit,") + low(r.out) + QStringLiteral(",") + low(r.i) + QStringLiteral(">")); }},
+    {"DVI-17", false, [](Row& r) { r.text(kRgb, QStringLiteral("<swit,%1,%2>").arg(low(r.out), low(r.i))); }},
     {"DVI-18", false,
      [](Row& r) {
          if (const auto id = r.id())
@@ -86,13 +77,13 @@ const ProtocolRow kRows[] = {
          if (const auto id = r.id())
              r.bytes(kRgb, {0xF6, *id, 0x01, 0x04, 0xA1, r.o, r.i - 1, 0x00});
      }},
-    {"DVI-20", false, [](Row& r) { r.text(kRgb, low2(r.out) + low2(r.i) + QStringLiteral("C")); }},
+    {"DVI-20", false, [](Row& r) { r.text(kRgb, QStringLiteral("%1%2C").arg(low2(r.out), low2(r.i))); }},
     {"DVI-21", true,
      [](Row& r) {
          const auto in = r.inText();
          const auto out = in ? r.outText() : std::nullopt;
          if (out)
-             r.text(kRgb, QStringLiteral("PV") + r.idText() + QStringLiteral("SW") + *in + *out + QStringLiteral("NT"));
+             r.text(kRgb, QStringLiteral("PV%1SW%2%3NT").arg(r.idText(), *in, *out));
      }},
     {"SISO", false,
      [](Row& r) {

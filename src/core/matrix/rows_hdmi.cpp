@@ -32,7 +32,7 @@ QString ioText(Row& r, const QString& head, const QString& word)
     const auto out = in ? r.outText() : std::nullopt;
     if (!out)
         return {};
-    return head + r.idText() + word + *in + *out + QStringLiteral("NT");
+    return QStringLiteral("%1%2%3%4%5NT").arg(head, r.idText(), word, *in, *out);
 }
 
 void ioTextNet(Row& r, const char* head, const QString& word)
@@ -85,20 +85,19 @@ const ProtocolRow kRows[] = {
          Bytes b{0xBA, *id, 0x01, 0x04, 0xA6, r.o, r.i - 1};
          r.bytes(kRgb, b << sum(b, 1, 7));
      }},
-    {"HDMI-02", false, [](Row& r) { r.text(kRgb, low(r.i) + QStringLiteral("V") + low(r.out) + QStringLiteral(".")); }},
-    {"HDMI-03", false, [](Row& r) { r.text(kRgb, low(r.i) + QStringLiteral("X") + low(r.out) + QStringLiteral(".")); }},
+    {"HDMI-02", false, [](Row& r) { r.text(kRgb, QStringLiteral("%1V%2.").arg(low(r.i), low(r.out))); }},
+    {"HDMI-03", false, [](Row& r) { r.text(kRgb, QStringLiteral("%1X%2.").arg(low(r.i), low(r.out))); }},
     {"HDMI-04", false, [](Row& r) { r.bytes(kRgb, wrvxFrame("WRV", r.o, r.i, CheckForm::Raw)); }},
     {"flowvia", true, [](Row& r) { ioTextNet(r, "PH", r.ctx.lastUnit ? QStringLiteral("WS") : QStringLiteral("WW")); }},
     {"flowvia-T", true, [](Row& r) { ioTextNet(r, "PH", QStringLiteral("SW")); }},
     {"HDMI-05", false,
-     [](Row& r) {
-         r.text(kRgb, QStringLiteral("<SWCH,") + r.idText() + QStringLiteral(",") + dec(r.i) + QStringLiteral(",0,")
-                          + dec(r.out) + QStringLiteral(">"));
-     }},
-    {"JC-HDMI", false, [](Row& r) { r.text(kRgb, r.idText() + low2(r.out) + QStringLiteral("<") + low2(r.i) + QStringLiteral("!")); }},
-    {"HDMI-BK", false, [](Row& r) { r.text(kRgb, r.idText() + low2(r.out) + QStringLiteral("[") + low2(r.i) + QStringLiteral("!")); }},
+     [](Row& r) { r.text(kRgb, QStringLiteral("<SWCH,%1,%2,0,%3>").arg(r.idText(), dec(r.i), dec(r.out))); }},
+    {"JC-HDMI", false,
+     [](Row& r) { r.text(kRgb, QStringLiteral("%1%2<%3!").arg(r.idText(), low2(r.out), low2(r.i))); }},
+    {"HDMI-BK", false,
+     [](Row& r) { r.text(kRgb, QStringLiteral("%1%2[%3!").arg(r.idText(), low2(r.out), low2(r.i))); }},
     {"HDMI-07", false, [](Row& r) { r.bytes(kRgb, {0x7E, 0x06, 0x3F, 0x01, 0xFF, 0x30, (r.i - 1) * 16 + r.o, 0x7F}); }},
-    {"HDMI-08", false, [](Row& r) { r.text(kVideo, low(r.i) + QStringLiteral("V") + low(r.out)); }},
+    {"HDMI-08", false, [](Row& r) { r.text(kVideo, QStringLiteral("%1V%2").arg(low(r.i), low(r.out))); }},
     {"HDMI-09", false,
      [](Row& r) {
          const auto id = r.id();
@@ -117,7 +116,7 @@ const ProtocolRow kRows[] = {
              r.text(kRgb, t);
      }},
     {"HDMI-14", false,
-     [](Row& r) { r.text(kRgb, r.idText() + QStringLiteral("V") + low2(r.i) + QStringLiteral("V") + low2(r.out)); }},
+     [](Row& r) { r.text(kRgb, QStringLiteral("%1V%2V%3").arg(r.idText(), low2(r.i), low2(r.out))); }},
     {"xta", false,
      [](Row& r) {
          if (r.o < 0 || r.o > 7 || r.i < 1 || r.i > 8)
@@ -129,7 +128,7 @@ const ProtocolRow kRows[] = {
          if (inFourByFour(r))
              r.bytes(kRgb, {0x30, 0x30, int(uchar("0123456789abcdef"[4 * r.o + r.i - 1]))});
      }},
-    {"coolcolor", false, [](Row& r) { r.text(kVideo, low(r.i) + QStringLiteral("*") + low(r.out) + QStringLiteral("%")); }},
+    {"coolcolor", false, [](Row& r) { r.text(kVideo, QStringLiteral("%1*%2%").arg(low(r.i), low(r.out))); }},
     {"HDMI-16", false,
      [](Row& r) {
          Bytes b{0xF8, 0x01, highByte(r.i), lowByte(r.i), highByte(r.out), lowByte(r.out), 0x00};

@@ -6,13 +6,9 @@ namespace {
 
 const ProtocolRow kRows[] = {
     {"SDI-01", false,
-     [](Row& r) {
-         r.text(PortId::RgbDvi, QStringLiteral("*") + hex2(r.i) + QStringLiteral("D") + hex2(r.out) + QStringLiteral("#"));
-     }},
+     [](Row& r) { r.text(PortId::RgbDvi, QStringLiteral("*%1D%2#").arg(hex2(r.i), hex2(r.out))); }},
     {"ANDY", false,
-     [](Row& r) {
-         r.text(PortId::RgbDvi, dec(lowByte(r.i)) + QStringLiteral("V") + dec(lowByte(r.out)) + QStringLiteral("."));
-     }},
+     [](Row& r) { r.text(PortId::RgbDvi, QStringLiteral("%1V%2.").arg(dec(lowByte(r.i)), dec(lowByte(r.out)))); }},
 };
 
 }  // namespace

@@ -178,7 +178,8 @@ void TestPresets::video_data()
     add("71 AV-36 save", VideoSave, 2, "VIDEO", {"videomux=71"}, "admin", sent("video", "FF 05 00 16 02 01 01 1F"), 4);
     add("71 AV-36 recall", VideoRecall, 2, "VIDEO", {"videomux=71"}, "admin", sent("video", "FF 05 00 17 02 01 01 20"),
         4);
-    add("71 AV-36 sum wraps", VideoSave, 16, "VIDEO", {"videomux=71"}, "admin", sent("video", "FF F0 00 16 10 01 01 18"),
+    add("71 AV-36 sum wraps", VideoSave, 16, "VIDEO", {"videomux=71"}, "admin",
+        sent("video", "FF F0 00 16 10 01 01 18"),
         239);
     add("26 flowvia recall, V2, serial", SignalRecall, 7, "V2", {"videomux=26"}, "",
         written("video", "50 41 30 31 52 46 30 37 30 30 4E 54"));
@@ -192,7 +193,8 @@ void TestPresets::video_data()
     add("27 flowvia-T recall", SignalRecall, 12, "V3", {"videomux=27"}, "admin",
         sentText("video", "50 41 30 31 52 46 31 32 30 30 4E 54", "PA01RF1200NT"));
     add("76 COOLCOLPR2 save", SignalSave, 3, "V1", {"videomux=76"}, "admin", sent("rgbdvi", "FF 01 06 02 03 AA"));
-    add("76 COOLCOLPR2 recall", SignalRecall, 3, "VIDEO", {"videomux=76"}, "admin", sent("rgbdvi", "FF 01 06 01 03 AA"));
+    add("76 COOLCOLPR2 recall", SignalRecall, 3, "VIDEO", {"videomux=76"}, "admin",
+        sent("rgbdvi", "FF 01 06 01 03 AA"));
 }
 
 void TestPresets::video()
@@ -229,7 +231,8 @@ void TestPresets::vga_data()
         sentText("rgbdvi", "3C 31 33 2C 53 3E", "<13,S>"));
     add("30 VGA-10 recall", OtherRecall, 13, "RGB", {"vgamux=30"}, "admin",
         sentText("rgbdvi", "3C 31 33 2C 52 3E", "<13,R>"));
-    add("30 VGA-10 no scene", OtherSave, 0, "RGB", {"vgamux=30"}, "admin", sentText("rgbdvi", "3C 30 2C 53 3E", "<0,S>"));
+    add("30 VGA-10 no scene", OtherSave, 0, "RGB", {"vgamux=30"}, "admin",
+        sentText("rgbdvi", "3C 30 2C 53 3E", "<0,S>"));
     add("34 ZUL-VGA02 saves under any signal", OtherSave, 6, "VIDEO", {"vgamux=34"}, "admin",
         sent("rgbdvi", "FF 02 06 02 06 AA"));
     add("34 ZUL-VGA02 recalls under RGB only", OtherRecall, 6, "VIDEO", {"vgamux=34"}, "admin", {});
@@ -237,7 +240,8 @@ void TestPresets::vga_data()
     add("36 VGA-14 saves under any signal", OtherSave, 2, "DVI", {"vgamux=36"}, "admin",
         sentText("rgbdvi", "2A 50 53 32 21", "*PS2!"));
     add("36 VGA-14 recalls under RGB only", OtherRecall, 2, "DVI", {"vgamux=36"}, "admin", {});
-    add("36 VGA-14 recall", OtherRecall, 2, "RGB", {"vgamux=36"}, "admin", sentText("rgbdvi", "2A 50 4C 32 21", "*PL2!"));
+    add("36 VGA-14 recall", OtherRecall, 2, "RGB", {"vgamux=36"}, "admin",
+        sentText("rgbdvi", "2A 50 4C 32 21", "*PL2!"));
     add("38 tuochuang save", OtherSave, 7, "RGB", {"vgamux=38"}, "admin", sentText("rgbdvi", "30 37 4B", "07K"));
     add("38 tuochuang recall", OtherRecall, 7, "RGB", {"vgamux=38"}, "admin", sentText("rgbdvi", "30 37 50", "07P"));
     add("38 tuochuang no scene", OtherSave, 0, "RGB", {"vgamux=38"}, "admin", sentText("rgbdvi", "30 30 4B", "00K"));
@@ -257,7 +261,8 @@ void TestPresets::vga_data()
         sentText("rgbdvi", "5E 4D 4F 44 30 30 35 24", "^MOD005$"));
     add("55 no scene", OtherSave, 0, "RGB", {"vgamux=55"}, "admin",
         sentText("rgbdvi", "5E 53 41 56 30 30 30 24", "^SAV000$"));
-    add("58 coolcolor save", OtherSave, 1, "RGB", {"vgamux=58"}, "admin", sentText("rgbdvi", "53 41 56 45 31", "SAVE1"));
+    add("58 coolcolor save", OtherSave, 1, "RGB", {"vgamux=58"}, "admin",
+        sentText("rgbdvi", "53 41 56 45 31", "SAVE1"));
     add("58 coolcolor recall", OtherRecall, 1, "RGB", {"vgamux=58"}, "admin",
         sentText("rgbdvi", "43 41 4C 4C 31", "CALL1"));
     add("60 VGA-31 save on the video port", OtherSave, 2, "RGB", {"vgamux=60"}, "admin",
@@ -323,7 +328,8 @@ void TestPresets::dviHdmi_data()
     add("dvi 24 SISO recall", OtherRecall, 6, "DVI", {"dvimux=24"}, "admin", sent("rgbdvi", "F2 00 06 28 05 00 00 2B"));
     add("dvi 26 DVI-22 save scene 12", SignalSave, 12, "DVI", {"dvimux=26"}, "admin",
         sent("rgbdvi", "FF 05 11 01 00 AA"));
-    add("dvi 26 DVI-22 save scene 9", SignalSave, 9, "DVI", {"dvimux=26"}, "admin", sent("rgbdvi", "FF 05 11 09 00 AA"));
+    add("dvi 26 DVI-22 save scene 9", SignalSave, 9, "DVI", {"dvimux=26"}, "admin",
+        sent("rgbdvi", "FF 05 11 09 00 AA"));
     add("dvi 26 DVI-22 recall scene 9", SignalRecall, 9, "DVI", {"dvimux=26"}, "admin",
         sent("rgbdvi", "FF 05 21 09 00 AA"));
     add("dvi 26 DVI-22 recall scene 10", SignalRecall, 10, "DVI", {"dvimux=26"}, "admin",
