@@ -9,9 +9,12 @@ const std::vector<Command>& commands()
         settingsCommand(),
         frameCommand(),
         rawCommand(),
+        demoCommand(),
+        matrixSwitchCommand(),
+        matrixBatchCommand(),
+        protocolsCommand(),
         presetCommand(),
         subtitleCommand(),
-        demoCommand(),
     };
     return table;
 }

@@ -8,6 +8,9 @@ Command settingsCommand();
 Command frameCommand();
 Command rawCommand();
 Command demoCommand();
+Command matrixSwitchCommand();
+Command matrixBatchCommand();
+Command protocolsCommand();
 Command presetCommand();
 Command subtitleCommand();
 }  // namespace qv::cli

@@ -7,7 +7,6 @@
 
 namespace qv::matrix {
 
-namespace {
 QString fieldCaption(Field f)
 {
     switch (f) {
@@ -22,7 +21,6 @@ QString fieldCaption(Field f)
     }
     return {};
 }
-}  // namespace
 
 Row::Row(Plan& plan, const SwitchContext& c, Family f, int oIndex, int input, bool alwaysEcho)
     : ctx(c)
@@ -73,7 +71,7 @@ std::optional<QString> Row::inText()
     const auto start = number(Field::InStart);
     if (!start)
         return std::nullopt;
-    const QString digits = dec((*start + i - 1) & 0xFF);
+    const QString digits = dec(int((qint64(*start) + i - 1) & 0xFF));  // any typed start, no overflow
     return i <= 9 ? QStringLiteral("0") + digits : digits;
 }
 
@@ -82,7 +80,7 @@ std::optional<QString> Row::outText()
     const auto start = number(Field::OutStart);
     if (!start)
         return std::nullopt;
-    const QString digits = dec((*start + o) & 0xFF);
+    const QString digits = dec(int((qint64(*start) + o) & 0xFF));
     return out <= 9 ? QStringLiteral("0") + digits : digits;
 }
 

@@ -18,6 +18,9 @@ using Bytes = QList<int>;
 
 enum class Field { VideoId, VgaId, DviId, HdmiId, CustomerId, Temporary, OutStart, InStart };
 
+// How a conversion failure names the field: its caption and its cfg.ini key.
+QString fieldCaption(Field f);
+
 class Row {
 public:
     Row(Plan& plan, const SwitchContext& ctx, Family family, int o, int i, bool alwaysEcho);

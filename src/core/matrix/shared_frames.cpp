@@ -1,15 +1,10 @@
 #include "matrix/shared_frames.h"
 
+#include "matrix/row_shapes.h"
+
 namespace qv::matrix {
 
 namespace {
-// The digit of n at a place (1, 10, 100); the leading place is not reduced
-// modulo 10, so a number too large for its places gives a byte past '9'.
-int digitAt(int n, int place, bool leading)
-{
-    const int d = n / place;
-    return 0x30 + (leading ? d : d % 10);
-}
 void appendText(Bytes& b, const char* text)
 {
     for (const char* p = text; *p; ++p)
@@ -29,7 +24,7 @@ void sendAv17Frames(Row& r, PortId port, Field idField)
 
     Bytes first{0x02, lead};
     appendText(first, "0CM:W");
-    first << digitAt(*cid, 10, true) << digitAt(*cid, 1, false);
+    first << asciiDigits(*cid, 2);
     appendText(first, "-86079");
     first << 0x03;
     r.bytes(port, first);
@@ -37,13 +32,13 @@ void sendAv17Frames(Row& r, PortId port, Field idField)
 
     Bytes second{0x02, lead};
     appendText(second, "0CM:MS");
-    second << digitAt(r.out, 10, true) << digitAt(r.out, 1, false) << 0x03;
+    second << asciiDigits(r.out, 2) << 0x03;
     r.bytes(port, second);
     r.pause(200);
 
     Bytes third{0x02, lead};
     appendText(third, "0CM:CS");
-    third << digitAt(r.i, 100, true) << digitAt(r.i, 10, false) << digitAt(r.i, 1, false) << 0x03;
+    third << asciiDigits(r.i, 3) << 0x03;
     r.bytes(port, third);
 }
 
