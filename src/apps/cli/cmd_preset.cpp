@@ -76,7 +76,7 @@ int runPreset(Context& ctx, const QStringList& args)
     }
     if (const auto pos = a.value(QStringLiteral("--channel-pos"))) {
         const auto p = parseNumber(*pos);
-        if (!p || *p < 0)
+        if (!p || *p < 0 || *p > 0xFFFFFF)
             return usageError(ctx, "preset", QStringLiteral("bad channel position '%1'").arg(*pos));
         sc.channelPosition = *p;
     }

@@ -27,12 +27,12 @@ int PresetWriter::marker(int saveByte, int recallByte) const
 
 int PresetWriter::cl() const
 {
-    return lowByte(ctx_.channelPosition + 1);
+    return int((qint64(ctx_.channelPosition) + 1) & 0xFF);
 }
 
 int PresetWriter::ch() const
 {
-    return (ctx_.channelPosition + 1) >> 8;
+    return int(((qint64(ctx_.channelPosition) + 1) >> 8) & 0xFF);
 }
 
 void PresetWriter::bytes(const Bytes& b)

@@ -1,45 +1,23 @@
+#include "matrix/row_shapes.h"
 #include "matrix/shared_frames.h"
 
 namespace qv::matrix {
 
 namespace {
 
-constexpr PortId kRgb = PortId::RgbDvi;
-constexpr PortId kVideo = PortId::Video;
+constexpr PortId kRgb = kRgbDvi;
 
-QString low(int n)
-{
-    return dec(lowByte(n));
-}
-QString low2(int n)
-{
-    return decPad(lowByte(n), 2);
-}
 // H(n): one upper-case hexadecimal digit as a character code.
 int hexDigit(int n)
 {
     return int(uchar("0123456789ABCDEF"[n & 0xF]));
 }
-// Two lower-case hexadecimal digits, for the "cir" rows.
-QString lowerHex2(int n)
-{
-    return hex2(n).toLower();
-}
 
-QString ioText(Row& r, const QString& head, const QString& word)
+// head ID word IN OUT "NT", on RGB/DVI/net.
+void ioTextNet(Row& r, const char* head, const char* word)
 {
-    const auto in = r.inText();
-    const auto out = in ? r.outText() : std::nullopt;
-    if (!out)
-        return {};
-    return QStringLiteral("%1%2%3%4%5NT").arg(head, r.idText(), word, *in, *out);
-}
-
-void ioTextNet(Row& r, const char* head, const QString& word)
-{
-    const QString t = ioText(r, QLatin1String(head), word);
-    if (!t.isEmpty())
-        r.textRgbDviNet(t);
+    if (const auto t = portPairText(r, lit(head) + r.idText() + lit(word)))
+        r.textRgbDviNet(*t);
 }
 
 void idBytes(Row& r, PortId port, Bytes b, int idPosition)
@@ -65,7 +43,7 @@ bool inFourByFour(const Row& r)
 // HDMI-20 to 22 address output o, input i of a 4 x 4 matrix as 8 o + (i - 1).
 QString cirDigits(const Row& r)
 {
-    return QStringLiteral("cir ") + lowerHex2(8 * r.o + r.i - 1);
+    return QStringLiteral("cir ") + hex2(8 * r.o + r.i - 1).toLower();
 }
 
 // The crosspoint codes of the 4 x 4 matrix, by output then input.
@@ -85,38 +63,30 @@ const ProtocolRow kRows[] = {
          Bytes b{0xBA, *id, 0x01, 0x04, 0xA6, r.o, r.i - 1};
          r.bytes(kRgb, b << sum(b, 1, 7));
      }},
-    {"HDMI-02", false, [](Row& r) { r.text(kRgb, QStringLiteral("%1V%2.").arg(low(r.i), low(r.out))); }},
-    {"HDMI-03", false, [](Row& r) { r.text(kRgb, QStringLiteral("%1X%2.").arg(low(r.i), low(r.out))); }},
+    {"HDMI-02", false, [](Row& r) { r.text(kRgb, QStringLiteral("%1V%2.").arg(decByte(r.i), decByte(r.out))); }},
+    {"HDMI-03", false, [](Row& r) { r.text(kRgb, QStringLiteral("%1X%2.").arg(decByte(r.i), decByte(r.out))); }},
     {"HDMI-04", false, [](Row& r) { r.bytes(kRgb, wrvxFrame("WRV", r.o, r.i, CheckForm::Raw)); }},
-    {"flowvia", true, [](Row& r) { ioTextNet(r, "PH", r.ctx.lastUnit ? QStringLiteral("WS") : QStringLiteral("WW")); }},
-    {"flowvia-T", true, [](Row& r) { ioTextNet(r, "PH", QStringLiteral("SW")); }},
+    {"flowvia", true, [](Row& r) { ioTextNet(r, "PH", r.ctx.lastUnit ? "WS" : "WW"); }},
+    {"flowvia-T", true, [](Row& r) { ioTextNet(r, "PH", "SW"); }},
     {"HDMI-05", false,
      [](Row& r) { r.text(kRgb, QStringLiteral("<SWCH,%1,%2,0,%3>").arg(r.idText(), dec(r.i), dec(r.out))); }},
-    {"JC-HDMI", false,
-     [](Row& r) { r.text(kRgb, QStringLiteral("%1%2<%3!").arg(r.idText(), low2(r.out), low2(r.i))); }},
-    {"HDMI-BK", false,
-     [](Row& r) { r.text(kRgb, QStringLiteral("%1%2[%3!").arg(r.idText(), low2(r.out), low2(r.i))); }},
+    {"JC-HDMI", false, [](Row& r) { r.text(kRgb, idOutInText(r.idText(), r.out, r.i, "<")); }},
+    {"HDMI-BK", false, [](Row& r) { r.text(kRgb, idOutInText(r.idText(), r.out, r.i, "[")); }},
     {"HDMI-07", false, [](Row& r) { r.bytes(kRgb, {0x7E, 0x06, 0x3F, 0x01, 0xFF, 0x30, (r.i - 1) * 16 + r.o, 0x7F}); }},
-    {"HDMI-08", false, [](Row& r) { r.text(kVideo, QStringLiteral("%1V%2").arg(low(r.i), low(r.out))); }},
-    {"HDMI-09", false,
-     [](Row& r) {
-         const auto id = r.id();
-         if (!id)
-             return;
-         Bytes b{0xF2, highByte(r.i), lowByte(r.i), 0x22, r.out, 0x00, *id};
-         r.bytes(kRgb, b << xorOf(b, 2, 7));
-     }},
+    {"HDMI-08", false, [](Row& r) { r.text(kVideo, QStringLiteral("%1V%2").arg(decByte(r.i), decByte(r.out))); }},
+    {"HDMI-09", false, [](Row& r) { sendBaxall2Frame(r, kRgb); }},
     {"HDMI-10", false, [](Row& r) { idBytes(r, kRgb, {0xFF, 0, 0x03, r.i, r.out, 0xAA}, 2); }},
     {"HDMI-11", false, [](Row& r) { idBytes(r, kRgb, {0x23, 0, 0x00, 0x03, 0x04, r.o, r.i - 1, 0x56, 0xFF}, 2); }},
     {"HDMI-12", false, [](Row& r) { r.bytes(kRgb, {0x30 + r.i % 10, 0x56, 0x30 + r.out % 10, 0x2E, 0x0D, 0x0A}); }},
     {"HDMI-13", true,
      [](Row& r) {
-         const QString t = ioText(r, QStringLiteral("PV"), QStringLiteral("SW"));
-         if (!t.isEmpty())
-             r.text(kRgb, t);
+         if (const auto t = portPairText(r, lit("PV") + r.idText() + lit("SW")))
+             r.text(kRgb, *t);
      }},
     {"HDMI-14", false,
-     [](Row& r) { r.text(kRgb, QStringLiteral("%1V%2V%3").arg(r.idText(), low2(r.i), low2(r.out))); }},
+     [](Row& r) {
+         r.text(kRgb, QStringLiteral("%1V%2V%3").arg(r.idText(), decBytePad(r.i, 2), decBytePad(r.out, 2)));
+     }},
     {"xta", false,
      [](Row& r) {
          if (r.o < 0 || r.o > 7 || r.i < 1 || r.i > 8)
@@ -128,7 +98,7 @@ const ProtocolRow kRows[] = {
          if (inFourByFour(r))
              r.bytes(kRgb, {0x30, 0x30, int(uchar("0123456789abcdef"[4 * r.o + r.i - 1]))});
      }},
-    {"coolcolor", false, [](Row& r) { r.text(kVideo, QStringLiteral("%1*%2%").arg(low(r.i), low(r.out))); }},
+    {"coolcolor", false, [](Row& r) { r.text(kVideo, QStringLiteral("%1*%2%").arg(decByte(r.i), decByte(r.out))); }},
     {"HDMI-16", false,
      [](Row& r) {
          Bytes b{0xF8, 0x01, highByte(r.i), lowByte(r.i), highByte(r.out), lowByte(r.out), 0x00};
@@ -194,7 +164,7 @@ const ProtocolRow kRows[] = {
          r.bytes(kRgb, b << (s == 0x96 ? 0x6A : s));
      }},
     {"COOLCOLPR2", false, coolcolor2},
-    {"FLW", false, [](Row& r) { ioTextNet(r, "PD", QStringLiteral("SW")); }},
+    {"FLW", false, [](Row& r) { ioTextNet(r, "PD", "SW"); }},
 };
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "matrix/row.h"
+#include "matrix/row_shapes.h"
 
 namespace qv::matrix {
 
@@ -6,9 +6,9 @@ namespace {
 
 const ProtocolRow kRows[] = {
     {"SDI-01", false,
-     [](Row& r) { r.text(PortId::RgbDvi, QStringLiteral("*%1D%2#").arg(hex2(r.i), hex2(r.out))); }},
+     [](Row& r) { r.text(kRgbDvi, QStringLiteral("*%1D%2#").arg(hex2(r.i), hex2(r.out))); }},
     {"ANDY", false,
-     [](Row& r) { r.text(PortId::RgbDvi, QStringLiteral("%1V%2.").arg(dec(lowByte(r.i)), dec(lowByte(r.out)))); }},
+     [](Row& r) { r.text(kRgbDvi, QStringLiteral("%1V%2.").arg(decByte(r.i), decByte(r.out))); }},
 };
 
 }  // namespace

@@ -71,6 +71,17 @@ void TestCliPresetSubtitle::plans_data()
                        "video_id=x"}
         << QStringList{QStringLiteral("error 'x' is not a valid integer value (视频矩阵ID video_id)")};
 
+    // matrix-switch reaches the DVI, HDMI and SDI lists through the same builder.
+    QTest::newRow("matrix-switch HDMI-19")
+        << QStringList{"matrix-switch", "--signal", "HDMI", "--set", "HDMImux=23", "1", "3"}
+        << QStringList{"write video 05 55 19 59 77"};
+    QTest::newRow("matrix-switch SDI-01")
+        << QStringList{"matrix-switch", "--signal", "SDI", "--sdi", "0", "--super-admin", "25", "10"}
+        << QStringList{"write rgbdvi 2A 30 41 44 31 41 23", "log *0AD1A#"};
+    QTest::newRow("matrix-switch DVI-21, logged for anyone")
+        << QStringList{"matrix-switch", "--signal", "DVI", "--set", "dvimux=23", "--set", "dvi_id=07", "4", "3"}
+        << QStringList{"write rgbdvi 50 56 30 37 53 57 30 33 30 35 4E 54", "log PV07SW0305NT"};
+
     QTest::newRow("subtitle AB") << QStringList{"subtitle", "AB"}
                                  << QStringList{"write wall 37 00 41 00 42 00 00 00 00 00 00 00 00 00 83",
                                                 "log 37,00,41,00,42,00,00,00,00,00,00,00,00,00,83", "pause 500",
@@ -147,6 +158,9 @@ void TestCliPresetSubtitle::usageErrors_data()
     QTest::newRow("bad channel position")
         << QStringList{"preset", "video-save", "--scene", "1", "--signal", "VIDEO", "--channel-pos", "-1"}
         << "bad channel position '-1'";
+    QTest::newRow("channel position too large")
+        << QStringList{"preset", "video-save", "--scene", "1", "--signal", "VIDEO", "--channel-pos", "2147483647"}
+        << "bad channel position '2147483647'";
     QTest::newRow("bad list text") << QStringList{"preset", "video-save", "--scene", "1", "--signal", "VIDEO",
                                                   "--list-text", "audio=Creator"}
                                    << "bad list text 'audio=Creator'";
