@@ -13,6 +13,8 @@ const std::vector<Command>& commands()
         matrixSwitchCommand(),
         matrixBatchCommand(),
         protocolsCommand(),
+        presetCommand(),
+        subtitleCommand(),
     };
     return table;
 }

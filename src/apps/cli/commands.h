@@ -11,4 +11,6 @@ Command demoCommand();
 Command matrixSwitchCommand();
 Command matrixBatchCommand();
 Command protocolsCommand();
+Command presetCommand();
+Command subtitleCommand();
 }  // namespace qv::cli

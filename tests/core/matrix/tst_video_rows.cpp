@@ -313,7 +313,9 @@ void TestVideoRows::vga19FollowsVideo_data()
     QTest::newRow("with the batch row") << "VIDEO" << 62 << 4 << 3 << vga19;
     QTest::newRow("with no video row picked") << "VIDEO" << -1 << 4 << 3 << vga19;
     QTest::newRow("a VGA name sends the VGA row once") << "RGB" << 0 << 4 << 3 << vga19;
-    QTest::newRow("other families do not follow") << "DVI" << 0 << 4 << 3 << QStringList{};
+    // DVI-01's own command, and no VGA_19 text after it.
+    QTest::newRow("other families do not follow") << "DVI" << 0 << 4 << 3
+                                                  << QStringList{W("rgbdvi", "32 2C 34 2C 56")};
 }
 
 void TestVideoRows::vga19FollowsVideo()

@@ -1,0 +1,57 @@
+#include "commands.h"
+
+#include "subtitles/subtitleframes.h"
+
+namespace qv::cli {
+
+namespace {
+
+// The subtitle box holds its lines separated by CR LF.
+QString memoText(const QString& text)
+{
+    QString memo;
+    memo.reserve(text.size() + 8);
+    for (qsizetype k = 0; k < text.size(); ++k) {
+        if (text[k] == u'\n' && (k == 0 || text[k - 1] != u'\r'))
+            memo += u'\r';
+        memo += text[k];
+    }
+    return memo;
+}
+
+int runSubtitle(Context& ctx, const QStringList& args)
+{
+    const Args a = parseArgs(args, {}, {QStringLiteral("--net")});
+    if (!a.error.isEmpty())
+        return usageError(ctx, "subtitle", a.error);
+    if (a.positional.size() != 1)
+        return usageError(ctx, "subtitle", QStringLiteral("give the text as one argument"));
+    const QString text = memoText(a.positional[0]);
+    const int length = subtitles::localCodePageLength(text);
+    if (length > subtitles::kMemoLimitBytes)
+        return usageError(ctx, "subtitle",
+                          QStringLiteral("text is %1 bytes in GBK; the subtitle box holds %2 (a Chinese character "
+                                         "and a line break count 2)")
+                              .arg(length)
+                              .arg(subtitles::kMemoLimitBytes));
+    WallLink link;
+    if (a.has(QStringLiteral("--net"))) {
+        link.mode = LinkMode::Network;
+        link.networkClient = true;  // a dry run assumes the network link was opened
+    }
+    Plan plan;
+    subtitles::buildSubtitleText(plan, link, text);
+    printPlan(ctx, plan);
+    return kExitOk;
+}
+
+}  // namespace
+
+Command subtitleCommand()
+{
+    return {"subtitle", "[--net] TEXT",
+            "the subtitle text frames for TEXT (each line break becomes CR LF; at most 60 GBK bytes)",
+            runSubtitle};
+}
+
+}  // namespace qv::cli
