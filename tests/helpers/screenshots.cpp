@@ -10,6 +10,7 @@
 #include "wall/wallgridwidget.h"
 
 #include <QAction>
+#include <QTabWidget>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -57,6 +58,8 @@ int main(int argc, char** argv)
                 continue;
             save(program.commSettings(), out + QStringLiteral("/TForm2_") + suffix.mid(1, 2) + QStringLiteral(".png"));
             save(program.systemConfig(), out + QStringLiteral("/TForm3_") + suffix.mid(1, 2) + QStringLiteral(".png"));
+            program.systemConfig().pages()->setCurrentIndex(1);
+            save(program.systemConfig(), out + QStringLiteral("/TForm3_matrix_") + suffix.mid(1, 2) + QStringLiteral(".png"));
             program.state().superAdministrator = true;
             save(program.about(), out + QStringLiteral("/TForm5_") + suffix.mid(1, 2) + QStringLiteral(".png"));
             program.console().addReceivedBlock(QByteArray::fromHex("D51133"));

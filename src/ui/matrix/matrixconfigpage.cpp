@@ -104,8 +104,9 @@ MatrixConfigPage::MatrixConfigPage(matrix::MatrixSettings& settings, matrix::Out
         protocols_[k]->setEditText(matrix::designText(kListFamilies[k]));
         lists->addWidget(protocolLabels_[k], k, 0);
         lists->addWidget(protocols_[k], k, 1);
-        connect(protocols_[k], &QComboBox::currentIndexChanged, this,
-                [this, k](int position) { protocolPicked(k, position); });
+        // The hint follows the operator's pick only, not the start-up load.
+        connect(protocols_[k], &QComboBox::activated, this, [this, k](int position) { protocolPicked(k, position); });
+        connect(protocols_[k], &QComboBox::currentIndexChanged, this, &MatrixConfigPage::takeValues);
         connect(protocols_[k], &QComboBox::editTextChanged, this, &MatrixConfigPage::takeValues);
     }
     formatLabel_ = named(new QLabel(QStringLiteral("协议格式："), this), "Label11");

@@ -500,6 +500,8 @@ void MainWindow::gridKeyPressed(const QString& text)
             state_.superAdministrator = true;
             for (const char* name : {"ts1", "TabSheet8", "TabSheet19", "TabSheet16", "TabSheet14", "TabSheet18"})
                 setTab(name, true);
+            if (systemDialog_)
+                systemDialog_->matrixPage()->setTemporaryWindowVisible(true);
             const QString model = systemDialog_ ? systemDialog_->modelSelector()->currentText() : QString();
             if (model == u"GORSE" || model == u"BIRCH" || model == u"LARCH") {
                 setTab("TabSheet14", true);
@@ -509,6 +511,8 @@ void MainWindow::gridKeyPressed(const QString& text)
             state_.superAdministrator = false;
             for (const char* name : {"ts1", "TabSheet8", "TabSheet17", "TabSheet18"})
                 setTab(name, false);
+            if (systemDialog_)
+                systemDialog_->matrixPage()->setTemporaryWindowVisible(false);
         }
     }
     applySuperAdministratorVisibility();
