@@ -1,0 +1,185 @@
+#include "uifakes.h"
+
+#include "config/configstore.h"
+#include "config/systemconfigdialog.h"
+#include "matrix/matrixsettings.h"
+#include "matrix/outputmaps.h"
+#include "shell/mainwindow.h"
+#include "shell/program.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace qv;
+using namespace qv::ui;
+
+namespace {
+struct Fixture {
+    RecordingNotifier notifier;
+    ScriptedFileDialogs files;
+    std::unique_ptr<Program> program;
+    explicit Fixture(const ScratchConfig& cfg)
+    {
+        ProgramOptions o;
+        o.configPath = cfg.path();
+        o.notifier = &notifier;
+        o.files = &files;
+        program = std::make_unique<Program>(o);
+        program->mainWindow().show();
+        dialog().show();
+    }
+    SystemConfigDialog& dialog() const { return program->systemConfig(); }
+    template <typename T>
+    T* find(const char* name) const
+    {
+        T* c = dialog().findChild<T*>(QString::fromLatin1(name));
+        if (!c)
+            qFatal("no control %s", name);
+        return c;
+    }
+    QTableWidget* grid() const { return find<QTableWidget>("StringGrid1"); }
+    QString cell(int column, int row) const { return grid()->item(row, column)->text(); }
+};
+}  // namespace
+
+class TestMatrixConfig : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void gridShowsUnitsRowByRow();
+    void editsCommitWithTheLeadingDigits();
+    void viewSelectorAndManualBoxes();
+    void openingMakesTheAvMapCurrent();
+    void defaultMappingRestoresOnlyTheEntries();
+    void formatHintFollowsPicks();
+    void settingsReachTheBuildersAtOnce();
+    void saveWritesTheKeysInOrderButNoMaps();
+};
+
+void TestMatrixConfig::gridShowsUnitsRowByRow()
+{
+    ScratchConfig cfg(QStringLiteral("[config]\r\nrow=2\r\ncol=3\r\n[AV-Matrix]\r\n4=44\r\n"));
+    Fixture f(cfg);
+    QCOMPARE(f.grid()->rowCount(), 2);
+    QCOMPARE(f.grid()->columnCount(), 3);
+    QCOMPARE(f.cell(0, 1), QStringLiteral("44"));  // row 2, column 1 is unit 4
+    QCOMPARE(f.cell(2, 1), QStringLiteral("6"));
+}
+
+void TestMatrixConfig::editsCommitWithTheLeadingDigits()
+{
+    ScratchConfig cfg(QStringLiteral("[config]\r\nrow=1\r\ncol=3\r\n[AV-Matrix]\r\nCustomer=1\r\n"));
+    Fixture f(cfg);
+    f.grid()->item(0, 0)->setText(QStringLiteral("12ab"));
+    f.grid()->item(0, 1)->setText(QStringLiteral("x7"));
+    f.grid()->item(0, 2)->setText(QStringLiteral("0"));
+    f.grid()->setCurrentCell(0, 1);
+    auto& maps = f.program->maps();
+    QCOMPARE(maps.entry(MapId::Av, 1), 12);
+    QCOMPARE(maps.entry(MapId::Av, 2), 0);
+    QCOMPARE(maps.entry(MapId::Av, 3), 0);
+    QCOMPARE(f.notifier.boxes.size(), 0);  // no message
+}
+
+void TestMatrixConfig::viewSelectorAndManualBoxes()
+{
+    ScratchConfig cfg(QStringLiteral("[VGA-Matrix]\r\nCustomer=1\r\n1=5\r\n"));
+    Fixture f(cfg);
+    QVERIFY(f.find<QCheckBox>("chk_VGA")->isChecked());
+    QVERIFY(!f.find<QCheckBox>("chk_AV")->isChecked());
+    QCOMPARE(f.grid()->editTriggers(), QAbstractItemView::NoEditTriggers);
+    f.find<QComboBox>("cbb_Matrix_Cfg")->setCurrentIndex(1);
+    QCOMPARE(f.program->maps().current(), MapId::Vga);
+    QCOMPARE(f.cell(0, 0), QStringLiteral("5"));
+    QVERIFY(f.grid()->editTriggers() != QAbstractItemView::NoEditTriggers);
+    QTest::mouseClick(f.find<QCheckBox>("chk_VGA"), Qt::LeftButton);
+    QVERIFY(!f.program->maps().manual(MapId::Vga));
+    QCOMPARE(f.grid()->editTriggers(), QAbstractItemView::NoEditTriggers);
+    QCOMPARE(f.program->maps().entry(MapId::Vga, 1), 5);  // unchecking restores nothing
+}
+
+void TestMatrixConfig::openingMakesTheAvMapCurrent()
+{
+    ScratchConfig cfg;
+    Fixture f(cfg);
+    f.find<QComboBox>("cbb_Matrix_Cfg")->setCurrentIndex(3);
+    QCOMPARE(f.program->maps().current(), MapId::Hdmi);
+    f.dialog().close();
+    f.dialog().show();
+    QCOMPARE(f.program->maps().current(), MapId::Av);
+    QCOMPARE(f.find<QComboBox>("cbb_Matrix_Cfg")->currentIndex(), 0);
+}
+
+void TestMatrixConfig::defaultMappingRestoresOnlyTheEntries()
+{
+    ScratchConfig cfg(QStringLiteral("[DVI-Matrix]\r\nCustomer=1\r\n1=9\r\n900=0\r\n"));
+    Fixture f(cfg);
+    f.find<QComboBox>("cbb_Matrix_Cfg")->setCurrentIndex(2);
+    QTest::mouseClick(f.find<QPushButton>("Button3"), Qt::LeftButton);
+    QCOMPARE(f.program->maps().entry(MapId::Dvi, 1), 1);
+    QCOMPARE(f.program->maps().entry(MapId::Dvi, 900), 900);
+    QVERIFY(f.program->maps().manual(MapId::Dvi));
+    QCOMPARE(f.cell(0, 0), QStringLiteral("1"));
+}
+
+void TestMatrixConfig::formatHintFollowsPicks()
+{
+    ScratchConfig cfg;
+    Fixture f(cfg);
+    auto* hint = f.find<QLabel>("Label14");
+    QCOMPARE(hint->text(), QStringLiteral(" "));  // the start-up load picks nothing by hand
+    auto* video = f.find<QComboBox>("ComboBox3");
+    Q_EMIT video->activated(7);
+    QCOMPARE(hint->text(), QStringLiteral("FF-ID- 03- IN-OUT-  AA"));
+    Q_EMIT video->activated(8);  // a row without a hint leaves the last one
+    QCOMPARE(hint->text(), QStringLiteral("FF-ID- 03- IN-OUT-  AA"));
+}
+
+void TestMatrixConfig::settingsReachTheBuildersAtOnce()
+{
+    ScratchConfig cfg;
+    Fixture f(cfg);
+    auto& s = f.program->matrixSettings();
+    f.find<QComboBox>("ComboBox4")->setCurrentIndex(43);
+    f.find<QLineEdit>("LabeledEdit2")->setText(QStringLiteral("7"));
+    QCOMPARE(s.pos(matrix::Family::Vga), 43);
+    QCOMPARE(s.listText(matrix::Family::Vga), QStringLiteral("VGA_19"));
+    QCOMPARE(s.vgaId, QStringLiteral("7"));
+    QCOMPARE(s.pos(matrix::Family::Sdi), -1);
+    QCOMPARE(s.listText(matrix::Family::Sdi), QStringLiteral("ANDY"));
+    // Typing over a picked row leaves nothing picked, with the typed text.
+    f.find<QComboBox>("ComboBox5")->setEditText(QStringLiteral("DVI-04"));
+    QCOMPARE(s.pos(matrix::Family::Dvi), -1);
+    QCOMPARE(s.listText(matrix::Family::Dvi), QStringLiteral("DVI-04"));
+}
+
+void TestMatrixConfig::saveWritesTheKeysInOrderButNoMaps()
+{
+    ScratchConfig cfg;
+    Fixture f(cfg);
+    f.find<QComboBox>("ComboBox3")->setCurrentIndex(26);
+    f.find<QLineEdit>("LabeledEdit5")->setText(QStringLiteral("35"));
+    f.program->maps().setEntry(MapId::Av, 1, 0);
+    QTest::mouseClick(f.find<QPushButton>("Button4"), Qt::LeftButton);
+    ConfigStore after(cfg.path());
+    QCOMPARE(after.get(keys::VideoMux), 26);
+    QCOMPARE(after.get(keys::MuxDelay2), QStringLiteral("35"));
+    QCOMPARE(after.get(keys::VideoId), QStringLiteral("00"));
+    const QByteArray bytes = cfg.bytes();
+    QVERIFY(!bytes.contains("AV-Matrix"));
+    const char* order[] = {"videomux", "vgamux", "dvimux", "HDMImux", "mux_out0", "mux_in0", "video_id", "vga_id",
+                           "use_id", "dvi_id", "HDMI_id", "mux_delay1", "mux_delay2", "comm_send_cfg", "model"};
+    qsizetype last = -1;
+    for (const char* key : order) {
+        const qsizetype at = bytes.indexOf(QByteArray(key) + '=');
+        QVERIFY2(at > last, key);
+        last = at;
+    }
+}
+
+QTEST_MAIN(TestMatrixConfig)
+#include "tst_matrixconfig.moc"
