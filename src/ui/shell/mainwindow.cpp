@@ -29,6 +29,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
@@ -167,6 +168,21 @@ MainWindow::MainWindow(MainWindowDeps d, QWidget* parent)
             console_->addReceivedBlock(block);
     });
     connect(&sequencer_, &Sequencer::logLine, this, &MainWindow::addLogLine);
+    connect(&sequencer_, &Sequencer::progress, this, [this](int done, int total, qint64 msLeft) {
+        if (msLeft < 1000 && progress_->isHidden())
+            return;  // short plans pass without a flicker
+        progress_->setRange(0, total);
+        progress_->setValue(done);
+        progress_->setFormat(state_.language == 0 ? QStringLiteral("%1/%2 步，剩余 %3 秒").arg(done).arg(total).arg((msLeft + 999) / 1000)
+                                                  : QStringLiteral("step %1 of %2, %3 s left").arg(done).arg(total).arg((msLeft + 999) / 1000));
+        progress_->show();
+        stopPlan_->show();
+    });
+    connect(&sequencer_, &Sequencer::idle, this, [this] {
+        progress_->hide();
+        stopPlan_->hide();
+    });
+    connect(stopPlan_, &QPushButton::clicked, this, [this] { sequencer_.stop(); });
     connect(&sequencer_, &Sequencer::planStopped, this,
             [this](const QString& message) { notifier_.error(this, errorCaption(), message); });
 }

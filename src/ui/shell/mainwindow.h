@@ -16,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 class QTabWidget;
 
@@ -237,6 +238,8 @@ private:
     QPlainTextEdit* log_ = nullptr;
     QPushButton* clearLog_ = nullptr;
     QLabel* status_[3] = {};
+    QProgressBar* progress_ = nullptr;   // a long plan under way
+    QPushButton* stopPlan_ = nullptr;
 
     QList<QPointer<QWidget>> connectionControls_;
 };

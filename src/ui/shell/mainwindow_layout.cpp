@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
@@ -274,6 +275,15 @@ void MainWindow::buildStatusBar()
         statusBar()->addWidget(status_[k], k == 0 ? 1 : 0);
     }
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+    // Shown only while a plan with pauses plays; the operator can stop it between frames.
+    progress_ = named(new QProgressBar, "PlanProgress");
+    progress_->setMaximumWidth(220);
+    progress_->setTextVisible(true);
+    progress_->hide();
+    stopPlan_ = named(new QPushButton(QStringLiteral("停止")), "PlanStop");
+    stopPlan_->hide();
+    statusBar()->addPermanentWidget(progress_);
+    statusBar()->addPermanentWidget(stopPlan_);
 }
 
 }  // namespace qv::ui
