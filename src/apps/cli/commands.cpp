@@ -13,6 +13,7 @@ const std::vector<Command>& commands()
         matrixSwitchCommand(),
         matrixBatchCommand(),
         protocolsCommand(),
+        executeCommand(),
     };
     return table;
 }

@@ -11,4 +11,5 @@ Command demoCommand();
 Command matrixSwitchCommand();
 Command matrixBatchCommand();
 Command protocolsCommand();
+Command executeCommand();
 }  // namespace qv::cli
