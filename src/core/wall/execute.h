@@ -12,9 +12,10 @@
 //     flag, and clear the last-unit flag;
 //  3. save the system configuration once (as its "确定" does);
 //  4. hand the plan to the sequencer.
-// The save happens once, before any frame leaves. Saving again before every
-// unit's matrix command would write the same values each time, so it is not
-// repeated.
+// The save belongs after the batch frame and before the unit frames; the
+// window makes it before playing, which is earlier than any frame and writes
+// the same values. Saving again before every unit's matrix command (screen
+// first) would write those same values 225 times over, so it is done once.
 
 #include "link/senders.h"
 #include "matrix/outputmaps.h"
