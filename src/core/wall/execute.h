@@ -92,7 +92,7 @@ struct ExecuteResult {
 //    position + 1) unless the entry is 0, then i; r; the unit frames; 10 ms.
 // Quad-input models use outputs 4t … 4t+3 (t = unit number − 1) instead of the
 // map, chosen by the signal-type box position. Only the bottom-right unit's
-// Switch sees the last-unit flag. A text that must be a number and is not
+// Switch sees the last-unit flag (a quad-input unit's never does). A text that must be a number and is not
 // ends the plan with a Stop at that step; what came before still goes out.
 //
 // From a toolbar button the toolbar's channel box stands for the main channel
