@@ -33,7 +33,8 @@ struct ChannelBoxes {
     bool operator==(const ChannelBoxes&) const = default;
 };
 
-// Puts the names of one set into both boxes. A key that is not the decimal
+// Puts the names of one set into both boxes (at start-up: the VIDEO set into
+// the boxes as first filled). A key that is not the decimal
 // text of a position the box holds is ignored for that box; an empty name
 // leaves the number.
 void applyChannelNames(ChannelBoxes& boxes, const QList<QPair<QString, QString>>& entries);
