@@ -13,4 +13,5 @@ Command matrixBatchCommand();
 Command protocolsCommand();
 Command presetCommand();
 Command subtitleCommand();
+Command executeCommand();
 }  // namespace qv::cli

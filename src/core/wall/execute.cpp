@@ -1,0 +1,284 @@
+#include "wall/execute.h"
+
+#include "matrix/batch.h"
+#include "wall/signalcodes.h"
+#include "wall/wallgrid.h"
+
+namespace qv::wall {
+
+namespace {
+
+constexpr int kAllFourPosition = 4;  // "4IN1" in the quad-input models' lists
+
+QString responseField()
+{
+    return QStringLiteral("响应时间 mux_delay1");
+}
+QString intervalField()
+{
+    return QStringLiteral("间隔时间 mux_delay2");
+}
+
+class ExecuteBuilder {
+public:
+    explicit ExecuteBuilder(const ExecuteSnapshot& s);
+    ExecuteResult run();
+
+private:
+    bool fromToolbar() const { return s_.origin == ExecuteOrigin::Toolbar; }
+    bool isLastUnit(int row, int column) const
+    {
+        return row == s_.selection.bottom && column == s_.selection.right;
+    }
+    int unitNumber(int row, int column) const { return matrix::unitNumber(row, column, s_.wallColumns); }
+    Plan& plan() { return r_.plan; }
+
+    void takeNameAndChannel();
+    void writeCells();
+    void listSelectedUnits();
+    void sendBatch();
+    bool screenFirst();
+    bool matrixFirst();
+    void switchUnits();
+
+    bool pauseFor(const QString& text, const QString& field);
+    bool pauseInterval() { return pauseFor(s_.settings.intervalTime, intervalField()); }
+    bool pauseResponse() { return pauseFor(s_.settings.responseTime, responseField()); }
+    // Switch(o, number of the text), the text converted now.
+    bool switchTo(int o, const QString& inputText, const QString& field);
+    bool switchTo(int o, int input);
+    bool switchToChannel(int o) { return switchTo(o, r_.channelText, channelField_); }
+
+    bool unitScreenFirst(int row, int column);
+    bool unitMatrixFirst(int row, int column);
+    bool quadSingle(int t, int p);  // the positions that switch one output
+    bool quadAllFour(int t);
+
+    const ExecuteSnapshot& s_;
+    ExecuteResult r_;
+    Addressing addressing_;
+    SignalCodes codes_;
+    matrix::SwitchContext ctx_;
+    MapId map_;
+    bool quad_;
+    QString channelField_;
+};
+
+ExecuteBuilder::ExecuteBuilder(const ExecuteSnapshot& s)
+    : s_(s)
+    , codes_(s.models.startup)
+    , map_(s.maps.current())
+    , quad_(isQuadInput(s.models.selected))
+{
+}
+
+ExecuteResult ExecuteBuilder::run()
+{
+    takeNameAndChannel();
+    r_.currentMap = matrix::mapForSignal(r_.signalName);
+    map_ = r_.currentMap.value_or(map_);
+    addressing_ = Addressing{s_.selection, s_.backEnd, true};
+    writeCells();
+    listSelectedUnits();
+    sendBatch();
+    if (!plan().stopped()) {
+        if (s_.settings.sendOrder == 1)
+            matrixFirst();
+        else
+            screenFirst();
+    }
+    r_.overrideFlag = addressing_.overrideFlag;
+    return std::move(r_);
+}
+
+void ExecuteBuilder::takeNameAndChannel()
+{
+    ctx_.settings = s_.settings;
+    ctx_.link = s_.link;
+    if (fromToolbar()) {
+        r_.signalName = s_.toolbarCaption;
+        r_.channelText = s_.toolbarChannelText;
+        ctx_.channelPosition = s_.toolbarChannelPosition;
+        channelField_ = QStringLiteral("输入通道");
+    } else {
+        r_.signalName = s_.signalText;
+        r_.channelText = s_.channelText;
+        ctx_.channelPosition = s_.channelPosition;
+        channelField_ = QStringLiteral("矩阵输入通道");
+    }
+    ctx_.signalName = r_.signalName;
+    ctx_.channelText = r_.channelText;
+}
+
+void ExecuteBuilder::writeCells()
+{
+    const QString& name = r_.signalName;
+    const bool allFour = quad_ && s_.signalPosition == kAllFourPosition && s_.linkage;
+    QString channelPart = r_.channelText;
+    if (s_.models.startup == Model::Fir && !fromToolbar())
+        channelPart = s_.normalChannelText;
+    const QChar cr(13);
+    for (int column = s_.selection.left; column <= s_.selection.right; ++column) {
+        for (int row = s_.selection.top; row <= s_.selection.bottom; ++row) {
+            QString text;
+            if (allFour) {
+                text = QStringList{name, r_.channelText, name, s_.v2Text, name, s_.v3Text, name, s_.v4Text}.join(u' ')
+                       + cr + dipText(row) + u' ' + dipText(column);
+            } else {
+                text = name + (s_.linkage ? QStringLiteral(" ") + channelPart : QString()) + cr + dipText(row) + cr
+                       + dipText(column);
+            }
+            r_.cells.append({column, row, text});
+        }
+    }
+}
+
+void ExecuteBuilder::listSelectedUnits()
+{
+    for (int row = s_.selection.top; row <= s_.selection.bottom; ++row) {
+        for (int column = s_.selection.left; column <= s_.selection.right; ++column)
+            r_.selectedUnits.append(s_.maps.entry(map_, unitNumber(row, column)));
+    }
+}
+
+void ExecuteBuilder::sendBatch()
+{
+    QList<int> outputIndices;
+    for (int entry : r_.selectedUnits)
+        outputIndices.append(entry - 1);
+    matrix::buildBatch(plan(), ctx_, outputIndices);
+}
+
+bool ExecuteBuilder::pauseFor(const QString& text, const QString& field)
+{
+    const auto ms = toIntOrStop(plan(), text, field);
+    if (ms)
+        plan().pause(*ms);
+    return ms.has_value();
+}
+
+bool ExecuteBuilder::switchTo(int o, const QString& inputText, const QString& field)
+{
+    const auto input = toIntOrStop(plan(), inputText, field);
+    return input && switchTo(o, *input);
+}
+
+bool ExecuteBuilder::switchTo(int o, int input)
+{
+    matrix::buildSwitch(plan(), ctx_, o, input);
+    return !plan().stopped();
+}
+
+void ExecuteBuilder::switchUnits()
+{
+    UnitSwitch u{r_.signalName, s_.settings.sendOrder == 1, s_.normalSignalText};
+    switchUnitSignal(plan(), s_.link, addressing_, codes_, s_.models.startup, u);
+}
+
+bool ExecuteBuilder::screenFirst()
+{
+    switchUnits();
+    plan().pause(kScreenFirstSettleMs);
+    if (!s_.videoLinkage && !s_.rgbDviLinkage)
+        return true;
+    if (!pauseResponse())
+        return false;
+    if (!s_.linkage)
+        return true;
+    for (int row = s_.selection.top; row <= s_.selection.bottom; ++row) {
+        for (int column = s_.selection.left; column <= s_.selection.right; ++column) {
+            if (!unitScreenFirst(row, column))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool ExecuteBuilder::unitScreenFirst(int row, int column)
+{
+    const int t = unitNumber(row, column) - 1;
+    if (quad_) {
+        if (!pauseInterval())
+            return false;
+        const int p = s_.signalPosition;
+        return (p >= 0 && p <= 3) || p == 5 || p == 7 ? quadSingle(t, p) : quadAllFour(t);
+    }
+    const int out = s_.maps.entry(map_, t + 1);
+    ctx_.lastUnit = isLastUnit(row, column);
+    const bool ok = out == 0 || switchToChannel(out - 1);
+    ctx_.lastUnit = false;
+    return ok && pauseInterval();
+}
+
+bool ExecuteBuilder::matrixFirst()
+{
+    if (s_.linkage) {
+        for (int row = s_.selection.top; row <= s_.selection.bottom; ++row) {
+            for (int column = s_.selection.left; column <= s_.selection.right; ++column) {
+                if (!unitMatrixFirst(row, column))
+                    return false;
+            }
+        }
+    }
+    if (!pauseResponse())
+        return false;
+    if (quad_ && s_.signalPosition == kAllFourPosition && s_.linkage) {
+        for (int row = s_.selection.top; row <= s_.selection.bottom; ++row) {
+            for (int column = s_.selection.left; column <= s_.selection.right; ++column) {
+                if (!quadAllFour(unitNumber(row, column) - 1))
+                    return false;
+            }
+        }
+    }
+    switchUnits();
+    plan().pause(kMatrixFirstSettleMs);
+    return true;
+}
+
+bool ExecuteBuilder::unitMatrixFirst(int row, int column)
+{
+    const int t = unitNumber(row, column) - 1;
+    if (quad_) {
+        if (!pauseInterval())
+            return false;
+        const int p = s_.signalPosition;
+        if ((p >= 0 && p <= 3) || p == 5 || p == 7)
+            return quadSingle(t, p);
+        return pauseInterval();
+    }
+    // The matrix takes the channel's place in the box, so a named channel
+    // still reaches the input it stands for.
+    const int out = s_.maps.entry(map_, t + 1);
+    ctx_.lastUnit = isLastUnit(row, column);
+    const bool ok = out == 0 || switchTo(out - 1, ctx_.channelPosition + 1);
+    ctx_.lastUnit = false;
+    return ok && pauseInterval();
+}
+
+bool ExecuteBuilder::quadSingle(int t, int p)
+{
+    switch (p) {
+    case 0: return switchToChannel(4 * t);
+    case 1: return switchTo(4 * t + 1, s_.v2Text, QStringLiteral("V2"));
+    case 2: return switchTo(4 * t + 2, s_.v3Text, QStringLiteral("V3"));
+    case 3: return switchTo(4 * t + 3, s_.v4Text, QStringLiteral("V4"));
+    default: return switchToChannel(t);  // 5 and 7: one output per unit
+    }
+}
+
+bool ExecuteBuilder::quadAllFour(int t)
+{
+    return pauseInterval() && switchToChannel(4 * t) && pauseInterval()
+           && switchTo(4 * t + 1, s_.v2Text, QStringLiteral("V2")) && pauseInterval()
+           && switchTo(4 * t + 2, s_.v3Text, QStringLiteral("V3")) && pauseInterval()
+           && switchTo(4 * t + 3, s_.v4Text, QStringLiteral("V4")) && pauseInterval();
+}
+
+}  // namespace
+
+ExecuteResult buildExecute(const ExecuteSnapshot& snapshot)
+{
+    return ExecuteBuilder(snapshot).run();
+}
+
+}  // namespace qv::wall
