@@ -14,6 +14,7 @@
 #include "matrix/outputmaps.h"
 #include "plan/sequencer.h"
 #include "shell/aboutdialog.h"
+#include "wall/channelnamedialog.h"
 #include "wall/wallgridwidget.h"
 
 #include <QAction>
@@ -151,6 +152,21 @@ MainWindow::MainWindow(MainWindowDeps d, QWidget* parent)
         sendSixBytes(plan, link_.wallLink(state_.superAdministrator), identificationCodeFrame(idcode::CloseMenu));
         play(plan);
     });
+    connect(execute_, &QPushButton::clicked, this, [this] { execute(wall::ExecuteOrigin::MainButton); });
+    connect(normalExecute_, &QPushButton::clicked, this, [this] { execute(wall::ExecuteOrigin::NormalPageButton); });
+    for (QAction* button : popupSignals_)
+        connect(button, &QAction::triggered, this, [this, button] { execute(wall::ExecuteOrigin::Toolbar, button->text()); });
+    connect(signalBox_, &QComboBox::activated, this, &MainWindow::signalTypeChanged);
+    connect(normalSignal_, &QComboBox::activated, this, &MainWindow::normalSignalChanged);
+    connect(channelBoxes_[0], &QComboBox::activated, this, &MainWindow::mainChannelChanged);
+    connect(normalChannel_, &QComboBox::activated, this, &MainWindow::normalChannelChanged);
+    connect(loopSignal_, &QComboBox::activated, this, &MainWindow::loopSignalChanged);
+    connect(pickNode_, &QPushButton::clicked, this, &MainWindow::pickLoopThroughNode);
+    connect(loopExecute_, &QPushButton::clicked, this, &MainWindow::executeLoopThrough);
+    connect(unitDisplay_, &QPushButton::clicked, this, &MainWindow::unitDisplay);
+    // A double click on the channel box opens the rename window.
+    channelBoxes_[0]->lineEdit()->installEventFilter(this);
+    normalChannel_->lineEdit()->installEventFilter(this);
     connect(grid_, &WallGridWidget::popupRequested, this, [this](const QPoint& at) { popup_->popup(at); });
     connect(grid_, &WallGridWidget::keyPressedInGrid, this, &MainWindow::gridKeyPressed);
 
@@ -190,8 +206,11 @@ MainWindow::MainWindow(MainWindowDeps d, QWidget* parent)
 MainWindow::~MainWindow() = default;
 
 void MainWindow::attachWindows(CommSettingsDialog* comm, SystemConfigDialog* system, AboutDialog* about,
-                               ConsoleWindow* console)
+                               ConsoleWindow* console, ChannelNameDialog* channelNames)
 {
+    channelNames_ = channelNames;
+    if (channelNames_)
+        connect(channelNames_, &ChannelNameDialog::renameRequested, this, &MainWindow::renameChannel);
     commDialog_ = comm;
     systemDialog_ = system;
     aboutDialog_ = about;
@@ -201,8 +220,12 @@ void MainWindow::attachWindows(CommSettingsDialog* comm, SystemConfigDialog* sys
             link_.configure(linkSettings());
         });
     }
-    if (systemDialog_)
-        connect(systemDialog_, &SystemConfigDialog::userInterfaceSaved, this, &MainWindow::userInterfaceSaved);
+    if (systemDialog_) {
+        connect(systemDialog_, &SystemConfigDialog::userInterfaceSaved, this, [this](const UserInterfaceValues& v) {
+            userInterfaceSaved(v);
+            refreshMatrixModelDisplay(false);
+        });
+    }
     if (console_)
         connect(console_, &ConsoleWindow::sendToWallPort, this, [this](const QByteArray& b) { link_.writeWallPort(b); });
 }
@@ -365,10 +388,7 @@ void MainWindow::firstShowSteps()
     else
         link_.close();
     updateControls();
-    if (systemDialog_) {                                                 // F28: the model selector
-        QComboBox* models = systemDialog_->modelSelector();
-        models->setCurrentIndex(models->findText(startupModelText_, Qt::MatchFixedString));
-    }
+    modelStartup();                                                      // F28 to F33
 }
 
 void MainWindow::laterShowSteps()
@@ -577,6 +597,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         grid_->sizeCells(panel1_->size());
     if (watched == testField_ && event->type() == QEvent::MouseButtonRelease)
         testField_->setText(QStringLiteral("5"));
+    if (event->type() == QEvent::MouseButtonDblClick && channelNames_
+        && (watched == channelBoxes_[0]->lineEdit() || watched == normalChannel_->lineEdit()))
+        channelNames_->openFor(channelBoxes_[0]->currentText());
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "link/frames.h"
+#include "wall/loopthrough.h"
+#include "wall/signalcodes.h"
+#include "wall/unitmodels.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -37,6 +40,7 @@ struct MatrixSettings;
 namespace qv::ui {
 
 class AboutDialog;
+class ChannelNameDialog;
 class CommSettingsDialog;
 class ConsoleWindow;
 class Notifier;
@@ -75,7 +79,7 @@ public:
 
     // The windows made after this one, in the program's creation order.
     void attachWindows(CommSettingsDialog* comm, SystemConfigDialog* system, AboutDialog* about,
-                       ConsoleWindow* console);
+                       ConsoleWindow* console, ChannelNameDialog* channelNames);
 
     WallGridWidget* grid() const { return grid_; }
     // Appends a line to the command log.
@@ -108,6 +112,22 @@ private:
     void buildBottom();
     void buildPopup();
     void buildStatusBar();
+
+    // Models and source switching (mainwindow_sources.cpp).
+    void modelStartup();
+    void modelChanged();
+    void signalTypeChanged();
+    void refreshMatrixModelDisplay(bool withSdi);
+    void normalSignalChanged(int position);
+    void mainChannelChanged(int position);
+    void normalChannelChanged(int position);
+    void loopSignalChanged();
+    void execute(wall::ExecuteOrigin origin, const QString& toolbarCaption = QString());
+    void pickLoopThroughNode();
+    void executeLoopThrough();
+    void renameChannel(const QString& name);
+    void unitDisplay();
+    void saveSystemConfiguration();
 
     // Show steps.
     void everyShowSteps();
@@ -155,7 +175,12 @@ private:
     AboutDialog* aboutDialog_ = nullptr;
     ConsoleWindow* console_ = nullptr;
 
+    ChannelNameDialog* channelNames_ = nullptr;
+
     CarriedValues carried_;
+    wall::ModelViews models_;
+    wall::SignalCodes codes_{std::nullopt};
+    wall::ChosenUnit chosen_;
     QString startupModelText_;
     bool closingDone_ = false;
     bool closing_ = false;

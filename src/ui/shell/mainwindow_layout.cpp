@@ -107,6 +107,8 @@ void MainWindow::buildRightPanel()
     const char* labelNames[] = {"Label14", "Label15", "Label16", "Label17"};
     for (int k = 0; k < 4; ++k) {
         channelBoxes_[k] = named(new QComboBox(panel4_), boxNames[k]);
+        channelBoxes_[k]->setEditable(true);  // a channel beyond the list can be typed
+        channelBoxes_[k]->setInsertPolicy(QComboBox::NoInsert);
         quadLabels_[k] = named(new QLabel(QStringLiteral("V%1:").arg(k + 1), panel4_), labelNames[k]);
         quadLabels_[k]->hide();
         if (k > 0)
@@ -139,6 +141,8 @@ void MainWindow::buildRightPanel()
     normalSignal_ = named(new QComboBox(normalPage_), "cbb1");
     normalChannelLabel_ = named(new QLabel(QStringLiteral("矩阵输入通道"), normalPage_), "lbl4");
     normalChannel_ = named(new QComboBox(normalPage_), "cbb2");
+    normalChannel_->setEditable(true);
+    normalChannel_->setInsertPolicy(QComboBox::NoInsert);
     normalChannel_->addItems(numbers(255));
     normalExecute_ = button(normalPage_, "btn6", QStringLiteral("执行"));
     auto* normal = new QFormLayout(normalPage_);

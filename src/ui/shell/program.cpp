@@ -5,6 +5,7 @@
 #include "link/consolewindow.h"
 #include "shell/aboutdialog.h"
 #include "shell/mainwindow.h"
+#include "wall/channelnamedialog.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -33,12 +34,14 @@ Program::Program(ProgramOptions options)
     system_ = std::make_unique<SystemConfigDialog>(config_, state_, files, folder, matrixSettings_, maps_, main_.get());
     about_ = std::make_unique<AboutDialog>(state_, options_.executablePath, main_.get());
     console_ = std::make_unique<ConsoleWindow>(state_, main_.get());
-    main_->attachWindows(comm_.get(), system_.get(), about_.get(), console_.get());
+    channelNames_ = std::make_unique<ChannelNameDialog>(state_, main_.get());
+    main_->attachWindows(comm_.get(), system_.get(), about_.get(), console_.get(), channelNames_.get());
 }
 
 Program::~Program()
 {
     // Windows go before the link and the sequencer they use.
+    channelNames_.reset();
     console_.reset();
     about_.reset();
     system_.reset();

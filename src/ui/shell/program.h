@@ -15,6 +15,7 @@
 namespace qv::ui {
 
 class AboutDialog;
+class ChannelNameDialog;
 class CommSettingsDialog;
 class ConsoleWindow;
 class MainWindow;
@@ -41,6 +42,7 @@ public:
     SystemConfigDialog& systemConfig() const { return *system_; }
     AboutDialog& about() const { return *about_; }
     ConsoleWindow& console() const { return *console_; }
+    ChannelNameDialog& channelNames() const { return *channelNames_; }
     AppState& state() { return state_; }
     ConfigStore& config() { return config_; }
     LinkController& link() const { return *link_; }
@@ -65,6 +67,7 @@ private:
     std::unique_ptr<SystemConfigDialog> system_;
     std::unique_ptr<AboutDialog> about_;
     std::unique_ptr<ConsoleWindow> console_;
+    std::unique_ptr<ChannelNameDialog> channelNames_;
 };
 
 }  // namespace qv::ui
