@@ -10,6 +10,8 @@ const std::vector<Command>& commands()
         frameCommand(),
         rawCommand(),
         demoCommand(),
+        portsCommand(),
+        sendCommand(),
     };
     return table;
 }

@@ -8,4 +8,6 @@ Command settingsCommand();
 Command frameCommand();
 Command rawCommand();
 Command demoCommand();
+Command portsCommand();
+Command sendCommand();
 }  // namespace qv::cli
