@@ -89,6 +89,10 @@ bool NetworkClient::send(const QByteArray& bytes, QString* errorText)
 {
     if (!enabled_)
         return true;
+    // The connection just went away and its loss is on the way to being
+    // reported: that one report is enough.
+    if (connected_ && transport_ && transport_->state() == Transport::State::Closed)
+        return true;
     if (!transport_ || !transport_->write(bytes)) {
         const QString reason = transport_ ? transport_->errorString() : tr("%1:%2 is not connected").arg(host_).arg(port_);
         if (errorText)

@@ -107,8 +107,9 @@ void SerialTransport::portError(QSerialPort::SerialPortError error)
     case QSerialPort::ReadError:
     case QSerialPort::WriteError:
     case QSerialPort::ResourceError:
+        // The system's own text is often stale here (an ioctl's errno); say what happened.
         if (port_.isOpen())
-            lineLost(port_.errorString());
+            lineLost(tr("the line went away (%1)").arg(port_.errorString()));
         break;
     default:
         break;  // open failures are returned by open(); modem-line refusals do not matter
