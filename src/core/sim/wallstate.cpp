@@ -60,6 +60,12 @@ QString utf16be(const QByteArray& bytes)
     return decode(bytes);
 }
 
+QString settingName(int command)
+{
+    const QString name = commandName(command);
+    return name.isEmpty() ? hexByte(command) : name;
+}
+
 QString onOff(const std::optional<bool>& v)
 {
     return !v ? QStringLiteral("-") : *v ? QStringLiteral("on") : QStringLiteral("off");
@@ -272,6 +278,8 @@ QString WallState::report() const
         }
         out += line.trimmed() + u'\n';
     }
+    // Details per unit; when every unit has the same, one line says so.
+    QStringList details;
     for (int row = 1; row <= rows_; ++row) {
         for (int column = 1; column <= columns_; ++column) {
             const UnitState& u = unit(column, row);
@@ -283,11 +291,18 @@ QString WallState::report() const
             if (u.sceneShown)
                 parts << QStringLiteral("shown scene %1").arg(u.sceneShown);
             for (auto it = u.settings.cbegin(); it != u.settings.cend(); ++it)
-                parts << QStringLiteral("%1=%2").arg(commandName(it.key()).isEmpty() ? hexByte(it.key()) : commandName(it.key())).arg(it.value());
+                parts << QStringLiteral("%1=%2").arg(settingName(it.key())).arg(it.value());
             for (auto it = u.colourTable.cbegin(); it != u.colourTable.cend(); ++it)
-                parts << QStringLiteral("C6 %1=%2").arg(commandName(it.key()).isEmpty() ? hexByte(it.key()) : commandName(it.key())).arg(it.value());
-            if (!parts.isEmpty())
-                out += QStringLiteral("unit %1,%2: %3\n").arg(column).arg(row).arg(parts.join(QStringLiteral(", ")));
+                parts << QStringLiteral("C6 %1=%2").arg(settingName(it.key())).arg(it.value());
+            details << parts.join(QStringLiteral(", "));
+        }
+    }
+    if (details.size() > 1 && !details.first().isEmpty() && details.count(details.first()) == details.size()) {
+        out += QStringLiteral("every unit: %1\n").arg(details.first());
+    } else {
+        for (int k = 0; k < details.size(); ++k) {
+            if (!details[k].isEmpty())
+                out += QStringLiteral("unit %1,%2: %3\n").arg(k % columns_ + 1).arg(k / columns_ + 1).arg(details[k]);
         }
     }
     if (identCode_ >= 0)

@@ -177,6 +177,13 @@ void TestWallState::reportShowsTheGrid()
     QCOMPARE(lines.value(2).simplified(), QStringLiteral("row 1 on RGB on RGB on -"));
     QCOMPARE(lines.value(3).simplified(), QStringLiteral("row 2 on - on - on -*"));
     QVERIFY(lines.contains(QStringLiteral("unit 1,2: brightness step=4")));
+
+    WallState all(2, 2);
+    all.apply(frame("D5 11 FF A0 03 AA"));
+    QVERIFY(all.report().contains(QStringLiteral("\nevery unit: saved scene 3\n")));
+    all.apply(frame("D5 22 22 31 01 AA"));
+    QVERIFY(all.report().contains(QStringLiteral("\nunit 1,1: saved scene 3\n")));
+    QVERIFY(all.report().contains(QStringLiteral("\nunit 2,2: saved scene 3, brightness step=1\n")));
 }
 
 QTEST_GUILESS_MAIN(TestWallState)
