@@ -1,5 +1,9 @@
 #include "link/tcptransport.h"
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
 namespace qv {
 
 TcpTransport::TcpTransport(QString host, quint16 port, int connectTimeoutMs, QObject* parent)
@@ -55,6 +59,12 @@ void TcpTransport::connected()
         return;
     connectTimer_.stop();
     socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+#ifdef TCP_USER_TIMEOUT
+    // A peer gone without a word (cable pulled) would otherwise go unnoticed
+    // for many minutes of retransmissions; give up when frames stay unacknowledged.
+    const unsigned int userTimeoutMs = kUnacknowledgedTimeoutMs;
+    ::setsockopt(int(socket_->socketDescriptor()), IPPROTO_TCP, TCP_USER_TIMEOUT, &userTimeoutMs, sizeof userTimeoutMs);
+#endif
     state_ = State::Open;
     Q_EMIT opened();
 }

@@ -10,10 +10,14 @@ namespace qv {
 
 // A TCP connection with Nagle's delay off, so every frame leaves when it is
 // written. The connect runs in the background and gives up after the
-// time-out; a peer that closes or resets the connection is reported once.
+// time-out; a peer that closes or resets the connection, or leaves written
+// bytes unacknowledged for 10 s, is reported once.
 class TcpTransport : public Transport {
     Q_OBJECT
 public:
+    // Written bytes the peer has not acknowledged after this long end the connection.
+    static constexpr int kUnacknowledgedTimeoutMs = 10000;
+
     TcpTransport(QString host, quint16 port, int connectTimeoutMs, QObject* parent = nullptr);
     ~TcpTransport() override;
 

@@ -78,6 +78,7 @@ private Q_SLOTS:
     void networkWithoutAttempt();
     void networkPortFieldNotANumber();
     void networkConnects();
+    void networkConnectFails_data();
     void networkConnectFails();
     void networkConnectTimeout_data();
     void networkConnectTimeout();
@@ -352,17 +353,30 @@ void TestLinkController::networkConnects()
     QCOMPARE(w.openFlags, (QList<bool>{true, false}));
 }
 
+void TestLinkController::networkConnectFails_data()
+{
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("refused") << "23" << "Connection refused";
+    QTest::newRow("no such TCP port") << "70000" << "there is no TCP port 70000";
+}
+
 void TestLinkController::networkConnectFails()
 {
+    QFETCH(QString, port);
+    QFETCH(QString, reason);
     RecordingTransportFactory factory;
     TransportScript waits;
     waits.openWaits = true;
     factory.script(QStringLiteral("192.168.1.20"), waits);
     LinkController link(&factory);
     Watcher w(link);
-    link.configure(networkSettings(QStringLiteral("192.168.1.20"), QStringLiteral("23")));
+    link.configure(networkSettings(QStringLiteral("192.168.1.20"), port));
     link.open();
-    factory.last(QStringLiteral("192.168.1.20"))->finishOpen(false, QStringLiteral("Connection refused"));
+    if (auto* t = factory.last(QStringLiteral("192.168.1.20")))
+        t->finishOpen(false, reason);
+    QTRY_VERIFY(!link.isConnecting());
+    QCOMPARE(link.lastFailure(), reason);
     QCOMPARE(w.messages, QStringList{QStringLiteral("到 192.168.1.20 的连接失败, 将不能控制拼接盒!\n")});
     QCOMPARE(w.captions, QStringList{QStringLiteral("错误")});
     QCOMPARE(w.status.last(), QStringLiteral("打开连接失败"));

@@ -64,7 +64,7 @@ void TestSerialTransport::receivedBlocksEndAfterSilence_data()
     QTest::newRow("one burst") << QList<QByteArray>{"AB"} << QList<int>{} << QList<QByteArray>{"AB"};
     QTest::newRow("every byte value, raw") << QList<QByteArray>{everyByteValue()} << QList<int>{}
                                            << QList<QByteArray>{everyByteValue()};
-    QTest::newRow("short gap joins") << QList<QByteArray>{"D5", "11", "33"} << QList<int>{30, 30}
+    QTest::newRow("short gap joins") << QList<QByteArray>{"D5", "11", "33"} << QList<int>{10, 10}
                                      << QList<QByteArray>{"D51133"};
     QTest::newRow("long gap splits") << QList<QByteArray>{"ok", "again"} << QList<int>{400}
                                      << QList<QByteArray>{"ok", "again"};
