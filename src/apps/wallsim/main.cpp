@@ -59,6 +59,9 @@ int main(int argc, char** argv)
                                   QStringLiteral("3"));
     const QCommandLineOption cols(QStringLiteral("cols"), QStringLiteral("Columns of units, 1 to 15 (default 3)."),
                                   QStringLiteral("C"), QStringLiteral("3"));
+    const QCommandLineOption model(QStringLiteral("model"),
+                                   QStringLiteral("Unit model whose names the signal codes are shown with (default EBONY)."),
+                                   QStringLiteral("MODEL"), QStringLiteral("EBONY"));
     const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("Print JSON lines instead of text."));
     const QCommandLineOption state(QStringLiteral("state"), QStringLiteral("Print the wall's state on exit."));
     const QCommandLineOption videoTcp(QStringLiteral("video-tcp"), QStringLiteral("Capture the video matrix port on HOST:PORT."),
@@ -68,7 +71,7 @@ int main(int argc, char** argv)
                                        QStringLiteral("HOST:PORT"));
     const QCommandLineOption rgbDviPty(QStringLiteral("rgbdvi-pty"),
                                        QStringLiteral("Capture the RGB/DVI matrix port on a pseudo-terminal."));
-    parser.addOptions({tcp, pty, rows, cols, json, state, videoTcp, videoPty, rgbDviTcp, rgbDviPty});
+    parser.addOptions({tcp, pty, rows, cols, model, json, state, videoTcp, videoPty, rgbDviTcp, rgbDviPty});
     parser.process(app);
 
     auto fail = [](const QString& message, int status) {
@@ -84,7 +87,7 @@ int main(int argc, char** argv)
         return fail(QStringLiteral("give --tcp HOST:PORT and/or --pty for the wall link (see --help)"), 2);
 
     QTextStream out(stdout);
-    qv::sim::Simulator sim(r, c, parser.isSet(json), out);
+    qv::sim::Simulator sim(r, c, parser.value(model), parser.isSet(json), out);
 
     struct Wanted {
         QString role;

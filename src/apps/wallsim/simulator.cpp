@@ -36,9 +36,9 @@ QString kindName(Decoded::Kind k)
 
 }  // namespace
 
-Simulator::Simulator(int rows, int columns, bool json, QTextStream& out, QObject* parent)
+Simulator::Simulator(int rows, int columns, const QString& model, bool json, QTextStream& out, QObject* parent)
     : QObject(parent)
-    , wall_(rows, columns)
+    , wall_(rows, columns, model)
     , json_(json)
     , out_(out)
 {

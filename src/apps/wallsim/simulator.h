@@ -17,7 +17,7 @@ namespace qv::sim {
 class Simulator : public QObject {
     Q_OBJECT
 public:
-    Simulator(int rows, int columns, bool json, QTextStream& out, QObject* parent = nullptr);
+    Simulator(int rows, int columns, const QString& model, bool json, QTextStream& out, QObject* parent = nullptr);
 
     // role: "wall" decodes unit frames; "video" and "rgbdvi" only capture.
     void attach(Endpoint* endpoint, const QString& role);

@@ -99,12 +99,27 @@ QString commandName(int command)
     return names.value(command);
 }
 
-QString sourceName(int code)
+QString sourceName(int code, const QString& model)
 {
-    static const char* const slots[] = {"V1", "4IN1", "RGB", "DVI", "RGBHV", "HDMI", "YPBPR", "V2", "V3", "V4", "SV"};
-    if (code < 0 || code >= int(std::size(slots)))
+    switch (code) {
+    case 5:
+        return model == QLatin1String("KALMIA") ? QStringLiteral("ExtDVI")
+             : model == QLatin1String("LARCH")  ? QStringLiteral("FLW_LINK")
+                                                : QStringLiteral("HDMI");
+    case 6:
+        return model == QLatin1String("FIR") || model == QLatin1String("KALMIA") ? QStringLiteral("YUV")
+                                                                                 : QStringLiteral("YPBPR");
+    case 7:
+        return model == QLatin1String("GORSE") ? QStringLiteral("AV2") : QStringLiteral("V2");
+    case 8:
+        return model == QLatin1String("EBONY") ? QStringLiteral("SDI") : QStringLiteral("V3");
+    default:
+        break;
+    }
+    static const char* const fixed[] = {"V1", "4IN1", "RGB", "DVI", "RGBHV", "", "", "", "", "V4", "SV"};
+    if (code < 0 || code >= int(std::size(fixed)))
         return QStringLiteral("?");
-    return QString::fromLatin1(slots[code]);
+    return QString::fromLatin1(fixed[code]);
 }
 
 }  // namespace qv::sim

@@ -87,9 +87,10 @@ QString rangeText(int start, int end)
     return QStringLiteral("units %1,%2–%3,%4").arg(b.c1).arg(b.r1).arg(b.c2).arg(b.r2);
 }
 
-WallState::WallState(int rows, int columns)
+WallState::WallState(int rows, int columns, QString model)
     : rows_(std::clamp(rows, 1, 15))
     , columns_(std::clamp(columns, 1, 15))
+    , model_(model.toUpper())
     , units_(rows_ * columns_)
 {
 }
@@ -148,7 +149,7 @@ QString WallState::applyUnitFrame(const Decoded& f, bool colourTable)
                                                                          : QStringLiteral("power value %1").arg(value);
         break;
     case cmd::SwitchSource:
-        meaning = QStringLiteral("source %1 (%2)").arg(value).arg(sourceName(value));
+        meaning = QStringLiteral("source %1 (%2)").arg(value).arg(sourceName(value, model_));
         break;
     case cmd::Freeze:
         meaning = value ? QStringLiteral("freeze") : QStringLiteral("freeze off");
@@ -272,7 +273,7 @@ QString WallState::report() const
         QString line = QStringLiteral("%1").arg(QStringLiteral("row %1").arg(row), -8);
         for (int column = 1; column <= columns_; ++column) {
             const UnitState& u = unit(column, row);
-            const QString cell = onOff(u.power) + u' ' + (u.source < 0 ? QStringLiteral("-") : sourceName(u.source))
+            const QString cell = onOff(u.power) + u' ' + (u.source < 0 ? QStringLiteral("-") : sourceName(u.source, model_))
                                + (u.frozen ? QStringLiteral("*") : QString());
             line += QStringLiteral("%1").arg(cell, -13);
         }

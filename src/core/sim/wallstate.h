@@ -40,7 +40,8 @@ struct UnitState {
 // of the start and end address; 0xEE..0xFF (front end) reaches every unit.
 class WallState {
 public:
-    WallState(int rows, int columns);
+    // model: the unit model whose names the signal codes are shown with.
+    WallState(int rows, int columns, QString model = QStringLiteral("EBONY"));
 
     int rows() const { return rows_; }
     int columns() const { return columns_; }
@@ -70,6 +71,7 @@ private:
 
     int rows_;
     int columns_;
+    QString model_;
     QList<UnitState> units_;
     int identCode_ = -1;
     QList<SoftAddress> softAddresses_;

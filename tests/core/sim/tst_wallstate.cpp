@@ -48,6 +48,8 @@ private Q_SLOTS:
     void subtitles_data();
     void subtitles();
     void reportShowsTheGrid();
+    void sourceNamesFollowTheModel_data();
+    void sourceNamesFollowTheModel();
 };
 
 void TestWallState::meaning_data()
@@ -184,6 +186,29 @@ void TestWallState::reportShowsTheGrid()
     all.apply(frame("D5 22 22 31 01 AA"));
     QVERIFY(all.report().contains(QStringLiteral("\nunit 1,1: saved scene 3\n")));
     QVERIFY(all.report().contains(QStringLiteral("\nunit 2,2: saved scene 3, brightness step=1\n")));
+}
+
+void TestWallState::sourceNamesFollowTheModel_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QStringList>("names");  // codes 5, 6, 7, 8
+    QTest::newRow("EBONY") << "EBONY" << QStringList{"HDMI", "YPBPR", "V2", "SDI"};
+    QTest::newRow("KALMIA") << "KALMIA" << QStringList{"ExtDVI", "YUV", "V2", "V3"};
+    QTest::newRow("LARCH") << "LARCH" << QStringList{"FLW_LINK", "YPBPR", "V2", "V3"};
+    QTest::newRow("FIR") << "FIR" << QStringList{"HDMI", "YUV", "V2", "V3"};
+    QTest::newRow("GORSE, any case") << "gorse" << QStringList{"HDMI", "YPBPR", "AV2", "V3"};
+}
+
+void TestWallState::sourceNamesFollowTheModel()
+{
+    QFETCH(QString, model);
+    QFETCH(QStringList, names);
+    WallState wall(1, 1, model);
+    QStringList got;
+    for (int code = 5; code <= 8; ++code)
+        got << wall.apply(frame(QStringLiteral("D5 11 11 20 %1 AA").arg(code, 2, 10, QLatin1Char('0')))).section(u'(', 1).chopped(1);
+    QCOMPARE(got, names);
+    QCOMPARE(wall.apply(frame("D5 11 11 20 0A AA")), QStringLiteral("unit 1,1: source 10 (SV)"));
 }
 
 QTEST_GUILESS_MAIN(TestWallState)
