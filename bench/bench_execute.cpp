@@ -56,7 +56,7 @@ int main(int argc, char** argv)
     constexpr int kUnits = 225;
     constexpr int kFrames = 1 + kUnits;  // the unit frame, then one matrix command per unit
 
-    bench::FrameReceiver receiver(6);
+    bench::TcpFrameReceiver receiver(6);
     receiver.start(kFrames);
     QTcpSocket socket;
     socket.connectToHost(QStringLiteral("127.0.0.1"), quint16(receiver.port()));

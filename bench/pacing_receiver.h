@@ -1,18 +1,24 @@
 #pragma once
 
-// A loopback TCP receiver on its own thread that timestamps every complete
-// frame with the monotonic clock, independent of the sender's event loop.
+// Receivers on their own thread that timestamp every complete frame with the
+// monotonic clock, independent of the sender's event loop: one on TCP
+// loopback, one on the master side of a pseudo-terminal.
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
+#include <pty.h>
 #include <sys/socket.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -25,38 +31,29 @@ inline long long nowNs()
         .count();
 }
 
-class FrameReceiver {
+// Reads frames of a fixed size from a descriptor and stamps each as it completes.
+class FrameStamper {
 public:
-    explicit FrameReceiver(int frameSize)
+    explicit FrameStamper(int frameSize)
         : frameSize_(frameSize)
     {
-        listenFd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        addr.sin_port = 0;
-        ::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        ::listen(listenFd_, 1);
-        socklen_t len = sizeof addr;
-        ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len);
-        port_ = ntohs(addr.sin_port);
     }
-    ~FrameReceiver()
+    virtual ~FrameStamper()
     {
         if (thread_.joinable())
             thread_.join();
-        ::close(listenFd_);
     }
-    int port() const { return port_; }
-
     void start(int frames)
     {
         thread_ = std::thread([this, frames] {
-            const int fd = ::accept(listenFd_, nullptr, nullptr);
+            const int fd = acquire();
             long long received = 0;
             char buf[4096];
-            while (int(stamps_.size()) < frames) {
-                const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+            while (fd >= 0 && int(stamps_.size()) < frames) {
+                pollfd p{fd, POLLIN, 0};
+                if (::poll(&p, 1, 10000) <= 0)
+                    break;  // ten seconds without a byte: the sender is gone
+                const ssize_t n = ::read(fd, buf, sizeof buf);
                 if (n <= 0)
                     break;
                 const long long t = nowNs();
@@ -64,7 +61,7 @@ public:
                 while (int(stamps_.size()) < received / frameSize_)
                     stamps_.push_back(t);
             }
-            ::close(fd);
+            release(fd);
         });
     }
     const std::vector<long long>& wait()
@@ -73,12 +70,79 @@ public:
         return stamps_;
     }
 
+protected:
+    virtual int acquire() = 0;
+    virtual void release(int fd) = 0;
+
 private:
     int frameSize_;
-    int listenFd_ = -1;
-    int port_ = 0;
     std::thread thread_;
     std::vector<long long> stamps_;
+};
+
+class TcpFrameReceiver : public FrameStamper {
+public:
+    explicit TcpFrameReceiver(int frameSize)
+        : FrameStamper(frameSize)
+    {
+        listenFd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        ::listen(listenFd_, 1);
+        socklen_t len = sizeof addr;
+        ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len);
+        port_ = ntohs(addr.sin_port);
+    }
+    ~TcpFrameReceiver() override { ::close(listenFd_); }
+    int port() const { return port_; }
+
+protected:
+    int acquire() override { return ::accept(listenFd_, nullptr, nullptr); }
+    void release(int fd) override
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+
+private:
+    int listenFd_ = -1;
+    int port_ = 0;
+};
+
+// The sender opens slavePath() as a serial port; we read the master.
+class PtyFrameReceiver : public FrameStamper {
+public:
+    explicit PtyFrameReceiver(int frameSize)
+        : FrameStamper(frameSize)
+    {
+        char name[256] = {};
+        if (::openpty(&master_, &slave_, name, nullptr, nullptr) == 0) {
+            termios t{};
+            ::tcgetattr(slave_, &t);
+            ::cfmakeraw(&t);
+            ::tcsetattr(slave_, TCSANOW, &t);
+            path_ = name;
+        }
+    }
+    ~PtyFrameReceiver() override
+    {
+        if (slave_ >= 0)
+            ::close(slave_);
+        if (master_ >= 0)
+            ::close(master_);
+    }
+    const std::string& slavePath() const { return path_; }
+
+protected:
+    int acquire() override { return master_; }
+    void release(int) override {}
+
+private:
+    int master_ = -1;
+    int slave_ = -1;  // held so the master never reads end-of-file between opens
+    std::string path_;
 };
 
 struct GapFigures {

@@ -8,10 +8,11 @@ namespace {
 
 void printUsage(QTextStream& s)
 {
-    s << "usage: quorvane-cli [--config PATH] COMMAND ...\n\ncommands:\n";
+    s << "usage: quorvane-cli [--config PATH] [--port NAME]... COMMAND ...\n\ncommands:\n";
     for (const Command& c : commands())
         s << "  " << c.name << ' ' << c.synopsis << "\n      " << c.summary << '\n';
-    s << "\nWithout --config every setting takes its default.\n";
+    s << "\nWithout --config every setting takes its default. --port adds a serial port name the\n"
+         "system does not list (also QUORVANE_EXTRA_PORTS, names separated by ':' or ',').\n";
 }
 
 }  // namespace
@@ -72,6 +73,19 @@ Args parseArgs(const QStringList& args, const QStringList& valueOptions, const Q
     return result;
 }
 
+WallLink wallLinkFor(const Context& ctx, const Args& args)
+{
+    WallLink link;
+    if (ctx.link) {
+        link = *ctx.link;
+    } else if (args.has(QStringLiteral("--net"))) {
+        link.mode = LinkMode::Network;
+        link.networkClient = true;  // a dry run assumes the network link was opened
+    }
+    link.superAdmin = args.has(QStringLiteral("--super-admin"));
+    return link;
+}
+
 std::optional<int> parseNumber(const QString& text)
 {
     return parseInteger(text);
@@ -107,6 +121,7 @@ void printPlan(Context& ctx, const Plan& plan)
 int run(const QStringList& args, QTextStream& out, QTextStream& err)
 {
     QString configPath;
+    QStringList extraPorts;
     int k = 0;
     for (; k < args.size(); ++k) {
         if (args[k] == QLatin1String("--config")) {
@@ -118,6 +133,15 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
             configPath = args[++k];
         } else if (args[k].startsWith(QLatin1String("--config="))) {
             configPath = args[k].mid(9);
+        } else if (args[k] == QLatin1String("--port")) {
+            if (k + 1 >= args.size()) {
+                err << "quorvane-cli: option --port needs a value\n";
+                printUsage(err);
+                return kExitUsage;
+            }
+            extraPorts << args[++k];
+        } else if (args[k].startsWith(QLatin1String("--port="))) {
+            extraPorts << args[k].mid(7);
         } else if (args[k] == QLatin1String("--help") || args[k] == QLatin1String("-h")
                    || args[k] == QLatin1String("help")) {
             printUsage(out);
@@ -139,6 +163,7 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
     }
     ConfigStore config(configPath);
     Context ctx{config, out, err};
+    ctx.extraPorts = extraPorts;
     const int status = command->run(ctx, args.mid(k + 1));
     out.flush();
     err.flush();

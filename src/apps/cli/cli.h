@@ -2,6 +2,7 @@
 
 #include "config/configstore.h"
 #include "link/frames.h"
+#include "link/senders.h"
 #include "plan/plan.h"
 
 #include <QHash>
@@ -21,6 +22,11 @@ struct Context {
     // When set, printPlan hands the plan here instead of printing it: this is
     // how `send` plays the plan of any other command.
     Plan* capture = nullptr;
+    // The link the plan will really be played on (set by `send`); commands
+    // build for it instead of for their --net flag. See wallLinkFor().
+    std::optional<WallLink> link{};
+    // Serial port names the system does not list (--port NAME, repeatable).
+    QStringList extraPorts{};
 };
 
 struct Command {
@@ -61,6 +67,10 @@ struct Args {
     QStringList all(const QString& option) const { return values.value(option); }
 };
 Args parseArgs(const QStringList& args, const QStringList& valueOptions, const QStringList& flagOptions);
+
+// The link a plan command builds for: the real one under `send`, else the
+// serial link, or the network link with --net; --super-admin adds the echo.
+WallLink wallLinkFor(const Context& ctx, const Args& args);
 
 // "C1,R1:C2,R2" (columns and rows from 1 to 15), in any corner order.
 std::optional<Selection> parseSelection(const QString& text);

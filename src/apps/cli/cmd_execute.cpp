@@ -117,11 +117,7 @@ int runExecute(Context& ctx, const QStringList& args)
     s.linkage = a.has(QStringLiteral("--linkage"));
     s.videoLinkage = a.has(QStringLiteral("--video-linkage"));
     s.rgbDviLinkage = a.has(QStringLiteral("--rgb-linkage"));
-    if (a.has(QStringLiteral("--net"))) {
-        s.link.mode = LinkMode::Network;
-        s.link.networkClient = true;  // a dry run assumes the network link was opened
-    }
-    s.link.superAdmin = a.has(QStringLiteral("--super-admin"));
+    s.link = wallLinkFor(ctx, a);
 
     printPlan(ctx, wall::buildExecute(s).plan);
     return kExitOk;

@@ -6,17 +6,6 @@ namespace qv::cli {
 
 namespace {
 
-WallLink linkFrom(const Args& a)
-{
-    WallLink link;
-    if (a.has(QStringLiteral("--net"))) {
-        link.mode = LinkMode::Network;
-        link.networkClient = true;  // a dry run assumes the network link was opened
-    }
-    link.superAdmin = a.has(QStringLiteral("--super-admin"));
-    return link;
-}
-
 int runFrame(Context& ctx, const QStringList& args)
 {
     const Args a = parseArgs(args, {QStringLiteral("--select")},
@@ -42,7 +31,7 @@ int runFrame(Context& ctx, const QStringList& args)
     addressing.backEnd = !a.has(QStringLiteral("--front-end"));
     addressing.overrideFlag = a.has(QStringLiteral("--override"));
     Plan plan;
-    sendToSelection(plan, linkFrom(a), addressing, *command, *value);
+    sendToSelection(plan, wallLinkFor(ctx, a), addressing, *command, *value);
     printPlan(ctx, plan);
     return kExitOk;
 }
@@ -62,7 +51,7 @@ int runRaw(Context& ctx, const QStringList& args)
         frame[k] = *v;
     }
     Plan plan;
-    sendSixBytes(plan, linkFrom(a), frame);
+    sendSixBytes(plan, wallLinkFor(ctx, a), frame);
     printPlan(ctx, plan);
     return kExitOk;
 }

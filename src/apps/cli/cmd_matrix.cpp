@@ -73,10 +73,7 @@ int runMatrixSwitch(Context& ctx, const QStringList& args)
         sc.settings.pick(Family::Sdi, *position);
     }
     sc.lastUnit = a.has(QStringLiteral("--last-unit"));
-    if (a.has(QStringLiteral("--net"))) {
-        sc.link.mode = LinkMode::Network;
-        sc.link.networkClient = true;  // a dry run assumes the network link was opened
-    }
+    sc.link = wallLinkFor(ctx, a);
     if (a.positional.size() != 2)
         return usageError(ctx, "matrix-switch", QStringLiteral("give OUT_INDEX and INPUT"));
     const auto o = numberFrom(a.positional[0], -1);

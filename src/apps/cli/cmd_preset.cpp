@@ -81,11 +81,7 @@ int runPreset(Context& ctx, const QStringList& args)
         sc.channelPosition = *p;
     }
     sc.signalName = *signal;
-    if (a.has(QStringLiteral("--net"))) {
-        sc.link.mode = LinkMode::Network;
-        sc.link.networkClient = true;  // a dry run assumes the network link was opened
-    }
-    sc.link.superAdmin = a.has(QStringLiteral("--super-admin"));
+    sc.link = wallLinkFor(ctx, a);
 
     Plan plan;
     matrix::buildPreset(plan, sc, *op, *scene);

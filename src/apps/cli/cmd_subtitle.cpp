@@ -34,11 +34,7 @@ int runSubtitle(Context& ctx, const QStringList& args)
                                          "and a line break count 2)")
                               .arg(length)
                               .arg(subtitles::kMemoLimitBytes));
-    WallLink link;
-    if (a.has(QStringLiteral("--net"))) {
-        link.mode = LinkMode::Network;
-        link.networkClient = true;  // a dry run assumes the network link was opened
-    }
+    const WallLink link = wallLinkFor(ctx, a);
     Plan plan;
     subtitles::buildSubtitleText(plan, link, text);
     printPlan(ctx, plan);

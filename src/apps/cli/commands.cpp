@@ -16,6 +16,8 @@ const std::vector<Command>& commands()
         presetCommand(),
         subtitleCommand(),
         executeCommand(),
+        portsCommand(),
+        sendCommand(),
     };
     return table;
 }

@@ -14,4 +14,6 @@ Command protocolsCommand();
 Command presetCommand();
 Command subtitleCommand();
 Command executeCommand();
+Command portsCommand();
+Command sendCommand();
 }  // namespace qv::cli

@@ -1,6 +1,7 @@
 #include "cli.h"
 
 #include <QFile>
+#include <QSerialPortInfo>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
@@ -34,6 +35,7 @@ private Q_SLOTS:
     void usageErrors_data();
     void usageErrors();
     void demoRuns();
+    void portsNameTheConfiguredPositions();
 };
 
 void TestCli::settingsWithoutConfigGivesEveryDefault()
@@ -149,6 +151,28 @@ void TestCli::usageErrors_data()
                                     << "unknown option --fast";
     QTest::newRow("bad number") << QStringList{"raw", "D5", "1", "2", "3", "4", "5"} << "'D5' is not a number";
     QTest::newRow("five bytes") << QStringList{"raw", "1", "2", "3", "4", "5"} << "give exactly six bytes";
+    QTest::newRow("port without name") << QStringList{"--port"} << "option --port needs a value";
+    const QStringList raw{"raw", "1", "2", "3", "4", "5", "6"};
+    QTest::newRow("send without command") << QStringList{"send", "--tcp", "127.0.0.1:4001"}
+                                          << "give the command whose plan to send";
+    QTest::newRow("send an unknown command") << QStringList{"send", "fly"} << "'fly' is no command whose plan can be sent";
+    QTest::newRow("send send") << QStringList{"send", "send", "raw"} << "'send' is no command whose plan can be sent";
+    QTest::newRow("send a command without a plan") << QStringList{"send", "--tcp", "127.0.0.1:4001", "demo"}
+                                                   << "'demo' prints no plan";
+    QTest::newRow("send with two links") << QStringList{"send", "--serial", "/dev/ttyS0", "--tcp", "127.0.0.1:4001"} + raw
+                                         << "give --serial or --tcp, not both";
+    QTest::newRow("matrix port on a network link")
+        << QStringList{"send", "--tcp", "127.0.0.1:4001", "--video-serial", "/dev/ttyS1"} + raw
+        << "--video-serial and --rgbdvi-serial go with --serial";
+    QTest::newRow("send with a bad baud rate") << QStringList{"send", "--serial", "/dev/ttyS0", "--baud", "fast"} + raw
+                                               << "--baud wants a baud rate, not 'fast'";
+    QTest::newRow("send with no port") << QStringList{"send", "--tcp", "localhost"} + raw
+                                       << "--tcp wants HOST:PORT, not 'localhost'";
+    QTest::newRow("send repeated zero times") << QStringList{"send", "--repeat", "0", "--tcp", "127.0.0.1:1"} + raw
+                                              << "--repeat wants a count of 1 or more";
+    QTest::newRow("send with an unknown option") << QStringList{"send", "--fast"} + raw << "unknown option --fast";
+    QTest::newRow("send a command with bad arguments")
+        << QStringList{"send", "--tcp", "127.0.0.1:1", "frame", "0x20", "1"} << "--select is required";
 }
 
 void TestCli::usageErrors()
@@ -168,6 +192,27 @@ void TestCli::demoRuns()
     QCOMPARE(r.status, 0);
     QVERIFY(r.out.contains(QStringLiteral("write wall D5 11 FF 10 01 AA")));
     QVERIFY(r.out.contains(QStringLiteral("write wall D5 12 34 ED 23 CB")));
+}
+
+void TestCli::portsNameTheConfiguredPositions()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("cfg.ini"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    const int system = int(QSerialPortInfo::availablePorts().size());
+    f.write(QStringLiteral("[setting]\r\ncom port=%1\r\ncom port A=%2\r\ncom port B=%2\r\n")
+                .arg(system + 1)
+                .arg(system + 2)
+                .toLatin1());
+    f.close();
+    const Result r = cli({"--config", path, "--port", "/dev/quorvane-a", "--port=/dev/quorvane-b", "ports"});
+    QCOMPARE(r.status, 0);
+    const QStringList all = lines(r.out);
+    QCOMPARE(all.size(), system + 2);
+    QCOMPARE(all[system], QStringLiteral("%1 /dev/quorvane-a (extra)  <- wall").arg(system + 1));
+    QCOMPARE(all[system + 1],
+             QStringLiteral("%1 /dev/quorvane-b (extra)  <- video matrix, RGB/DVI matrix").arg(system + 2));
 }
 
 QTEST_GUILESS_MAIN(TestCli)

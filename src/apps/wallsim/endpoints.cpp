@@ -1,0 +1,94 @@
+#include "endpoints.h"
+
+#include <QTcpSocket>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace qv::sim {
+
+PtyEndpoint::PtyEndpoint(QObject* parent)
+    : Endpoint(parent)
+{
+    char name[256] = {};
+    if (::openpty(&master_, &slave_, name, nullptr, nullptr) != 0) {
+        master_ = slave_ = -1;
+        return;
+    }
+    termios t{};
+    ::tcgetattr(slave_, &t);
+    ::cfmakeraw(&t);
+    ::tcsetattr(slave_, TCSANOW, &t);
+    ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+    ::fcntl(master_, F_SETFD, FD_CLOEXEC);
+    ::fcntl(slave_, F_SETFD, FD_CLOEXEC);
+    path_ = QString::fromLocal8Bit(name);
+    notifier_ = std::make_unique<QSocketNotifier>(master_, QSocketNotifier::Read);
+    connect(notifier_.get(), &QSocketNotifier::activated, this, &PtyEndpoint::readable);
+}
+
+PtyEndpoint::~PtyEndpoint()
+{
+    notifier_.reset();
+    if (slave_ >= 0)
+        ::close(slave_);
+    if (master_ >= 0)
+        ::close(master_);
+}
+
+void PtyEndpoint::readable()
+{
+    QByteArray bytes;
+    char buf[4096];
+    for (;;) {
+        const ssize_t n = ::read(master_, buf, sizeof buf);
+        if (n > 0) {
+            bytes.append(buf, qsizetype(n));
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno != EAGAIN) {
+            // Cannot happen while we hold the slave; never spin on it.
+            notifier_->setEnabled(false);
+            Q_EMIT event(path_, QStringLiteral("read error: %1").arg(QString::fromLocal8Bit(strerror(errno))));
+        }
+        break;
+    }
+    if (!bytes.isEmpty())
+        Q_EMIT arrived(path_, bytes);
+}
+
+TcpEndpoint::TcpEndpoint(QObject* parent)
+    : Endpoint(parent)
+{
+    connect(&server_, &QTcpServer::newConnection, this, &TcpEndpoint::accept);
+}
+
+bool TcpEndpoint::listen(const QHostAddress& address, quint16 port)
+{
+    return server_.listen(address, port);
+}
+
+QString TcpEndpoint::where() const
+{
+    return QStringLiteral("tcp %1:%2").arg(server_.serverAddress().toString()).arg(server_.serverPort());
+}
+
+void TcpEndpoint::accept()
+{
+    while (QTcpSocket* s = server_.nextPendingConnection()) {
+        const QString peer = QStringLiteral("%1:%2").arg(s->peerAddress().toString()).arg(s->peerPort());
+        connect(s, &QTcpSocket::readyRead, this, [this, s, peer] { Q_EMIT arrived(peer, s->readAll()); });
+        connect(s, &QTcpSocket::disconnected, this, [this, s, peer] {
+            Q_EMIT event(peer, QStringLiteral("disconnected"));
+            s->deleteLater();
+        });
+        Q_EMIT event(peer, QStringLiteral("connected"));
+    }
+}
+
+}  // namespace qv::sim

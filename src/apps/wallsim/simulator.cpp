@@ -1,0 +1,173 @@
+#include "simulator.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace qv::sim {
+
+namespace {
+
+QString hexText(const QByteArray& bytes)
+{
+    return QString::fromLatin1(bytes.toHex(' ').toUpper());
+}
+
+QString printableText(const QByteArray& bytes)
+{
+    QString s;
+    for (char c : bytes)
+        s += (c >= 0x20 && c < 0x7F) ? QChar(c) : QChar(u'.');
+    return s;
+}
+
+QString kindName(Decoded::Kind k)
+{
+    switch (k) {
+    case Decoded::Kind::Unit: return QStringLiteral("unit");
+    case Decoded::Kind::ColourTable: return QStringLiteral("colour-table");
+    case Decoded::Kind::IdentCode: return QStringLiteral("ident-code");
+    case Decoded::Kind::SoftAddress: return QStringLiteral("soft-address");
+    case Decoded::Kind::SubtitleText: return QStringLiteral("subtitle-text");
+    case Decoded::Kind::SubtitleSummary: return QStringLiteral("subtitle-summary");
+    case Decoded::Kind::Undecodable: return QStringLiteral("undecodable");
+    }
+    return {};
+}
+
+}  // namespace
+
+Simulator::Simulator(int rows, int columns, const QString& model, bool json, QTextStream& out, QObject* parent)
+    : QObject(parent)
+    , wall_(rows, columns, model)
+    , json_(json)
+    , out_(out)
+{
+    clock_.start();
+}
+
+void Simulator::line(const QString& text)
+{
+    out_ << text << '\n';
+    out_.flush();
+}
+
+void Simulator::attach(Endpoint* endpoint, const QString& role)
+{
+    if (role == QLatin1String("wall")) {
+        connect(endpoint, &Endpoint::arrived, this, &Simulator::wallBytes);
+    } else {
+        connect(endpoint, &Endpoint::arrived, this,
+                [this, role](const QString&, const QByteArray& bytes) { capture(role, bytes); });
+    }
+    connect(endpoint, &Endpoint::event, this,
+            [this, role](const QString& stream, const QString& what) { note(role, stream, what); });
+}
+
+void Simulator::printListening(const QString& role, const Endpoint& endpoint)
+{
+    const QString where = endpoint.where();
+    if (json_) {
+        line(QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("listen"), role},
+                                                         {where.section(u' ', 0, 0), where.section(u' ', 1)}})
+                                   .toJson(QJsonDocument::Compact)));
+    } else {
+        line(QStringLiteral("listen %1 %2").arg(role, where));
+    }
+}
+
+void Simulator::printReady()
+{
+    line(json_ ? QStringLiteral("{\"ready\":true}") : QStringLiteral("ready"));
+}
+
+void Simulator::printState()
+{
+    if (json_) {
+        line(QString::fromUtf8(
+            QJsonDocument(QJsonObject{{QStringLiteral("state"), wall_.toJson()}}).toJson(QJsonDocument::Compact)));
+    } else {
+        out_ << wall_.report();
+        out_.flush();
+    }
+}
+
+void Simulator::wallBytes(const QString& stream, const QByteArray& bytes)
+{
+    Stream& s = streams_[stream];
+    if (!s.silence) {
+        s.silence = std::make_unique<QTimer>();
+        s.silence->setSingleShot(true);
+        s.silence->setInterval(kSilenceMs);
+        connect(s.silence.get(), &QTimer::timeout, this, [this, stream] { wallSilent(stream); });
+    }
+    printDecoded(s.decoder.feed(bytes));
+    if (s.decoder.hasPending())
+        s.silence->start();
+    else
+        s.silence->stop();
+}
+
+void Simulator::wallSilent(const QString& stream)
+{
+    auto it = streams_.find(stream);
+    if (it != streams_.end())
+        printDecoded(it->second.decoder.flush());
+}
+
+void Simulator::printDecoded(const QList<Decoded>& items)
+{
+    for (const Decoded& d : items) {
+        const QString meaning = wall_.apply(d);
+        if (json_) {
+            QJsonObject o{{QStringLiteral("t"), now()},
+                          {QStringLiteral("port"), QStringLiteral("wall")},
+                          {QStringLiteral("bytes"), hexText(d.bytes)},
+                          {QStringLiteral("kind"), kindName(d.kind)},
+                          {QStringLiteral("meaning"), meaning}};
+            line(QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)));
+        } else {
+            line(QStringLiteral("%1  %2  %3  %4")
+                     .arg(now(), 11, 'f', 3)
+                     .arg(QStringLiteral("wall"), -6)
+                     .arg(hexText(d.bytes), meaning));
+        }
+    }
+}
+
+void Simulator::capture(const QString& role, const QByteArray& bytes)
+{
+    if (json_) {
+        QJsonObject o{{QStringLiteral("t"), now()},
+                      {QStringLiteral("port"), role},
+                      {QStringLiteral("bytes"), hexText(bytes)},
+                      {QStringLiteral("text"), printableText(bytes)}};
+        line(QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)));
+    } else {
+        line(QStringLiteral("%1  %2  %3  |%4|")
+                 .arg(now(), 11, 'f', 3)
+                 .arg(role, -6)
+                 .arg(hexText(bytes), printableText(bytes)));
+    }
+}
+
+void Simulator::note(const QString& role, const QString& stream, const QString& what)
+{
+    if (json_) {
+        QJsonObject o{{QStringLiteral("t"), now()},
+                      {QStringLiteral("port"), role},
+                      {QStringLiteral("peer"), stream},
+                      {QStringLiteral("event"), what}};
+        line(QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)));
+    } else {
+        line(QStringLiteral("%1  %2  # %3 %4").arg(now(), 11, 'f', 3).arg(role, -6).arg(stream, what));
+    }
+    if (what == QLatin1String("disconnected")) {
+        auto it = streams_.find(stream);
+        if (it != streams_.end()) {
+            printDecoded(it->second.decoder.flush());
+            streams_.erase(it);
+        }
+    }
+}
+
+}  // namespace qv::sim

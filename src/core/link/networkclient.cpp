@@ -1,0 +1,126 @@
+#include "link/networkclient.h"
+
+namespace qv {
+
+NetworkClient::NetworkClient(TransportFactory& factory, QString host, int port, QObject* parent)
+    : QObject(parent)
+    , factory_(factory)
+    , host_(std::move(host))
+    , port_(port)
+{
+}
+
+NetworkClient::~NetworkClient()
+{
+    if (transport_)
+        transport_->disconnect(this);
+}
+
+QString NetworkClient::failureText() const
+{
+    return QStringLiteral("到 ") + host_ + QStringLiteral(" 的连接失败, 将不能控制拼接盒!");
+}
+
+QString NetworkClient::sendFailureText(const QString& host, const QString& reason)
+{
+    return QStringLiteral("向 ") + host + QStringLiteral(" 发送数据失败!\n") + reason + QStringLiteral("\n请检查网络链路!");
+}
+
+QString NetworkClient::closeFailureText(const QString& reason)
+{
+    return QStringLiteral("关闭网络连接失败:\n") + reason + QStringLiteral("\n");
+}
+
+bool NetworkClient::isConnecting() const
+{
+    return transport_ && transport_->state() == Transport::State::Opening;
+}
+
+void NetworkClient::dropTransport()
+{
+    if (!transport_)
+        return;
+    Transport* t = std::exchange(transport_, nullptr);
+    t->disconnect(this);
+    t->close();  // a failure to let go of a connection we drop anyway is ignored
+    t->deleteLater();
+}
+
+bool NetworkClient::connectToHost(int timeoutMs)
+{
+    dropTransport();
+    connected_ = false;
+    if (!enabled_ || host_.size() <= 7 || port_ <= 0) {
+        lastError_ = tr("no attempt: the host needs more than 7 characters and the port must be above 0");
+        return false;
+    }
+    const int timeout = std::max(timeoutMs, kMinConnectTimeoutMs);
+    if (port_ > 65535) {
+        lastError_ = tr("there is no TCP port %1").arg(port_);
+        // No such TCP port: the attempt fails at once.
+        QMetaObject::invokeMethod(this, [this] { Q_EMIT connectFinished(false); }, Qt::QueuedConnection);
+        return true;
+    }
+    transport_ = factory_.tcp(host_, quint16(port_), timeout).release();
+    transport_->setParent(this);
+    connect(transport_, &Transport::opened, this, [this] {
+        connected_ = true;
+        Q_EMIT connectFinished(true);
+    });
+    connect(transport_, &Transport::failed, this, [this](const QString& reason) {
+        const bool wasConnected = connected_;
+        lastError_ = reason;
+        dropTransport();
+        connected_ = false;
+        if (wasConnected)
+            Q_EMIT lost(reason);
+        else
+            Q_EMIT connectFinished(false);
+    });
+    if (!transport_->open()) {
+        lastError_ = transport_->errorString();
+        dropTransport();
+        QMetaObject::invokeMethod(this, [this] { Q_EMIT connectFinished(false); }, Qt::QueuedConnection);
+    }
+    return true;
+}
+
+bool NetworkClient::send(const QByteArray& bytes, QString* errorText)
+{
+    if (!enabled_)
+        return true;
+    // The connection just went away and its loss is on the way to being
+    // reported: that one report is enough.
+    if (connected_ && transport_ && transport_->state() == Transport::State::Closed)
+        return true;
+    if (!transport_ || !transport_->write(bytes)) {
+        const QString reason = transport_ ? transport_->errorString() : tr("%1:%2 is not connected").arg(host_).arg(port_);
+        if (errorText)
+            *errorText = sendFailureText(host_, reason);
+        return false;
+    }
+    return true;
+}
+
+bool NetworkClient::close(QString* errorText)
+{
+    if (!transport_) {
+        connected_ = false;
+        return true;
+    }
+    Transport* t = std::exchange(transport_, nullptr);
+    t->disconnect(this);
+    const bool ok = t->close();
+    if (!ok && errorText)
+        *errorText = closeFailureText(t->errorString());
+    t->deleteLater();
+    connected_ = false;
+    return ok;
+}
+
+qint64 NetworkClient::bytesToWrite() const
+{
+    return transport_ ? transport_->bytesToWrite() : 0;
+}
+
+}  // namespace qv

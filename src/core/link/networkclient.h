@@ -1,0 +1,61 @@
+#pragma once
+
+#include "link/transport.h"
+
+#include <QObject>
+
+namespace qv {
+
+// The program's TCP client wrapper. Made from the host and port fields by a
+// network open and released by a network close; the wall's frames and the
+// network matrix protocols go through send(). Nothing is ever read from it.
+class NetworkClient : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kMinConnectTimeoutMs = 3000;
+
+    NetworkClient(TransportFactory& factory, QString host, int port, QObject* parent = nullptr);
+    ~NetworkClient() override;
+
+    const QString& host() const { return host_; }
+    int port() const { return port_; }
+    bool connected() const { return connected_; }
+    bool enabled() const { return enabled_; }
+    bool isConnecting() const;
+    // "到 " + host + " 的连接失败, 将不能控制拼接盒!"
+    QString failureText() const;
+
+    // Drops any earlier connection, then connects in the background with the
+    // time-out (3000 ms when asked for 3000 or less); connectFinished()
+    // follows. Returns false when no attempt is made: a host of 7 characters
+    // or fewer, or a port of 0 or less.
+    bool connectToHost(int timeoutMs);
+    // One message. On failure returns false with the text of the error box.
+    bool send(const QByteArray& bytes, QString* errorText);
+    // Disconnects. On failure returns false with the text of the error box.
+    bool close(QString* errorText);
+    qint64 bytesToWrite() const;
+    // Why the last connect failed, in the transport's words.
+    const QString& lastError() const { return lastError_; }
+
+    static QString sendFailureText(const QString& host, const QString& reason);
+    static QString closeFailureText(const QString& reason);
+
+Q_SIGNALS:
+    void connectFinished(bool ok);
+    // The connection went away after it was made.
+    void lost(const QString& reason);
+
+private:
+    void dropTransport();
+
+    TransportFactory& factory_;
+    QString host_;
+    int port_;
+    bool connected_ = false;
+    bool enabled_ = true;  // made by a network open, so always for the network link
+    Transport* transport_ = nullptr;
+    QString lastError_;
+};
+
+}  // namespace qv

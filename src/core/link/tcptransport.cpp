@@ -1,0 +1,148 @@
+#include "link/tcptransport.h"
+
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
+namespace qv {
+
+TcpTransport::TcpTransport(QString host, quint16 port, int connectTimeoutMs, QObject* parent)
+    : Transport(parent)
+    , host_(std::move(host))
+    , port_(port)
+    , timeoutMs_(connectTimeoutMs)
+{
+    connectTimer_.setSingleShot(true);
+    connectTimer_.setTimerType(Qt::PreciseTimer);  // a coarse timer may give up early
+    connect(&connectTimer_, &QTimer::timeout, this, &TcpTransport::timedOut);
+}
+
+TcpTransport::~TcpTransport()
+{
+    if (socket_) {
+        socket_->disconnect(this);
+        socket_->abort();
+        delete socket_;
+    }
+}
+
+QString TcpTransport::name() const
+{
+    return QStringLiteral("%1:%2").arg(host_).arg(port_);
+}
+
+bool TcpTransport::open()
+{
+    if (state_ != State::Closed) {
+        error_ = tr("%1 is already open").arg(name());
+        return false;
+    }
+    error_.clear();
+    socket_ = new QTcpSocket(this);
+    connect(socket_, &QTcpSocket::connected, this, &TcpTransport::connected);
+    connect(socket_, &QTcpSocket::errorOccurred, this, &TcpTransport::socketError);
+    connect(socket_, &QTcpSocket::disconnected, this, &TcpTransport::socketError);
+    // Nothing the far end says is used; reading keeps the buffer from growing.
+    connect(socket_, &QTcpSocket::readyRead, this, [this] {
+        if (socket_)
+            Q_EMIT received(socket_->readAll());
+    });
+    state_ = State::Opening;
+    connectTimer_.start(timeoutMs_);
+    socket_->connectToHost(host_, port_);
+    return true;
+}
+
+void TcpTransport::connected()
+{
+    if (state_ != State::Opening)
+        return;
+    connectTimer_.stop();
+    socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+#ifdef TCP_USER_TIMEOUT
+    // A peer gone without a word (cable pulled) would otherwise go unnoticed
+    // for many minutes of retransmissions; give up when frames stay unacknowledged.
+    const unsigned int userTimeoutMs = kUnacknowledgedTimeoutMs;
+    ::setsockopt(int(socket_->socketDescriptor()), IPPROTO_TCP, TCP_USER_TIMEOUT, &userTimeoutMs, sizeof userTimeoutMs);
+#endif
+    state_ = State::Open;
+    Q_EMIT opened();
+}
+
+void TcpTransport::socketError()
+{
+    if (state_ == State::Closed || !socket_)
+        return;
+    QString reason = socket_->errorString();
+    if (socket_->error() == QAbstractSocket::UnknownSocketError)
+        reason = tr("the connection was closed");
+    fail(reason);
+}
+
+void TcpTransport::timedOut()
+{
+    if (state_ == State::Opening)
+        fail(tr("no connection within %1 ms").arg(timeoutMs_));
+}
+
+void TcpTransport::fail(const QString& reason)
+{
+    connectTimer_.stop();
+    error_ = reason;
+    state_ = State::Closed;
+    dropSocket();
+    // Reported from the event loop: we may be inside the socket's write() here.
+    QMetaObject::invokeMethod(this, [this, reason] { Q_EMIT failed(reason); }, Qt::QueuedConnection);
+}
+
+void TcpTransport::dropSocket()
+{
+    if (!socket_)
+        return;
+    QTcpSocket* s = socket_;
+    socket_ = nullptr;
+    s->disconnect(this);
+    s->abort();
+    s->deleteLater();
+}
+
+bool TcpTransport::close()
+{
+    connectTimer_.stop();
+    state_ = State::Closed;
+    if (!socket_)
+        return true;
+    QTcpSocket* s = socket_;
+    socket_ = nullptr;
+    s->disconnect(this);
+    // Let what was written leave before the connection ends; the socket stays
+    // our child, so it goes with us at the latest.
+    s->disconnectFromHost();
+    if (s->state() == QAbstractSocket::UnconnectedState)
+        s->deleteLater();
+    else
+        connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+    return true;
+}
+
+bool TcpTransport::write(const QByteArray& bytes)
+{
+    if (state_ != State::Open || !socket_) {
+        error_ = tr("%1 is not connected").arg(name());
+        return false;
+    }
+    if (socket_->write(bytes) != bytes.size()) {
+        error_ = socket_ ? socket_->errorString() : error_;
+        return false;
+    }
+    if (socket_)
+        socket_->flush();
+    return true;
+}
+
+qint64 TcpTransport::bytesToWrite() const
+{
+    return socket_ ? socket_->bytesToWrite() : 0;
+}
+
+}  // namespace qv
