@@ -6,8 +6,12 @@ namespace qv {
 
 const QStringList& baudRates()
 {
-    static const QStringList rates{QStringLiteral("9600"), QStringLiteral("19200"), QStringLiteral("38400"),
-                                   QStringLiteral("115200")};
+    static const QStringList rates = [] {
+        QStringList list;
+        for (qint32 rate : kBaudRates)
+            list << QString::number(rate);
+        return list;
+    }();
     return rates;
 }
 
@@ -60,6 +64,25 @@ void CommSettings::saveAtExit(ConfigStore& c) const
     const bool serial = mode == LinkMode::Serial;
     c.set(keys::ComLink, serial);
     c.set(keys::NetLink, !serial);
+}
+
+LinkSettings CommSettings::toLinkSettings(int language) const
+{
+    LinkSettings s;
+    s.mode = mode;
+    s.portNames = portNames;
+    s.wallPort = wallPort;
+    s.videoPort = videoPort;
+    s.rgbDviPort = rgbDviPort;
+    s.wallBaud = baudOf(wallBaud);
+    s.videoBaud = baudOf(videoBaud);
+    s.rgbDviBaud = baudOf(rgbDviBaud);
+    s.videoLinkage = videoLinkage;
+    s.rgbDviLinkage = rgbDviLinkage;
+    s.host = host;
+    s.portText = portText;
+    s.language = language;
+    return s;
 }
 
 }  // namespace qv

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/senders.h"
+#include "link/linksettings.h"
 
 #include <QStringList>
 
@@ -8,7 +8,7 @@ namespace qv {
 
 class ConfigStore;
 
-// The baud rates the port boxes offer, in list order.
+// The baud rates the port boxes offer, in list order, as text.
 const QStringList& baudRates();
 
 // The values of the communication settings window. List positions are
@@ -31,7 +31,8 @@ struct CommSettings {
     QString portText;            // edt2
 
     QString portName(int position) const { return portNames.value(position); }
-    static int baudOf(int position) { return baudRates().value(position).toInt(); }
+    // The rate at a 0-based list position; nothing selected gives the list's first rate.
+    static qint32 baudOf(int position) { return baudAtPosition(position + 1); }
 
     // The start-up load: network fields, port and baud positions, switches, link choice.
     void load(const ConfigStore& config);
@@ -39,6 +40,10 @@ struct CommSettings {
     void saveSettings(ConfigStore& config) const;
     // At exit: IP and Com, then COM连接 and NET连接 from the link choice.
     void saveAtExit(ConfigStore& config) const;
+
+    // What the link is handed: names and rates of the three lists, the
+    // linkage switches and the network fields.
+    LinkSettings toLinkSettings(int language) const;
 };
 
 }  // namespace qv

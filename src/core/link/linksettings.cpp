@@ -1,6 +1,7 @@
 #include "link/linksettings.h"
 
 #include "config/configstore.h"
+#include "link/commsettings.h"
 
 #include <QRegularExpression>
 #include <QSerialPortInfo>
@@ -16,27 +17,10 @@ qint32 baudAtPosition(int position)
 
 LinkSettings linkSettingsFromConfig(const ConfigStore& config, const QStringList& portNames)
 {
-    LinkSettings s;
-    // The settings window starts on the serial choice; the network key, when
-    // set, moves the choice there whatever the serial key says.
-    s.mode = config.get(keys::NetLink) ? LinkMode::Network : LinkMode::Serial;
-    s.portNames = portNames;
-    auto position = [&](const IntKey& key) {
-        const int p = config.get(key) - 1;
-        return p >= 0 && p < portNames.size() ? p : -1;
-    };
-    s.wallPort = position(keys::ComPort);
-    s.videoPort = position(keys::ComPortA);
-    s.rgbDviPort = position(keys::ComPortB);
-    s.wallBaud = kDefaultBaud;
-    s.videoBaud = baudAtPosition(config.get(keys::Com2Baud));
-    s.rgbDviBaud = baudAtPosition(config.get(keys::Com3Baud));
-    s.videoLinkage = config.get(keys::AutoOpenPortA);
-    s.rgbDviLinkage = config.get(keys::AutoOpenPortB);
-    s.host = config.get(keys::Ip);
-    s.portText = config.get(keys::Com);
-    s.language = config.get(keys::Language);
-    return s;
+    CommSettings comm;
+    comm.portNames = portNames;
+    comm.load(config);
+    return comm.toLinkSettings(config.get(keys::Language));
 }
 
 QStringList extraPortNamesFromEnvironment()

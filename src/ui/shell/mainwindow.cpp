@@ -179,6 +179,8 @@ MainWindow::MainWindow(MainWindowDeps d, QWidget* parent)
     });
     connect(&link_, &LinkController::errorMessage, this,
             [this](const QString& caption, const QString& text) { notifier_.error(this, caption, text); });
+    // A line that went away takes the rest of what was queued with it.
+    connect(&link_, &LinkController::lost, this, [this] { sequencer_.stop(); });
     connect(&link_, &LinkController::received, this, [this](PortId, const QByteArray& block) {
         if (console_)
             console_->addReceivedBlock(block);
@@ -232,21 +234,7 @@ void MainWindow::attachWindows(CommSettingsDialog* comm, SystemConfigDialog* sys
 
 LinkSettings MainWindow::linkSettings() const
 {
-    LinkSettings s;
-    s.mode = comm_.mode;
-    s.portNames = comm_.portNames;
-    s.wallPort = comm_.wallPort;
-    s.videoPort = comm_.videoPort;
-    s.rgbDviPort = comm_.rgbDviPort;
-    s.wallBaud = CommSettings::baudOf(comm_.wallBaud);
-    s.videoBaud = CommSettings::baudOf(comm_.videoBaud);
-    s.rgbDviBaud = CommSettings::baudOf(comm_.rgbDviBaud);
-    s.videoLinkage = comm_.videoLinkage;
-    s.rgbDviLinkage = comm_.rgbDviLinkage;
-    s.host = comm_.host;
-    s.portText = comm_.portText;
-    s.language = state_.language;
-    return s;
+    return comm_.toLinkSettings(state_.language);
 }
 
 QString MainWindow::systemDialogName() const
