@@ -86,10 +86,7 @@ int child(int argc, char** argv)
         if (program)
             std::printf("rss_kb %ld\n", residentKb());
         std::fflush(stdout);
-        if (program)
-            program->mainWindow().exitAtOnce();
-        else
-            app.quit();
+        app.quit();
     });
     return app.exec();
 }

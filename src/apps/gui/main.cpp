@@ -30,6 +30,7 @@ int main(int argc, char** argv)
                                               : QDir(QApplication::applicationDirPath()).filePath(QStringLiteral("cfg.ini"));
     options.extraPorts = parser.values(port);
     qv::ui::Program program(options);
+    QObject::connect(&program.mainWindow(), &qv::ui::MainWindow::exitRequested, &app, [] { QApplication::exit(0); });
     program.mainWindow().show();
     return app.exec();
 }

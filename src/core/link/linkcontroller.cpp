@@ -125,16 +125,19 @@ void LinkController::openNetwork()
 
 void LinkController::networkConnectFinished(bool ok)
 {
-    setConnecting(false);
+    // The outcome is in place before "connecting" ends, so whoever waits for
+    // the end of the connect sees whether the link is open.
     if (ok) {
         Q_EMIT statusText(QStringLiteral("connect   opened"));
         setOpen(true);
+        setConnecting(false);
         return;
     }
     lastFailure_ = network_->lastError();
     Q_EMIT errorMessage(kErrorCaption, network_->failureText() + u'\n');
     Q_EMIT statusText(QStringLiteral("打开连接失败"));
     setOpen(false);
+    setConnecting(false);
 }
 
 void LinkController::close()

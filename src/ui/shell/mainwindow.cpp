@@ -602,7 +602,7 @@ void MainWindow::exitAtOnce()
 {
     exiting_ = true;
     sequencer_.stop();
-    QApplication::exit(0);
+    Q_EMIT exitRequested();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

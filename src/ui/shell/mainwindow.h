@@ -97,6 +97,8 @@ public:
 
 Q_SIGNALS:
     void closingFinished();
+    // "退出": the program ends at once (the executable connects this to its quit).
+    void exitRequested();
 
 protected:
     void showEvent(QShowEvent* event) override;

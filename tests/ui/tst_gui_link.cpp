@@ -1,0 +1,228 @@
+// The window with a link: fake transports for the order of frames and file
+// writes, and the real simulator (in-process window, and the real program).
+
+#include "uifakes.h"
+
+#include "config/configstore.h"
+#include "link/linkcontroller.h"
+#include "link/linksettings.h"
+#include "plan/sequencer.h"
+#include "recordingtransport.h"
+#include "shell/mainwindow.h"
+#include "shell/program.h"
+#include "simprocess.h"
+#include "wall/wallgridwidget.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QJsonObject>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace qv;
+using namespace qv::ui;
+
+namespace {
+
+const QString kWallPort = QStringLiteral("ttyQVWALL");
+
+// 1-based position of a port name in the list the program will show.
+int positionOf(const QString& name, const QStringList& extra)
+{
+    return int(serialPortNames(extra).indexOf(name)) + 1;
+}
+
+struct WithFakes {
+    test::RecordingTransportFactory factory;
+    LinkController link{&factory};
+    RecordingNotifier notifier;
+    ScriptedFileDialogs files;
+    std::unique_ptr<Program> program;
+
+    WithFakes(const ScratchConfig& cfg, QStringList extraPorts)
+    {
+        ProgramOptions o;
+        o.configPath = cfg.path();
+        o.extraPorts = extraPorts;
+        o.notifier = &notifier;
+        o.files = &files;
+        o.link = &link;
+        program = std::make_unique<Program>(o);
+    }
+    QStringList writes() const { return factory.events(QStringLiteral("write")); }
+};
+
+QString simulator()
+{
+    return QStringLiteral(QV_BIN_DIR "/quorvane-wallsim");
+}
+
+QString hexBytes(const QList<QJsonObject>& frames, const QString& port)
+{
+    QStringList parts;
+    for (const QJsonObject& f : frames) {
+        if (f.value(QStringLiteral("port")).toString() == port && f.contains(QStringLiteral("bytes")))
+            parts << f.value(QStringLiteral("bytes")).toString();
+    }
+    return parts.join(u' ');
+}
+
+}  // namespace
+
+class TestGuiLink : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void startWithAutoLightUpSendsPowerOn();
+    void closingSendsSwitchOffBeforeWriting();
+    void exitSendsAndWritesNothing();
+    void lostLineStopsTheQueue();
+    void executeReachesTheSimulatorAndTheMatrix();
+    void realProgramPowersTheSimulatedWallOn();
+};
+
+void TestGuiLink::startWithAutoLightUpSendsPowerOn()
+{
+    const QStringList extra{kWallPort};
+    ScratchConfig cfg(QStringLiteral("[config]\r\nNET连接=0\r\n[setting]\r\ncom port=%1\r\nauto open port=1\r\n")
+                          .arg(positionOf(kWallPort, extra)));
+    WithFakes w(cfg, extra);
+    w.program->mainWindow().show();
+    QTRY_COMPARE(w.writes(), QStringList{QStringLiteral("write ttyQVWALL D5 11 FF 10 01 AA")});
+    QVERIFY(w.program->state().connectionOpen);
+    QVERIFY(w.program->mainWindow().findChild<QPushButton*>(QStringLiteral("BitBtn3"))->isEnabled());
+}
+
+void TestGuiLink::closingSendsSwitchOffBeforeWriting()
+{
+    const QStringList extra{kWallPort};
+    ScratchConfig cfg(QStringLiteral("[config]\r\nNET连接=0\r\n[setting]\r\ncom port=%1\r\nauto open port=1\r\n"
+                                     "auto close screen=1\r\n")
+                          .arg(positionOf(kWallPort, extra)));
+    const QByteArray before = cfg.bytes();
+    WithFakes w(cfg, extra);
+    MainWindow& main = w.program->mainWindow();
+    main.show();
+    QTRY_VERIFY(!w.program->sequencer().isBusy() && w.writes().size() == 1);
+    QByteArray fileWhenSwitchedOff;
+    QObject::connect(&w.program->sequencer(), &Sequencer::stepStarted, &main, [&](const Step& s) {
+        if (s.kind == Step::Kind::Write)
+            fileWhenSwitchedOff = cfg.bytes();
+    });
+    QSignalSpy done(&main, &MainWindow::closingFinished);
+    main.close();
+    QTRY_COMPARE(done.size(), 1);
+    QCOMPARE(w.writes().value(1), QStringLiteral("write ttyQVWALL D5 11 FF 10 00 AA"));
+    QCOMPARE(fileWhenSwitchedOff, before);  // nothing written before the frame left
+    QVERIFY(cfg.bytes() != before);         // and the settings were written afterwards
+    QVERIFY(w.factory.journal.indexOf(QStringLiteral("write ttyQVWALL D5 11 FF 10 00 AA"))
+            < w.factory.journal.lastIndexOf(QStringLiteral("close ttyQVWALL")));
+}
+
+void TestGuiLink::exitSendsAndWritesNothing()
+{
+    const QStringList extra{kWallPort};
+    ScratchConfig cfg(QStringLiteral("[config]\r\nNET连接=0\r\n[setting]\r\ncom port=%1\r\nauto open port=1\r\n"
+                                     "auto close screen=1\r\n")
+                          .arg(positionOf(kWallPort, extra)));
+    const QByteArray before = cfg.bytes();
+    WithFakes w(cfg, extra);
+    w.program->mainWindow().show();
+    QTRY_COMPARE(w.writes().size(), 1);
+    w.program->mainWindow().findChild<QAction*>(QStringLiteral("EXIT1"))->trigger();
+    QTest::qWait(100);
+    QCOMPARE(w.writes().size(), 1);
+    QCOMPARE(cfg.bytes(), before);
+}
+
+void TestGuiLink::lostLineStopsTheQueue()
+{
+    const QStringList extra{kWallPort};
+    ScratchConfig cfg(QStringLiteral("[config]\r\nNET连接=0\r\nrow=3\r\ncol=3\r\n[setting]\r\ncom port=%1\r\n"
+                                     "auto open port=1\r\n矩阵联动=1\r\nauto open port A=1\r\ncom port A=%1\r\n"
+                                     "mux_delay2=100\r\n")
+                          .arg(positionOf(kWallPort, extra)));
+    WithFakes w(cfg, extra);
+    MainWindow& main = w.program->mainWindow();
+    main.show();
+    QTRY_VERIFY(!w.program->sequencer().isBusy());
+    main.grid()->select(Selection{1, 1, 3, 3});
+    auto* signal = main.findChild<QComboBox*>(QStringLiteral("ComboBox4"));
+    signal->setCurrentIndex(signal->findText(QStringLiteral("VIDEO")));
+    main.findChild<QPushButton*>(QStringLiteral("BitBtn3"))->click();
+    QTRY_VERIFY(w.writes().size() >= 3);
+    w.factory.last(kWallPort)->loseLine();
+    QTRY_VERIFY(!w.program->state().connectionOpen);
+    QTRY_VERIFY(!w.program->sequencer().isBusy());
+    const int sent = int(w.writes().size());
+    QTest::qWait(300);
+    QCOMPARE(w.writes().size(), sent);
+    QCOMPARE(w.notifier.boxes.size(), 1);  // reported once
+    QVERIFY(main.findChild<QPushButton*>(QStringLiteral("BitBtn1"))->isEnabled());
+}
+
+void TestGuiLink::executeReachesTheSimulatorAndTheMatrix()
+{
+    test::SimProcess sim(simulator());
+    QVERIFY2(sim.start({QStringLiteral("--pty"), QStringLiteral("--video-pty"), QStringLiteral("--rows"),
+                        QStringLiteral("3"), QStringLiteral("--cols"), QStringLiteral("3")}),
+             qPrintable(sim.errors()));
+    const QString wallPty = sim.listening(QStringLiteral("wall"), QStringLiteral("pty"));
+    const QString videoPty = sim.listening(QStringLiteral("video"), QStringLiteral("pty"));
+    QVERIFY(!wallPty.isEmpty() && !videoPty.isEmpty());
+    const QStringList extra{wallPty, videoPty};
+    ScratchConfig cfg(QStringLiteral("[config]\r\nNET连接=0\r\n[setting]\r\ncom port=%1\r\ncom port A=%2\r\n"
+                                     "auto open port A=1\r\n矩阵联动=1\r\nvideomux=7\r\nvideo_id=01\r\n")
+                          .arg(positionOf(wallPty, extra))
+                          .arg(positionOf(videoPty, extra)));
+    RecordingNotifier notifier;
+    ScriptedFileDialogs files;
+    ProgramOptions o;
+    o.configPath = cfg.path();
+    o.extraPorts = extra;
+    o.notifier = &notifier;
+    o.files = &files;
+    Program program(o);
+    MainWindow& main = program.mainWindow();
+    main.show();
+    main.findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
+    QVERIFY2(program.state().connectionOpen, notifier.boxes.isEmpty() ? "" : qPrintable(notifier.boxes[0].text));
+    main.grid()->select(Selection{1, 1, 2, 2});
+    auto* signal = main.findChild<QComboBox*>(QStringLiteral("ComboBox4"));
+    signal->setCurrentIndex(signal->findText(QStringLiteral("VIDEO")));
+    main.findChild<QComboBox*>(QStringLiteral("ComboBox5"))->setCurrentIndex(2);
+    main.findChild<QPushButton*>(QStringLiteral("BitBtn3"))->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!program.sequencer().isBusy(), 10000);
+    // Units 1, 2, 4, 5 of a 3-column wall: outputs 1, 2, 4, 5, input 3, in row order.
+    const QString expected = QStringLiteral("FF 01 03 03 01 AA FF 01 03 03 02 AA FF 01 03 03 04 AA FF 01 03 03 05 AA");
+    QTRY_COMPARE_WITH_TIMEOUT(hexBytes(sim.frames(), QStringLiteral("video")), expected, 5000);
+    QCOMPARE(hexBytes(sim.frames(), QStringLiteral("wall")), QStringLiteral("D5 11 22 20 00 AA"));
+    const QJsonObject state = sim.state();
+    QCOMPARE(test::SimProcess::unitField(state, QStringLiteral("2,2 source")), QStringLiteral("0"));
+    QVERIFY(notifier.boxes.isEmpty());
+}
+
+void TestGuiLink::realProgramPowersTheSimulatedWallOn()
+{
+    test::SimProcess sim(simulator());
+    QVERIFY2(sim.start({QStringLiteral("--tcp"), QStringLiteral("127.0.0.1:0")}), qPrintable(sim.errors()));
+    ScratchConfig cfg(QStringLiteral("[config]\r\nCOM连接=0\r\nNET连接=1\r\nIP=127.0.0.1\r\nCom=%1\r\n"
+                                     "[setting]\r\nauto open port=1\r\n")
+                          .arg(sim.wallTcpPort()));
+    QProcess gui;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    gui.setProcessEnvironment(env);
+    gui.start(QStringLiteral(QV_BIN_DIR "/quorvane"), {QStringLiteral("--config"), cfg.path()});
+    QVERIFY(gui.waitForStarted(10000));
+    QVERIFY2(sim.waitForFrames(1, 15000), qPrintable(QString::fromUtf8(gui.readAllStandardError())));
+    QCOMPARE(hexBytes(sim.frames(), QStringLiteral("wall")), QStringLiteral("D5 11 FF 10 01 AA"));
+    QCOMPARE(test::SimProcess::unitField(sim.state(), QStringLiteral("1,1 power")), QStringLiteral("true"));
+    gui.kill();
+    gui.waitForFinished(5000);
+}
+
+QTEST_MAIN(TestGuiLink)
+#include "tst_gui_link.moc"
