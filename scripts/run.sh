@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
-# Builds the command-line tool and the wall simulator, starts the simulator on
-# loopback and sends a few everyday actions to it: the tool prints each step
-# as it leaves, the simulator each frame as it arrives and, at the end, the
-# state of the wall.
+# Builds the program and the wall simulator and starts the simulator on
+# loopback. With a display, opens the main window already set up to reach
+# the simulator over the network link: press "打开连接" (open), select units,
+# pick a signal and press "执行"; the simulator prints every frame as it
+# arrives and, when the window closes, the state of the wall. Without a
+# display, the command-line tool sends a few everyday actions instead, and
+# pictures of the windows are saved.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
 qv_install_deps
 
 cmake -S . -B build/release -G Ninja
-cmake --build build/release -j2 --target quorvane-cli quorvane-wallsim
+cmake --build build/release -j2 --target quorvane quorvane-cli quorvane-wallsim qv_screenshots
 bin=build/release/bin
 
 log=$(mktemp)
@@ -38,6 +41,22 @@ fi
 tail -n +1 -f "$log" | sed -u 's/^/    wallsim| /' &
 tailer=$!
 
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  demo=$(mktemp -d)
+  printf '[config]\r\nname=Demo wall\r\nrow=3\r\ncol=3\r\nCOM连接=0\r\nNET连接=1\r\nIP=127.0.0.1\r\nCom=%s\r\n[setting]\r\nmodel=EBONY\r\n' \
+    "$port" >"$demo/cfg.ini"
+  echo
+  echo "A 3 x 3 wall simulator listens on 127.0.0.1:$port; the window is set up to reach it."
+  echo "Press 打开连接 (Open Comm), select units on the grid, pick a signal type and press 执行 (Run)."
+  "$bin/quorvane" --config "$demo/cfg.ini" || true
+  echo
+  echo "== The wall's state"
+  kill -USR1 "$sim"
+  sleep 0.5
+  rm -rf "$demo"
+  exit 0
+fi
+
 send() {
   local title=$1
   shift
@@ -61,5 +80,11 @@ echo
 echo "== The wall's state"
 kill -USR1 "$sim"
 sleep 0.5
+shots=build/release/window-pictures
+QT_QPA_PLATFORM=offscreen "$bin/qv_screenshots" "$shots" >/dev/null 2>&1 || true
 echo
+echo "There is no display here, so the window did not open. Pictures of every window"
+echo "(Chinese and English) are in $shots/; to draw them on a virtual X display"
+echo "instead: xvfb-run -a $bin/qv_screenshots $shots. On a machine with a display,"
+echo "this same command opens the window, set up to reach the simulator."
 echo "Next: quorvane-cli demo explains these plans; quorvane-cli --help lists every command."
