@@ -86,6 +86,22 @@ WallLink wallLinkFor(const Context& ctx, const Args& args)
     return link;
 }
 
+QString applyMatrixSets(const Args& args, matrix::MatrixSettings& settings,
+                        const std::function<bool(const QString& key, const QString& value)>& other)
+{
+    for (const QString& assignment : args.all(QStringLiteral("--set"))) {
+        const qsizetype eq = assignment.indexOf(u'=');
+        if (eq <= 0)
+            return QStringLiteral("--set wants KEY=VALUE, not '%1'").arg(assignment);
+        const QString key = assignment.left(eq);
+        const QString value = assignment.mid(eq + 1);
+        if (!settings.setKey(key, value) && !(other && other(key, value)))
+            return QStringLiteral("cannot set '%1' to '%2' (unknown key, or a list position that is not a number)")
+                .arg(key, value);
+    }
+    return {};
+}
+
 std::optional<int> parseNumber(const QString& text)
 {
     return parseInteger(text);

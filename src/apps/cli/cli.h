@@ -3,6 +3,7 @@
 #include "config/configstore.h"
 #include "link/frames.h"
 #include "link/senders.h"
+#include "matrix/matrixsettings.h"
 #include "plan/plan.h"
 
 #include <QHash>
@@ -10,6 +11,7 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -71,6 +73,12 @@ Args parseArgs(const QStringList& args, const QStringList& valueOptions, const Q
 // The link a plan command builds for: the real one under `send`, else the
 // serial link, or the network link with --net; --super-admin adds the echo.
 WallLink wallLinkFor(const Context& ctx, const Args& args);
+
+// Every --set KEY=VALUE onto the matrix settings. A key the settings do not
+// have goes to `other` when given (true: it took the key). Returns an error
+// message, empty when every assignment was taken.
+QString applyMatrixSets(const Args& args, matrix::MatrixSettings& settings,
+                        const std::function<bool(const QString& key, const QString& value)>& other = {});
 
 // "C1,R1:C2,R2" (columns and rows from 1 to 15), in any corner order.
 std::optional<Selection> parseSelection(const QString& text);

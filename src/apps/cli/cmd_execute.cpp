@@ -19,22 +19,16 @@ struct WallSize {
 // --set takes the matrix settings' keys and, for the dry run, the wall size.
 QString applySets(const Args& a, ExecuteSnapshot& s, WallSize& size)
 {
-    for (const QString& assignment : a.all(QStringLiteral("--set"))) {
-        const qsizetype eq = assignment.indexOf(u'=');
-        if (eq <= 0)
-            return QStringLiteral("--set wants KEY=VALUE, not '%1'").arg(assignment);
-        const QString key = assignment.left(eq);
-        const QString value = assignment.mid(eq + 1);
+    const QString error = applyMatrixSets(a, s.settings, [&](const QString& key, const QString& value) {
         int* dimension = key.compare(keys::Row.name, Qt::CaseInsensitive) == 0   ? &size.rows
                          : key.compare(keys::Col.name, Qt::CaseInsensitive) == 0 ? &size.columns
                                                                                  : nullptr;
-        if (dimension) {
+        if (dimension)
             *dimension = parseNumber(value).value_or(0);
-        } else if (!s.settings.setKey(key, value)) {
-            return QStringLiteral("cannot set '%1' to '%2' (unknown key, or a list position that is not a number)")
-                .arg(key, value);
-        }
-    }
+        return dimension != nullptr;
+    });
+    if (!error.isEmpty())
+        return error;
     if (size.rows < 1 || size.rows > 15 || size.columns < 1 || size.columns > 15)
         return QStringLiteral("the wall must have 1 to 15 rows and columns, not %1 x %2 (row, col)")
             .arg(size.rows)

@@ -29,16 +29,8 @@ std::optional<int> numberFrom(const QString& text, int lowest)
 QString readCommonOptions(Context& ctx, const Args& a, SwitchContext& sc)
 {
     sc.settings = matrix::MatrixSettings::load(ctx.config);
-    for (const QString& assignment : a.all(QStringLiteral("--set"))) {
-        const qsizetype eq = assignment.indexOf(u'=');
-        if (eq <= 0)
-            return QStringLiteral("--set wants KEY=VALUE, not '%1'").arg(assignment);
-        const QString key = assignment.left(eq);
-        const QString value = assignment.mid(eq + 1);
-        if (!sc.settings.setKey(key, value))
-            return QStringLiteral("cannot set '%1' to '%2' (unknown key, or a list position that is not a number)")
-                .arg(key, value);
-    }
+    if (const QString error = applyMatrixSets(a, sc.settings); !error.isEmpty())
+        return error;
     sc.signalName = a.value(QStringLiteral("--signal")).value_or(QString());
     sc.link.superAdmin = a.has(QStringLiteral("--super-admin"));
     if (const auto p = a.value(QStringLiteral("--channel-pos"))) {

@@ -60,11 +60,8 @@ int runPreset(Context& ctx, const QStringList& args)
 
     matrix::SwitchContext sc;
     sc.settings = matrix::MatrixSettings::load(ctx.config);
-    for (const QString& kv : a.all(QStringLiteral("--set"))) {
-        const qsizetype eq = kv.indexOf(u'=');
-        if (eq <= 0 || !sc.settings.setKey(kv.left(eq), kv.mid(eq + 1)))
-            return usageError(ctx, "preset", QStringLiteral("bad setting '%1'").arg(kv));
-    }
+    if (const QString error = applyMatrixSets(a, sc.settings); !error.isEmpty())
+        return usageError(ctx, "preset", error);
     for (const QString& kv : a.all(QStringLiteral("--list-text"))) {
         const qsizetype eq = kv.indexOf(u'=');
         const auto family = eq > 0 ? familyNamed(kv.left(eq)) : std::nullopt;

@@ -1,11 +1,13 @@
 #include "config/systemconfigdialog.h"
 
+#include "common/named.h"
 #include "common/filedialogs.h"
 #include "config/appstate.h"
 #include "config/configstore.h"
 #include "i18n/captions.h"
 #include "matrix/matrixconfigpage.h"
 #include "matrix/matrixsettings.h"
+#include "wall/unitmodels.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -21,16 +23,6 @@
 
 namespace qv::ui {
 
-namespace {
-template <typename W>
-W* named(W* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-const char* const kModels[] = {"ALDER", "BIRCH", "CEDAR", "DAPHNE", "EBONY", "FIR", "GORSE",
-                               "HAZEL", "IVY", "JUNIPER", "KALMIA", "LARCH", "MYRTLE"};
-}  // namespace
 
 SystemConfigDialog::SystemConfigDialog(ConfigStore& config, AppState& state, FileDialogs& files,
                                        QString programFolder, matrix::MatrixSettings& matrixSettings,
@@ -72,8 +64,7 @@ SystemConfigDialog::SystemConfigDialog(ConfigStore& config, AppState& state, Fil
     // The unit model is chosen by editing cfg.ini; the selector is kept hidden.
     modelLabel_ = named(new QLabel(QStringLiteral("型    号："), userPage_), "lbl1");
     modelSelector_ = named(new QComboBox(userPage_), "cbb_Model");
-    for (const char* m : kModels)
-        modelSelector_->addItem(QString::fromLatin1(m));
+    modelSelector_->addItems(wall::modelIdentifiers());
     modelSelector_->setCurrentIndex(-1);
     modelLabel_->hide();
     modelSelector_->hide();

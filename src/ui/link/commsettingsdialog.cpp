@@ -1,5 +1,6 @@
 #include "link/commsettingsdialog.h"
 
+#include "common/named.h"
 #include "config/appstate.h"
 #include "config/configstore.h"
 #include "i18n/captions.h"
@@ -16,15 +17,6 @@
 #include <QVBoxLayout>
 
 namespace qv::ui {
-
-namespace {
-template <typename W>
-W* named(W* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-}  // namespace
 
 CommSettingsDialog::CommSettingsDialog(CommSettings& settings, ConfigStore& config, AppState& state,
                                        PortLister listPorts, QWidget* parent)

@@ -1,5 +1,6 @@
 #include "matrix/matrixconfigpage.h"
 
+#include "common/named.h"
 #include "config/configstore.h"
 #include "i18n/captions.h"
 #include "matrix/matrixsettings.h"
@@ -25,12 +26,6 @@ namespace qv::ui {
 
 namespace {
 
-template <typename W>
-W* named(W* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
 
 constexpr matrix::Family kListFamilies[] = {matrix::Family::Video, matrix::Family::Vga, matrix::Family::Dvi,
                                             matrix::Family::Hdmi, matrix::Family::Sdi};

@@ -1,5 +1,6 @@
 // Where the main window's controls sit. Every control carries its documented
-// name as objectName so that tests and people can find it.
+
+#include "common/named.h"// name as objectName so that tests and people can find it.
 
 #include "shell/mainwindow.h"
 
@@ -35,12 +36,6 @@ QStringList numbers(int last)
     for (int n = 1; n <= last; ++n)
         list << QString::number(n);
     return list;
-}
-template <typename W>
-W* named(W* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
 }
 QPushButton* button(QWidget* parent, const char* name, const QString& text)
 {

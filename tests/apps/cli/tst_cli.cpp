@@ -1,4 +1,5 @@
 #include "cli.h"
+#include "clirun.h"
 
 #include <QFile>
 #include <QSerialPortInfo>
@@ -6,24 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
-struct Result {
-    int status;
-    QString out;
-    QString err;
-};
-Result cli(const QStringList& args)
-{
-    QString out, err;
-    QTextStream o(&out), e(&err);
-    const int status = qv::cli::run(args, o, e);
-    return {status, out, err};
-}
-QStringList lines(const QString& text)
-{
-    return text.split(u'\n', Qt::SkipEmptyParts);
-}
-}  // namespace
+using qv::test::CliResult;
+using qv::test::runCli;
 
 class TestCli : public QObject {
     Q_OBJECT
@@ -40,9 +25,9 @@ private Q_SLOTS:
 
 void TestCli::settingsWithoutConfigGivesEveryDefault()
 {
-    const Result r = cli({QStringLiteral("settings")});
+    const CliResult r = runCli({QStringLiteral("settings")});
     QCOMPARE(r.status, 0);
-    const QStringList all = lines(r.out);
+    const QStringList all = r.outLines();
     // The defaults as the configuration tables give them.
     const QStringList expected{
         "config/language=0", "config/caption=Quorvane ", "config/USER= ", "config/Version= ", "config/IP= ",
@@ -88,9 +73,9 @@ void TestCli::settingsReadsAGbkFileAndHidesSecrets()
                                       "[setting]\r\n矩阵型号=老3000\r\n[Matrixinput]\r\n2=门口\r\n0=大厅\r\n"
                                       "[AV-Matrix]\r\nCustomer=1\r\n5=0\r\n")));
     f.close();
-    const Result r = cli({QStringLiteral("--config"), path, QStringLiteral("settings")});
+    const CliResult r = runCli({QStringLiteral("--config"), path, QStringLiteral("settings")});
     QCOMPARE(r.status, 0);
-    const QStringList all = lines(r.out);
+    const QStringList all = r.outLines();
     QVERIFY(all.contains(QStringLiteral("config/NET连接=0")));
     QVERIFY(all.contains(QStringLiteral("config/row=15")));
     QVERIFY(all.contains(QStringLiteral("setting/矩阵型号=老3000")));
@@ -131,10 +116,10 @@ void TestCli::framePlans()
 {
     QFETCH(QStringList, args);
     QFETCH(QStringList, plan);
-    const Result r = cli(args);
+    const CliResult r = runCli(args);
     QCOMPARE(r.err, QString());
     QCOMPARE(r.status, 0);
-    QCOMPARE(lines(r.out), plan);
+    QCOMPARE(r.outLines(), plan);
 }
 
 void TestCli::usageErrors_data()
@@ -179,16 +164,16 @@ void TestCli::usageErrors()
 {
     QFETCH(QStringList, args);
     QFETCH(QString, message);
-    const Result r = cli(args);
+    const CliResult r = runCli(args);
     QCOMPARE(r.status, 2);
     QVERIFY(r.out.isEmpty());
-    QVERIFY2(lines(r.err).value(0).startsWith(QStringLiteral("quorvane-cli: ") + message), qPrintable(r.err));
+    QVERIFY2(r.errLines().value(0).startsWith(QStringLiteral("quorvane-cli: ") + message), qPrintable(r.err));
     QVERIFY(r.err.contains(QStringLiteral("usage: quorvane-cli")));
 }
 
 void TestCli::demoRuns()
 {
-    const Result r = cli({QStringLiteral("demo")});
+    const CliResult r = runCli({QStringLiteral("demo")});
     QCOMPARE(r.status, 0);
     QVERIFY(r.out.contains(QStringLiteral("write wall D5 11 FF 10 01 AA")));
     QVERIFY(r.out.contains(QStringLiteral("write wall D5 12 34 ED 23 CB")));
@@ -206,9 +191,9 @@ void TestCli::portsNameTheConfiguredPositions()
                 .arg(system + 2)
                 .toLatin1());
     f.close();
-    const Result r = cli({"--config", path, "--port", "/dev/quorvane-a", "--port=/dev/quorvane-b", "ports"});
+    const CliResult r = runCli({"--config", path, "--port", "/dev/quorvane-a", "--port=/dev/quorvane-b", "ports"});
     QCOMPARE(r.status, 0);
-    const QStringList all = lines(r.out);
+    const QStringList all = r.outLines();
     QCOMPARE(all.size(), system + 2);
     QCOMPARE(all[system], QStringLiteral("%1 /dev/quorvane-a (extra)  <- wall").arg(system + 1));
     QCOMPARE(all[system + 1],

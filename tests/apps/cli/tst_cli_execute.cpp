@@ -1,26 +1,14 @@
 #include "cli.h"
+#include "clirun.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
+using qv::test::CliResult;
+using qv::test::runCli;
+
 namespace {
-struct Result {
-    int status;
-    QString out;
-    QString err;
-};
-Result cli(const QStringList& args)
-{
-    QString out, err;
-    QTextStream o(&out), e(&err);
-    const int status = qv::cli::run(args, o, e);
-    return {status, out, err};
-}
-QStringList lines(const QString& text)
-{
-    return text.split(u'\n', Qt::SkipEmptyParts);
-}
 QStringList executeArgs(const QStringList& more)
 {
     return QStringList{"execute", "--select", "1,1:2,2", "--signal", "VIDEO", "--channel", "3", "--set", "videomux=7"}
@@ -90,10 +78,10 @@ void TestCliExecute::plans()
 {
     QFETCH(QStringList, args);
     QFETCH(QStringList, plan);
-    const Result r = cli(args);
+    const CliResult r = runCli(args);
     QCOMPARE(r.err, QString());
     QCOMPARE(r.status, 0);
-    QCOMPARE(lines(r.out), plan);
+    QCOMPARE(r.outLines(), plan);
 }
 
 void TestCliExecute::settingsFromTheConfigFile()
@@ -114,14 +102,14 @@ void TestCliExecute::settingsFromTheConfigFile()
     // first sends the named channel's position + 1; KALMIA adds its follow-up.
     const QStringList args{"--config", path, "execute", "--select", "1,2:1,2", "--signal", "VIDEO", "--channel",
                            "Camera", "--linkage"};
-    const Result fromFile = cli(args);
+    const CliResult fromFile = runCli(args);
     QCOMPARE(fromFile.err, QString());
-    QCOMPARE(lines(fromFile.out),
+    QCOMPARE(fromFile.outLines(),
              (QStringList{"write video FF 00 03 03 0C AA", "pause 20", "pause 7", "write wall D5 12 12 20 00 AA",
                           "pause 20", "pause 200", "write wall D5 12 12 21 01 AA", "pause 20", "pause 10"}));
     // --model and --set go on top of the file.
-    const Result overridden = cli(args + QStringList{"--model", "EBONY", "--set", "mux_delay1=1"});
-    QCOMPARE(lines(overridden.out), (QStringList{"write video FF 00 03 03 0C AA", "pause 20", "pause 1",
+    const CliResult overridden = runCli(args + QStringList{"--model", "EBONY", "--set", "mux_delay1=1"});
+    QCOMPARE(overridden.outLines(), (QStringList{"write video FF 00 03 03 0C AA", "pause 20", "pause 1",
                                                  "write wall D5 12 12 20 00 AA", "pause 20", "pause 10"}));
     // A dry run never writes the file.
     QVERIFY(f.open(QIODevice::ReadOnly));
@@ -149,10 +137,10 @@ void TestCliExecute::usageErrors()
 {
     QFETCH(QStringList, args);
     QFETCH(QString, message);
-    const Result r = cli(args);
+    const CliResult r = runCli(args);
     QCOMPARE(r.status, 2);
     QVERIFY(r.out.isEmpty());
-    QVERIFY2(lines(r.err).value(0).startsWith(QStringLiteral("quorvane-cli: ") + message), qPrintable(r.err));
+    QVERIFY2(r.errLines().value(0).startsWith(QStringLiteral("quorvane-cli: ") + message), qPrintable(r.err));
 }
 
 QTEST_GUILESS_MAIN(TestCliExecute)

@@ -1,27 +1,12 @@
 #include "cli.h"
+#include "clirun.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
-struct Result {
-    int status;
-    QString out;
-    QString err;
-};
-Result cli(const QStringList& args)
-{
-    QString out, err;
-    QTextStream o(&out), e(&err);
-    const int status = qv::cli::run(args, o, e);
-    return {status, out, err};
-}
-QStringList lines(const QString& text)
-{
-    return text.split(u'\n', Qt::SkipEmptyParts);
-}
-}  // namespace
+using qv::test::CliResult;
+using qv::test::runCli;
 
 class TestCliMatrix : public QObject {
     Q_OBJECT
@@ -90,10 +75,10 @@ void TestCliMatrix::plans()
 {
     QFETCH(QStringList, args);
     QFETCH(QStringList, plan);
-    const Result r = cli(args);
+    const CliResult r = runCli(args);
     QCOMPARE(r.err, QString());
     QCOMPARE(r.status, 0);
-    QCOMPARE(lines(r.out), plan);
+    QCOMPARE(r.outLines(), plan);
 }
 
 void TestCliMatrix::settingsFromTheConfigFile()
@@ -104,14 +89,14 @@ void TestCliMatrix::settingsFromTheConfigFile()
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write("[setting]\r\nvideomux=7\r\nvideo_id=0x10\r\nvgamux=5\r\nvga_id=2\r\n");
     f.close();
-    const Result fromFile = cli({"--config", path, "matrix-switch", "--signal", "VIDEO", "4", "3"});
+    const CliResult fromFile = runCli({"--config", path, "matrix-switch", "--signal", "VIDEO", "4", "3"});
     QCOMPARE(fromFile.status, 0);
-    QCOMPARE(lines(fromFile.out), QStringList{"write video FF 10 03 03 05 AA"});
+    QCOMPARE(fromFile.outLines(), QStringList{"write video FF 10 03 03 05 AA"});
     // --set goes on top of the file.
-    const Result overridden =
-        cli({"--config", path, "matrix-switch", "--signal", "RGB", "--set", "vga_id=3", "4", "3"});
+    const CliResult overridden =
+        runCli({"--config", path, "matrix-switch", "--signal", "RGB", "--set", "vga_id=3", "4", "3"});
     QCOMPARE(overridden.status, 0);
-    QCOMPARE(lines(overridden.out), QStringList{"write rgbdvi FF 03 04 03 05 AA"});
+    QCOMPARE(overridden.outLines(), QStringList{"write rgbdvi FF 03 04 03 05 AA"});
     // The file is only read.
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("[setting]\r\nvideomux=7\r\nvideo_id=0x10\r\nvgamux=5\r\nvga_id=2\r\n"));
@@ -154,16 +139,16 @@ void TestCliMatrix::usageErrors()
 {
     QFETCH(QStringList, args);
     QFETCH(QString, message);
-    const Result r = cli(args);
+    const CliResult r = runCli(args);
     QCOMPARE(r.status, 2);
     QVERIFY(r.out.isEmpty());
-    QVERIFY2(lines(r.err).value(0).startsWith(QStringLiteral("quorvane-cli: ") + message), qPrintable(r.err));
+    QVERIFY2(r.errLines().value(0).startsWith(QStringLiteral("quorvane-cli: ") + message), qPrintable(r.err));
     QVERIFY(r.err.contains(QStringLiteral("usage: quorvane-cli [--config PATH] ") + args[0]));
 }
 
 void TestCliMatrix::protocolsListsEveryRow()
 {
-    const Result r = cli({"protocols"});
+    const CliResult r = runCli({"protocols"});
     QCOMPARE(r.status, 0);
     const QStringList all = r.out.split(u'\n');
     QCOMPARE(all.back(), QString());  // ends with a line break

@@ -1,27 +1,12 @@
 #include "cli.h"
+#include "clirun.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
-struct Result {
-    int status;
-    QString out;
-    QString err;
-};
-Result cli(const QStringList& args)
-{
-    QString out, err;
-    QTextStream o(&out), e(&err);
-    const int status = qv::cli::run(args, o, e);
-    return {status, out, err};
-}
-QStringList lines(const QString& text)
-{
-    return text.split(u'\n', Qt::SkipEmptyParts);
-}
-}  // namespace
+using qv::test::CliResult;
+using qv::test::runCli;
 
 class TestCliPresetSubtitle : public QObject {
     Q_OBJECT
@@ -115,10 +100,10 @@ void TestCliPresetSubtitle::plans()
 {
     QFETCH(QStringList, args);
     QFETCH(QStringList, plan);
-    const Result r = cli(args);
+    const CliResult r = runCli(args);
     QCOMPARE(r.err, QString());
     QCOMPARE(r.status, 0);
-    QCOMPARE(lines(r.out), plan);
+    QCOMPARE(r.outLines(), plan);
 }
 
 void TestCliPresetSubtitle::presetReadsTheConfigFile()
@@ -130,10 +115,10 @@ void TestCliPresetSubtitle::presetReadsTheConfigFile()
     f.write("[setting]\r\nHDMImux=11\r\nHDMI_id=3\r\n");
     f.close();
     // --set wins over the file.
-    const Result r = cli({"--config", path, "preset", "other-save", "--scene", "8", "--signal", "HDMI", "--set",
+    const CliResult r = runCli({"--config", path, "preset", "other-save", "--scene", "8", "--signal", "HDMI", "--set",
                           "HDMI_id=4"});
     QCOMPARE(r.status, 0);
-    QCOMPARE(lines(r.out), QStringList{"write rgbdvi F2 00 08 28 04 04 00 20"});
+    QCOMPARE(r.outLines(), QStringList{"write rgbdvi F2 00 08 28 04 04 00 20"});
 }
 
 void TestCliPresetSubtitle::usageErrors_data()
@@ -151,10 +136,10 @@ void TestCliPresetSubtitle::usageErrors_data()
     QTest::newRow("no signal") << QStringList{"preset", "video-save", "--scene", "1"} << "--signal is required";
     QTest::newRow("unknown key") << QStringList{"preset", "video-save", "--scene", "1", "--signal", "VIDEO", "--set",
                                                 "colour=red"}
-                                 << "bad setting 'colour=red'";
+                                 << "cannot set 'colour' to 'red'";
     QTest::newRow("position not a number")
         << QStringList{"preset", "video-save", "--scene", "1", "--signal", "VIDEO", "--set", "videomux=two"}
-        << "bad setting 'videomux=two'";
+        << "cannot set 'videomux' to 'two'";
     QTest::newRow("bad channel position")
         << QStringList{"preset", "video-save", "--scene", "1", "--signal", "VIDEO", "--channel-pos", "-1"}
         << "bad channel position '-1'";
@@ -177,10 +162,10 @@ void TestCliPresetSubtitle::usageErrors()
 {
     QFETCH(QStringList, args);
     QFETCH(QString, message);
-    const Result r = cli(args);
+    const CliResult r = runCli(args);
     QCOMPARE(r.status, 2);
     QVERIFY(r.out.isEmpty());
-    QVERIFY2(lines(r.err).value(0).startsWith(QStringLiteral("quorvane-cli: ") + message), qPrintable(r.err));
+    QVERIFY2(r.errLines().value(0).startsWith(QStringLiteral("quorvane-cli: ") + message), qPrintable(r.err));
     QVERIFY(r.err.contains(QStringLiteral("usage: quorvane-cli")));
 }
 
