@@ -86,7 +86,7 @@ int child(int argc, char** argv)
         if (program)
             std::printf("rss_kb %ld\n", residentKb());
         std::fflush(stdout);
-        app.quit();
+        QCoreApplication::exit(0);  // not quit(): that would run the main window's closing sequence
     });
     return app.exec();
 }

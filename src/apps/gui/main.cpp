@@ -31,6 +31,9 @@ int main(int argc, char** argv)
     options.extraPorts = parser.values(port);
     qv::ui::Program program(options);
     QObject::connect(&program.mainWindow(), &qv::ui::MainWindow::exitRequested, &app, [] { QApplication::exit(0); });
+    // The closing sequence may finish after a quit request gave up waiting for it.
+    QObject::connect(&program.mainWindow(), &qv::ui::MainWindow::closingFinished, &app,
+                     [] { QApplication::exit(0); }, Qt::QueuedConnection);
     program.mainWindow().show();
     return app.exec();
 }
