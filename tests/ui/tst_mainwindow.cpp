@@ -83,6 +83,7 @@ private Q_SLOTS:
     void accessCodeNeedsASetting();
     void accessCodeFromSettings();
     void consoleSendsTypedBytes();
+    void linkageBoxDrivesTheChannelControls();
 };
 
 void TestMainWindow::titleFollowsLanguage_data()
@@ -393,6 +394,24 @@ void TestMainWindow::consoleSendsTypedBytes()
     console.addReceivedBlock(QByteArray("\x0A\xFF", 2));
     QCOMPARE(r.find<QPlainTextEdit>(console, "Memo1")->toPlainText(),
              QStringLiteral("Receive：A\nReceive：0AFF"));
+}
+
+void TestMainWindow::linkageBoxDrivesTheChannelControls()
+{
+    ScratchConfig cfg(QStringLiteral("[setting]\r\n矩阵联动=0\r\nvideomux=54\r\n信号类型=VIDEO\r\n"));
+    Running r(cfg);
+    auto* linkage = r.find<QCheckBox>(r.main(), "CheckBox3");
+    auto* channel = r.find<QComboBox>(r.main(), "ComboBox5");
+    auto* group = r.find<QWidget>(r.main(), "GroupBox3");
+    QVERIFY(!channel->isEnabled());  // the start-up load ran the box's handler
+    QVERIFY(!group->isVisible());
+    QVERIFY(r.find<QComboBox>(r.main(), "cbb2")->isEnabled());  // the normal page's list stays usable
+    QTest::mouseClick(linkage, Qt::LeftButton);
+    QVERIFY(channel->isEnabled());
+    QVERIFY(group->isVisible());
+    QTest::mouseClick(linkage, Qt::LeftButton);
+    QVERIFY(!channel->isEnabled());
+    QVERIFY(!group->isVisible());
 }
 
 QTEST_MAIN(TestMainWindow)

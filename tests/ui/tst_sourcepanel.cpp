@@ -217,7 +217,7 @@ void TestSourcePanel::renameWindowStoresTheName()
 
 void TestSourcePanel::loopThroughPick()
 {
-    ScratchConfig cfg(serial(QStringLiteral("[setting]\r\nmodel=FIR\r\n")));
+    ScratchConfig cfg(serial(QStringLiteral("[setting]\r\nmodel=FIR\r\n矩阵联动=1\r\n")));
     Running r(cfg);
     r.main().grid()->select(Selection{3, 1, 3, 2});
     r.pick("ComboBox2", QStringLiteral("RGB"));

@@ -330,7 +330,8 @@ void MainWindow::firstShowSteps()
     state_.fQuinceKalmia = config_.get(keys::FQuinceKalmia);
     pages_->setTabVisible(pages_->indexOf(page("TabSheet6")), config_.get(keys::MatrixBrowse));  // F13
     pages_->setTabVisible(pages_->indexOf(page("TabSheet7")), config_.get(keys::SceneBrowse));
-    linkage_->setChecked(config_.get(keys::MatrixLinkage));              // F14
+    linkage_->setChecked(config_.get(keys::MatrixLinkage));              // F14, with its click handler
+    matrixLinkageClicked();
     subtitleButton_->setVisible(config_.get(keys::ZimuSettingsButton));  // F15
     subtitleSync_->setVisible(config_.get(keys::ZimuSyncButton));
     subtitleAction_->setVisible(config_.get(keys::ZimuMenuEntry));
@@ -569,6 +570,7 @@ void MainWindow::matrixLinkageClicked()
     for (QLabel* l : quadLabels_)
         l->setEnabled(on);
     matrixModelGroup_->setVisible(on);
+    refreshMatrixModelDisplay(false);
 }
 
 void MainWindow::userInterfaceSaved(const UserInterfaceValues& values)
