@@ -4,6 +4,7 @@
 // timer measures how long the event loop was ever kept from turning.
 
 #include "pacing_receiver.h"
+#include "socketrouter.h"
 #include "plan/sequencer.h"
 #include "wall/execute.h"
 
@@ -13,22 +14,6 @@
 #include <QTimer>
 
 namespace {
-
-class TcpRouter : public qv::PortRouter {
-public:
-    explicit TcpRouter(QTcpSocket& socket)
-        : socket_(socket)
-    {
-    }
-    void write(qv::PortId, const QByteArray& bytes) override
-    {
-        socket_.write(bytes);
-        socket_.flush();
-    }
-
-private:
-    QTcpSocket& socket_;
-};
 
 // Screen first, both linkages on, AV02 (six bytes per command, like the unit
 // frame, so the receiver can count frames of one size on one connection).
@@ -65,7 +50,7 @@ int main(int argc, char** argv)
         return 1;
     }
     socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    TcpRouter router(socket);
+    bench::SocketRouter router(socket);
     qv::Sequencer sequencer(&router);
 
     QElapsedTimer clock;

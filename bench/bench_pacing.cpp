@@ -7,6 +7,7 @@
 
 #include "link/linkcontroller.h"
 #include "pacing_receiver.h"
+#include "socketrouter.h"
 #include "plan/sequencer.h"
 
 #include <QCoreApplication>
@@ -18,22 +19,6 @@ namespace {
 
 constexpr int kFrames = 225;
 constexpr int kPauseMs = 20;
-
-class SocketRouter : public qv::PortRouter {
-public:
-    explicit SocketRouter(QTcpSocket& socket)
-        : socket_(socket)
-    {
-    }
-    void write(qv::PortId, const QByteArray& bytes) override
-    {
-        socket_.write(bytes);
-        socket_.flush();
-    }
-
-private:
-    QTcpSocket& socket_;
-};
 
 // Stamps every write as the sequencer hands it over, then passes it on.
 class StampingRouter : public qv::PortRouter {
@@ -160,7 +145,7 @@ int main(int argc, char** argv)
             return 1;
         }
         socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
-        SocketRouter router(socket);
+        bench::SocketRouter router(socket);
         baseline = play(app, router, qv::PortId::Wall, receiver);
         socket.disconnectFromHost();
     }

@@ -1,0 +1,28 @@
+#pragma once
+
+// Plays every logical port of a plan into one loopback socket, flushed at
+// once, so a receiver sees each write when the sequencer hands it over.
+
+#include "plan/sequencer.h"
+
+#include <QTcpSocket>
+
+namespace bench {
+
+class SocketRouter : public qv::PortRouter {
+public:
+    explicit SocketRouter(QTcpSocket& socket)
+        : socket_(socket)
+    {
+    }
+    void write(qv::PortId, const QByteArray& bytes) override
+    {
+        socket_.write(bytes);
+        socket_.flush();
+    }
+
+private:
+    QTcpSocket& socket_;
+};
+
+}  // namespace bench
