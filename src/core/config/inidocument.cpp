@@ -45,7 +45,7 @@ IniDocument IniDocument::parse(const QByteArray& bytes)
             if (bytes[end] == '\r' && end + 1 < size && bytes[end + 1] == '\n')
                 line.eol = QByteArrayLiteral("\r\n");
             else
-                line.eol = QByteArray(1, bytes[end]);
+                line.eol = bytes[end] == '\n' ? QByteArrayLiteral("\n") : QByteArrayLiteral("\r");
             if (doc.eol_.isEmpty())
                 doc.eol_ = line.eol;
         }
@@ -74,12 +74,26 @@ void IniDocument::addLine(Line line)
     if (blocks_.isEmpty())
         blocks_.append(Block());
     Block& block = blocks_.back();
-    if (line.kind == Kind::Entry && block.hasHeader) {
-        const QString key = fold(line.name);
-        if (!block.firstKey.contains(key))
-            block.firstKey.insert(key, int(block.lines.size()));
-    }
     block.lines.append(std::move(line));
+    block.firstKey.reset();
+}
+
+const IniDocument::KeyIndex& IniDocument::keyIndex(const Block& block)
+{
+    if (!block.firstKey) {
+        KeyIndex index;
+        if (block.hasHeader) {  // keys before the first header are in no section
+            index.reserve(block.lines.size());
+            // Backwards, so that the first of duplicate keys is the one left.
+            for (int i = int(block.lines.size()) - 1; i >= 0; --i) {
+                const Line& line = block.lines[i];
+                if (line.kind == Kind::Entry)
+                    index.insert_or_assign(fold(line.name), i);
+            }
+        }
+        block.firstKey = std::move(index);
+    }
+    return *block.firstKey;
 }
 
 void IniDocument::classify(Line& line, const QString& text)
@@ -157,10 +171,11 @@ std::optional<QString> IniDocument::value(const QString& section, const QString&
     const Block* block = findBlock(section);
     if (!block)
         return std::nullopt;
-    const auto it = block->firstKey.constFind(fold(key));
-    if (it == block->firstKey.constEnd())
+    const KeyIndex& index = keyIndex(*block);
+    const auto it = index.find(fold(key));
+    if (it == index.end())
         return std::nullopt;
-    return block->lines[*it].value;
+    return block->lines[it->second].value;
 }
 
 QList<QPair<QString, QString>> IniDocument::entries(const QString& section) const
@@ -203,9 +218,10 @@ void IniDocument::setValue(const QString& section, const QString& key, const QSt
         return;
     }
     Block& block = blocks_[*found];
-    const auto k = block.firstKey.constFind(fold(keyName));
-    if (k != block.firstKey.constEnd()) {
-        Line& old = block.lines[*k];
+    const KeyIndex& index = keyIndex(block);
+    const auto k = index.find(fold(keyName));
+    if (k != index.end()) {
+        Line& old = block.lines[k->second];
         Line replaced = makeLine(old.name + u'=' + value);  // the file's own spelling of the key stays
         replaced.eol = old.eol;
         old = std::move(replaced);
@@ -225,7 +241,7 @@ void IniDocument::setValue(const QString& section, const QString& key, const QSt
         block.header.eol = newLineEnding();
     block.lines.insert(insertAt, makeLine(keyName + u'=' + value));
     // Only blank lines can follow the inserted one, so no key index moves.
-    block.firstKey.insert(fold(keyName), insertAt);
+    block.firstKey->emplace(fold(keyName), insertAt);
 }
 
 }  // namespace qv

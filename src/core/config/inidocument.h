@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <optional>
+#include <unordered_map>
 
 namespace qv {
 
@@ -35,6 +36,12 @@ public:
 
 private:
     enum class Kind { Other, Section, Entry };
+    // Qt's seeded string hash is a SipHash here, a hundred times slower than
+    // the unseeded one; a profile file is not hostile input.
+    struct NameHash {
+        size_t operator()(const QString& name) const noexcept { return qHash(name, 0); }
+    };
+    using KeyIndex = std::unordered_map<QString, int, NameHash>;
     struct Line {
         QByteArray raw;  // bytes as in the file, without the line end
         QByteArray eol;  // "\r\n", "\n", "\r" or empty for a last line without one
@@ -48,7 +55,10 @@ private:
         bool hasHeader = false;
         Line header;
         QList<Line> lines;
-        QHash<QString, int> firstKey;  // case-folded key name -> index in lines
+        // Case-folded key name -> index in lines. Made on the first lookup:
+        // sections that are only ever read whole (the output maps, thousands
+        // of keys) never pay for it.
+        mutable std::optional<KeyIndex> firstKey;
     };
 
     static void classify(Line& line, const QString& text);
@@ -59,6 +69,7 @@ private:
     Line makeLine(const QString& text) const;
     void addLine(Line line);  // while parsing: to the last block
     const Block* findBlock(const QString& section) const;
+    static const KeyIndex& keyIndex(const Block& block);
 
     QList<Block> blocks_;
     QHash<QString, int> firstBlock_;  // case-folded section name -> index in blocks_

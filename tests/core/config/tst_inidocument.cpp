@@ -159,6 +159,13 @@ void TestIniDocument::writeAddsKeyAtEndOfSectionAndNewSectionAtEnd()
     doc.setValue(QStringLiteral("b"), QStringLiteral("w"), QStringLiteral("4"));
     doc.setValue(QStringLiteral("c"), QStringLiteral("v"), QStringLiteral("5"));
     QCOMPARE(doc.serialize(), QByteArray("[a]\nx=1\nz=3\n\n[b]\ny=2\nw=4\n[c]\nv=5\n"));
+    // Keys added by a write are found again, in any case, and replaced in place.
+    QCOMPARE(doc.value(QStringLiteral("A"), QStringLiteral("Z")), QStringLiteral("3"));
+    doc.setValue(QStringLiteral("A"), QStringLiteral("Z"), QStringLiteral("6"));
+    doc.setValue(QStringLiteral("C"), QStringLiteral("V"), QStringLiteral("7"));
+    doc.setValue(QStringLiteral("c"), QStringLiteral("u"), QStringLiteral("8"));
+    QCOMPARE(doc.serialize(), QByteArray("[a]\nx=1\nz=6\n\n[b]\ny=2\nw=4\n[c]\nv=7\nu=8\n"));
+    QCOMPARE(doc.value(QStringLiteral("c"), QStringLiteral("U")), QStringLiteral("8"));
 }
 
 void TestIniDocument::newFileUsesCrLf()
