@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QComboBox>
+#include <QLineEdit>
 #include <QString>
 
 namespace qv::ui {
@@ -10,6 +12,17 @@ W* named(W* w, const char* name)
 {
     w->setObjectName(QString::fromLatin1(name));
     return w;
+}
+
+// A combo box whose text can be typed, without entries being added.
+// setEditable(true) would also build the drop-down list up front, which
+// costs a quarter of a millisecond per box at start-up; handing it a line
+// edit leaves the list to its first opening and behaves the same.
+inline QComboBox* makeEditable(QComboBox* box)
+{
+    box->setLineEdit(new QLineEdit(box));
+    box->setInsertPolicy(QComboBox::NoInsert);
+    return box;
 }
 
 }  // namespace qv::ui

@@ -92,8 +92,7 @@ MatrixConfigPage::MatrixConfigPage(matrix::MatrixSettings& settings, matrix::Out
     for (int k = 0; k < 5; ++k) {
         protocolLabels_[k] = named(new QLabel(QString::fromUtf8(captions[k]), this), labelNames[k]);
         protocols_[k] = named(new QComboBox(this), listNames[k]);
-        protocols_[k]->setEditable(true);  // shows its text while nothing is picked
-        protocols_[k]->setInsertPolicy(QComboBox::NoInsert);
+        makeEditable(protocols_[k]);  // shows its text while nothing is picked
         protocols_[k]->addItems(matrix::protocolList(kListFamilies[k]));
         protocols_[k]->setCurrentIndex(-1);
         protocols_[k]->setEditText(matrix::designText(kListFamilies[k]));

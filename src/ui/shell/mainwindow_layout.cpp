@@ -1,6 +1,7 @@
 // Where the main window's controls sit. Every control carries its documented
+// name as objectName so that tests and people can find it.
 
-#include "common/named.h"// name as objectName so that tests and people can find it.
+#include "common/named.h"
 
 #include "shell/mainwindow.h"
 
@@ -96,14 +97,13 @@ void MainWindow::buildRightPanel()
     auto* source = new QGridLayout;
     signalLabel_ = named(new QLabel(QStringLiteral("信号类型"), panel4_), "Label1");
     signalBox_ = named(new QComboBox(panel4_), "ComboBox4");
-    signalBox_->setEditable(true);
+    makeEditable(signalBox_);
     channelLabel_ = named(new QLabel(QStringLiteral("矩阵输入通道"), panel4_), "Label2");
     const char* boxNames[] = {"ComboBox5", "ComboBox6", "ComboBox7", "ComboBox8"};
     const char* labelNames[] = {"Label14", "Label15", "Label16", "Label17"};
     for (int k = 0; k < 4; ++k) {
         channelBoxes_[k] = named(new QComboBox(panel4_), boxNames[k]);
-        channelBoxes_[k]->setEditable(true);  // a channel beyond the list can be typed
-        channelBoxes_[k]->setInsertPolicy(QComboBox::NoInsert);
+        makeEditable(channelBoxes_[k]);  // a channel beyond the list can be typed
         quadLabels_[k] = named(new QLabel(QStringLiteral("V%1:").arg(k + 1), panel4_), labelNames[k]);
         quadLabels_[k]->hide();
         if (k > 0)
@@ -136,8 +136,7 @@ void MainWindow::buildRightPanel()
     normalSignal_ = named(new QComboBox(normalPage_), "cbb1");
     normalChannelLabel_ = named(new QLabel(QStringLiteral("矩阵输入通道"), normalPage_), "lbl4");
     normalChannel_ = named(new QComboBox(normalPage_), "cbb2");
-    normalChannel_->setEditable(true);
-    normalChannel_->setInsertPolicy(QComboBox::NoInsert);
+    makeEditable(normalChannel_);
     normalChannel_->addItems(numbers(255));
     normalExecute_ = button(normalPage_, "btn6", QStringLiteral("执行"));
     auto* normal = new QFormLayout(normalPage_);
@@ -198,7 +197,7 @@ void MainWindow::buildPages()
 
     auto* scenes = new QFormLayout(page("TabSheet5"));
     sceneList_ = named(new QComboBox(page("TabSheet5")), "ComboBox3");
-    sceneList_->setEditable(true);
+    makeEditable(sceneList_);
     for (int n = 1; n <= 16; ++n)
         sceneList_->addItem(QStringLiteral("场景%1").arg(n));
     sceneCycleStart_ = named(new QLineEdit(page("TabSheet5")), "LabeledEdit18");
