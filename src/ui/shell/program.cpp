@@ -14,6 +14,7 @@ namespace qv::ui {
 
 Program::Program(ProgramOptions options)
     : options_(std::move(options))
+    , portScan_(std::async(std::launch::async, [extra = options_.extraPorts] { return serialPortNames(extra); }))
     , config_(options_.configPath)
     , ownLink_(options_.link ? nullptr : std::make_unique<LinkController>())
     , link_(options_.link ? options_.link : ownLink_.get())
@@ -29,8 +30,8 @@ Program::Program(ProgramOptions options)
     main_ = std::make_unique<MainWindow>(MainWindowDeps{state_, config_, commSettings_, maps_, matrixSettings_, notifier, sequencer_,
                                                         *link_, folder, options_.executablePath});
     const QStringList extra = options_.extraPorts;
-    comm_ = std::make_unique<CommSettingsDialog>(commSettings_, config_, state_,
-                                                 [extra] { return serialPortNames(extra); }, main_.get());
+    auto listPorts = [this, extra] { return portScan_.valid() ? portScan_.get() : serialPortNames(extra); };
+    comm_ = std::make_unique<CommSettingsDialog>(commSettings_, config_, state_, listPorts, main_.get());
     system_ = std::make_unique<SystemConfigDialog>(config_, state_, files, folder, matrixSettings_, maps_, main_.get());
     about_ = std::make_unique<AboutDialog>(state_, options_.executablePath, main_.get());
     console_ = std::make_unique<ConsoleWindow>(state_, main_.get());

@@ -10,6 +10,7 @@
 #include "matrix/outputmaps.h"
 #include "plan/sequencer.h"
 
+#include <future>
 #include <memory>
 
 namespace qv::ui {
@@ -52,6 +53,9 @@ public:
 
 private:
     ProgramOptions options_;
+    // The system's serial ports, listed on a second thread while the main
+    // window is built; the settings window's first "刷新端口" takes them.
+    std::future<QStringList> portScan_;
     MessageBoxNotifier boxes_;
     SystemFileDialogs dialogs_;
     AppState state_;
