@@ -113,6 +113,15 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
+void printRuns(const char* what, std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    std::printf("  %-8s", what);
+    for (double x : v)
+        std::printf(" %.1f", x);
+    std::printf("\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -134,7 +143,8 @@ int main(int argc, char** argv)
         }
     }
     const QString exe = QCoreApplication::applicationFilePath();
-    constexpr int kRuns = 9;
+    // Odd, and enough that a neighbour's burst on a shared machine moves the median little.
+    constexpr int kRuns = 15;
     std::vector<double> full, minimal;
     long rss = -1;
     for (int k = 0; k < kRuns; ++k) {
@@ -145,6 +155,9 @@ int main(int argc, char** argv)
     std::printf("start-up to a shown window, median of %d runs each, offscreen\n", kRuns);
     std::printf("  main window, full cfg.ini (3,600 map keys): %.1f ms\n", f);
     std::printf("  minimal Qt Widgets window:                  %.1f ms\n", m);
+    std::printf("  every run, sorted (ms):\n");
+    printRuns("main", full);
+    printRuns("minimal", minimal);
     std::printf("  ratio %.2f (target <= 1.5) [%s]\n", f / m, f / m <= 1.5 ? "ok" : "MISSED");
     std::printf("  resident memory after start %.1f MB (target <= 80) [%s]\n", rss / 1024.0,
                 rss >= 0 && rss <= 80 * 1024 ? "ok" : "MISSED");
