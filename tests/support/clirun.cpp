@@ -2,6 +2,7 @@
 
 #include "cli.h"
 
+#include <QTest>
 #include <QTextStream>
 
 namespace qv::test {
@@ -13,6 +14,23 @@ CliResult runCli(const QStringList& args)
     QTextStream err(&r.err);
     r.status = cli::run(args, out, err);
     return r;
+}
+
+void comparePlan(const QStringList& args, const QStringList& expected)
+{
+    const CliResult r = runCli(args);
+    QCOMPARE(r.err, QString());
+    QCOMPARE(r.status, 0);
+    QCOMPARE(r.outLines(), expected);
+}
+
+void compareUsageError(const QStringList& args, const QString& message)
+{
+    const CliResult r = runCli(args);
+    QCOMPARE(r.status, 2);
+    QVERIFY(r.out.isEmpty());
+    QVERIFY2(r.errLines().value(0).startsWith(QStringLiteral("quorvane-cli: ") + message), qPrintable(r.err));
+    QVERIFY(r.err.contains(QStringLiteral("usage: quorvane-cli")));
 }
 
 }  // namespace qv::test

@@ -16,4 +16,10 @@ struct CliResult {
 
 CliResult runCli(const QStringList& args);
 
+// Runs a command that prints a plan: no error, status 0, these lines.
+void comparePlan(const QStringList& args, const QStringList& expected);
+// Runs a command line that is wrong: status 2, nothing on standard output,
+// the message first and the usage after it on standard error.
+void compareUsageError(const QStringList& args, const QString& message);
+
 }  // namespace qv::test

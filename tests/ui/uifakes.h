@@ -5,10 +5,9 @@
 
 #include "common/filedialogs.h"
 #include "common/notifier.h"
+#include "scratchconfig.h"
 
-#include <QFile>
 #include <QStringList>
-#include <QTemporaryDir>
 
 struct RecordingNotifier : qv::ui::Notifier {
     struct Box {
@@ -28,24 +27,4 @@ struct ScriptedFileDialogs : qv::ui::FileDialogs {
     QString openPicture(QWidget*) override { return nextPicture; }
 };
 
-// A scratch folder with a cfg.ini holding the given lines (UTF-8).
-struct ScratchConfig {
-    QTemporaryDir dir;
-    explicit ScratchConfig(const QString& content = QString())
-    {
-        if (!content.isNull())
-            write(content);
-    }
-    QString path() const { return dir.filePath(QStringLiteral("cfg.ini")); }
-    void write(const QString& content) const
-    {
-        QFile f(path());
-        f.open(QIODevice::WriteOnly);
-        f.write(content.toUtf8());
-    }
-    QByteArray bytes() const
-    {
-        QFile f(path());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-};
+using qv::test::ScratchConfig;

@@ -1,12 +1,13 @@
 #include "cli.h"
 #include "clirun.h"
+#include "scratchconfig.h"
 
-#include <QFile>
 #include <QSerialPortInfo>
 #include <QStringEncoder>
-#include <QTemporaryDir>
 #include <QTest>
 
+using qv::test::compareUsageError;
+using qv::test::ScratchConfig;
 using qv::test::CliResult;
 using qv::test::runCli;
 
@@ -64,15 +65,11 @@ void TestCli::settingsWithoutConfigGivesEveryDefault()
 
 void TestCli::settingsReadsAGbkFileAndHidesSecrets()
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("cfg.ini"));
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
     QStringEncoder gbk("GBK");
-    f.write(gbk.encode(QStringLiteral("[config]\r\nNET连接=0\r\npassword=secret1\r\nrow=0x0F\r\n"
-                                      "[setting]\r\n矩阵型号=老3000\r\n[Matrixinput]\r\n2=门口\r\n0=大厅\r\n"
-                                      "[AV-Matrix]\r\nCustomer=1\r\n5=0\r\n")));
-    f.close();
+    const ScratchConfig cfg(QByteArray(gbk.encode(QStringLiteral("[config]\r\nNET连接=0\r\npassword=secret1\r\nrow=0x0F\r\n"
+                                                                 "[setting]\r\n矩阵型号=老3000\r\n[Matrixinput]\r\n2=门口\r\n0=大厅\r\n"
+                                                                 "[AV-Matrix]\r\nCustomer=1\r\n5=0\r\n"))));
+    const QString path = cfg.path();
     const CliResult r = runCli({QStringLiteral("--config"), path, QStringLiteral("settings")});
     QCOMPARE(r.status, 0);
     const QStringList all = r.outLines();
@@ -164,11 +161,7 @@ void TestCli::usageErrors()
 {
     QFETCH(QStringList, args);
     QFETCH(QString, message);
-    const CliResult r = runCli(args);
-    QCOMPARE(r.status, 2);
-    QVERIFY(r.out.isEmpty());
-    QVERIFY2(r.errLines().value(0).startsWith(QStringLiteral("quorvane-cli: ") + message), qPrintable(r.err));
-    QVERIFY(r.err.contains(QStringLiteral("usage: quorvane-cli")));
+    compareUsageError(args, message);
 }
 
 void TestCli::demoRuns()
@@ -181,16 +174,11 @@ void TestCli::demoRuns()
 
 void TestCli::portsNameTheConfiguredPositions()
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("cfg.ini"));
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
     const int system = int(QSerialPortInfo::availablePorts().size());
-    f.write(QStringLiteral("[setting]\r\ncom port=%1\r\ncom port A=%2\r\ncom port B=%2\r\n")
-                .arg(system + 1)
-                .arg(system + 2)
-                .toLatin1());
-    f.close();
+    const ScratchConfig cfg(QStringLiteral("[setting]\r\ncom port=%1\r\ncom port A=%2\r\ncom port B=%2\r\n")
+                                .arg(system + 1)
+                                .arg(system + 2));
+    const QString path = cfg.path();
     const CliResult r = runCli({"--config", path, "--port", "/dev/quorvane-a", "--port=/dev/quorvane-b", "ports"});
     QCOMPARE(r.status, 0);
     const QStringList all = r.outLines();

@@ -1,10 +1,12 @@
 #include "cli.h"
 #include "clirun.h"
+#include "scratchconfig.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
+using qv::test::compareUsageError;
+using qv::test::comparePlan;
+using qv::test::ScratchConfig;
 using qv::test::CliResult;
 using qv::test::runCli;
 
@@ -78,25 +80,17 @@ void TestCliExecute::plans()
 {
     QFETCH(QStringList, args);
     QFETCH(QStringList, plan);
-    const CliResult r = runCli(args);
-    QCOMPARE(r.err, QString());
-    QCOMPARE(r.status, 0);
-    QCOMPARE(r.outLines(), plan);
+    comparePlan(args, plan);
 }
 
 void TestCliExecute::settingsFromTheConfigFile()
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("cfg.ini"));
-    const QByteArray content = QStringLiteral("[config]\r\nrow=2\r\ncol=4\r\n"
-                                              "[setting]\r\nmodel=KALMIA\r\nvideomux=7\r\nmux_delay1=7\r\n"
-                                              "comm_send_cfg=1\r\n[Matrixinput]\r\n2=Camera\r\n"
-                                              "[AV-Matrix]\r\n5=12\r\n")
-                                   .toUtf8();
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(content);
-    f.close();
+    const QByteArray content("[config]\r\nrow=2\r\ncol=4\r\n"
+                             "[setting]\r\nmodel=KALMIA\r\nvideomux=7\r\nmux_delay1=7\r\n"
+                             "comm_send_cfg=1\r\n[Matrixinput]\r\n2=Camera\r\n"
+                             "[AV-Matrix]\r\n5=12\r\n");
+    const ScratchConfig cfg(content);
+    const QString path = cfg.path();
 
     // Row 2, column 1 of a 4-column wall is unit 5, mapped to output 12; matrix
     // first sends the named channel's position + 1; KALMIA adds its follow-up.
@@ -112,8 +106,7 @@ void TestCliExecute::settingsFromTheConfigFile()
     QCOMPARE(overridden.outLines(), (QStringList{"write video FF 00 03 03 0C AA", "pause 20", "pause 1",
                                                  "write wall D5 12 12 20 00 AA", "pause 20", "pause 10"}));
     // A dry run never writes the file.
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    QCOMPARE(f.readAll(), content);
+    QCOMPARE(cfg.bytes(), content);
 }
 
 void TestCliExecute::usageErrors_data()
@@ -137,10 +130,7 @@ void TestCliExecute::usageErrors()
 {
     QFETCH(QStringList, args);
     QFETCH(QString, message);
-    const CliResult r = runCli(args);
-    QCOMPARE(r.status, 2);
-    QVERIFY(r.out.isEmpty());
-    QVERIFY2(r.errLines().value(0).startsWith(QStringLiteral("quorvane-cli: ") + message), qPrintable(r.err));
+    compareUsageError(args, message);
 }
 
 QTEST_GUILESS_MAIN(TestCliExecute)

@@ -1,10 +1,12 @@
 #include "cli.h"
 #include "clirun.h"
+#include "scratchconfig.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
+using qv::test::compareUsageError;
+using qv::test::comparePlan;
+using qv::test::ScratchConfig;
 using qv::test::CliResult;
 using qv::test::runCli;
 
@@ -75,20 +77,13 @@ void TestCliMatrix::plans()
 {
     QFETCH(QStringList, args);
     QFETCH(QStringList, plan);
-    const CliResult r = runCli(args);
-    QCOMPARE(r.err, QString());
-    QCOMPARE(r.status, 0);
-    QCOMPARE(r.outLines(), plan);
+    comparePlan(args, plan);
 }
 
 void TestCliMatrix::settingsFromTheConfigFile()
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("cfg.ini"));
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("[setting]\r\nvideomux=7\r\nvideo_id=0x10\r\nvgamux=5\r\nvga_id=2\r\n");
-    f.close();
+    const ScratchConfig cfg(QByteArray("[setting]\r\nvideomux=7\r\nvideo_id=0x10\r\nvgamux=5\r\nvga_id=2\r\n"));
+    const QString path = cfg.path();
     const CliResult fromFile = runCli({"--config", path, "matrix-switch", "--signal", "VIDEO", "4", "3"});
     QCOMPARE(fromFile.status, 0);
     QCOMPARE(fromFile.outLines(), QStringList{"write video FF 10 03 03 05 AA"});
@@ -98,8 +93,7 @@ void TestCliMatrix::settingsFromTheConfigFile()
     QCOMPARE(overridden.status, 0);
     QCOMPARE(overridden.outLines(), QStringList{"write rgbdvi FF 03 04 03 05 AA"});
     // The file is only read.
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    QCOMPARE(f.readAll(), QByteArray("[setting]\r\nvideomux=7\r\nvideo_id=0x10\r\nvgamux=5\r\nvga_id=2\r\n"));
+    QCOMPARE(cfg.bytes(), QByteArray("[setting]\r\nvideomux=7\r\nvideo_id=0x10\r\nvgamux=5\r\nvga_id=2\r\n"));
 }
 
 void TestCliMatrix::usageErrors_data()
@@ -139,11 +133,9 @@ void TestCliMatrix::usageErrors()
 {
     QFETCH(QStringList, args);
     QFETCH(QString, message);
-    const CliResult r = runCli(args);
-    QCOMPARE(r.status, 2);
-    QVERIFY(r.out.isEmpty());
-    QVERIFY2(r.errLines().value(0).startsWith(QStringLiteral("quorvane-cli: ") + message), qPrintable(r.err));
-    QVERIFY(r.err.contains(QStringLiteral("usage: quorvane-cli [--config PATH] ") + args[0]));
+    compareUsageError(args, message);
+    // The usage shown is the command's own.
+    QVERIFY(runCli(args).err.contains(QStringLiteral("usage: quorvane-cli [--config PATH] ") + args[0]));
 }
 
 void TestCliMatrix::protocolsListsEveryRow()

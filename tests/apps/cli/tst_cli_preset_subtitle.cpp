@@ -1,10 +1,12 @@
 #include "cli.h"
 #include "clirun.h"
+#include "scratchconfig.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
+using qv::test::compareUsageError;
+using qv::test::comparePlan;
+using qv::test::ScratchConfig;
 using qv::test::CliResult;
 using qv::test::runCli;
 
@@ -100,20 +102,13 @@ void TestCliPresetSubtitle::plans()
 {
     QFETCH(QStringList, args);
     QFETCH(QStringList, plan);
-    const CliResult r = runCli(args);
-    QCOMPARE(r.err, QString());
-    QCOMPARE(r.status, 0);
-    QCOMPARE(r.outLines(), plan);
+    comparePlan(args, plan);
 }
 
 void TestCliPresetSubtitle::presetReadsTheConfigFile()
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("cfg.ini"));
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("[setting]\r\nHDMImux=11\r\nHDMI_id=3\r\n");
-    f.close();
+    const ScratchConfig cfg(QByteArray("[setting]\r\nHDMImux=11\r\nHDMI_id=3\r\n"));
+    const QString path = cfg.path();
     // --set wins over the file.
     const CliResult r = runCli({"--config", path, "preset", "other-save", "--scene", "8", "--signal", "HDMI", "--set",
                           "HDMI_id=4"});
@@ -162,11 +157,7 @@ void TestCliPresetSubtitle::usageErrors()
 {
     QFETCH(QStringList, args);
     QFETCH(QString, message);
-    const CliResult r = runCli(args);
-    QCOMPARE(r.status, 2);
-    QVERIFY(r.out.isEmpty());
-    QVERIFY2(r.errLines().value(0).startsWith(QStringLiteral("quorvane-cli: ") + message), qPrintable(r.err));
-    QVERIFY(r.err.contains(QStringLiteral("usage: quorvane-cli")));
+    compareUsageError(args, message);
 }
 
 QTEST_GUILESS_MAIN(TestCliPresetSubtitle)
