@@ -57,6 +57,18 @@ LinkSettings networkSettings(const QString& host, const QString& port)
     return s;
 }
 
+// A network link to 192.168.1.20 whose connection follows a script.
+struct ScriptedNetwork {
+    explicit ScriptedNetwork(const TransportScript& script, const QString& port = QStringLiteral("23"))
+    {
+        factory.script(QStringLiteral("192.168.1.20"), script);
+        link.configure(networkSettings(QStringLiteral("192.168.1.20"), port));
+    }
+    RecordingTransportFactory factory;
+    LinkController link{&factory};
+    Watcher w{link};
+};
+
 const QString kOpenFailZh = QStringLiteral(" 错误，请确认该串口是否存在或被其他程序占用！");
 const QString kOpenFailEn =
     QStringLiteral(" error，please confirm whether the presence or the serial port is being used by another program!");
@@ -321,36 +333,32 @@ void TestLinkController::networkPortFieldNotANumber()
 
 void TestLinkController::networkConnects()
 {
-    RecordingTransportFactory factory;
     TransportScript waits;
     waits.openWaits = true;
-    factory.script(QStringLiteral("192.168.1.20"), waits);
-    LinkController link(&factory);
-    Watcher w(link);
-    QSignalSpy connecting(&link, &LinkController::connectingChanged);
-    link.configure(networkSettings(QStringLiteral("192.168.1.20"), QStringLiteral("23")));
-    link.open();
-    QCOMPARE(factory.events(QStringLiteral("make")), QStringList{"make tcp 192.168.1.20:23 5000"});
-    QVERIFY(link.isConnecting());
-    QVERIFY(!link.isOpen());
-    QCOMPARE(w.status, QStringList{QStringLiteral("正在连接 192.168.1.20 ...")});
+    ScriptedNetwork n(waits);
+    QSignalSpy connecting(&n.link, &LinkController::connectingChanged);
+    n.link.open();
+    QCOMPARE(n.factory.events(QStringLiteral("make")), QStringList{"make tcp 192.168.1.20:23 5000"});
+    QVERIFY(n.link.isConnecting());
+    QVERIFY(!n.link.isOpen());
+    QCOMPARE(n.w.status, QStringList{QStringLiteral("正在连接 192.168.1.20 ...")});
 
-    factory.last(QStringLiteral("192.168.1.20"))->finishOpen(true);
-    QVERIFY(!link.isConnecting());
-    QVERIFY(link.isOpen());
+    n.factory.last(QStringLiteral("192.168.1.20"))->finishOpen(true);
+    QVERIFY(!n.link.isConnecting());
+    QVERIFY(n.link.isOpen());
     QCOMPARE(connecting.size(), 2);
-    QCOMPARE(w.status.last(), QStringLiteral("connect   opened"));
-    QCOMPARE(w.messages, QStringList{});
+    QCOMPARE(n.w.status.last(), QStringLiteral("connect   opened"));
+    QCOMPARE(n.w.messages, QStringList{});
 
     // Frames travel as network messages; the wall port is not open on this link.
-    link.write(PortId::Net, kFrame);
-    link.write(PortId::Wall, kFrame);
-    QCOMPARE(factory.events(QStringLiteral("write")), QStringList{"write 192.168.1.20:23 " + hexSpaced(kFrame)});
+    n.link.write(PortId::Net, kFrame);
+    n.link.write(PortId::Wall, kFrame);
+    QCOMPARE(n.factory.events(QStringLiteral("write")), QStringList{"write 192.168.1.20:23 " + hexSpaced(kFrame)});
 
-    link.close();
-    QCOMPARE(w.status.last(), QStringLiteral("connect   closed"));
-    QVERIFY(!link.hasNetworkClient());
-    QCOMPARE(w.openFlags, (QList<bool>{true, false}));
+    n.link.close();
+    QCOMPARE(n.w.status.last(), QStringLiteral("connect   closed"));
+    QVERIFY(!n.link.hasNetworkClient());
+    QCOMPARE(n.w.openFlags, (QList<bool>{true, false}));
 }
 
 void TestLinkController::networkConnectFails_data()
@@ -365,29 +373,25 @@ void TestLinkController::networkConnectFails()
 {
     QFETCH(QString, port);
     QFETCH(QString, reason);
-    RecordingTransportFactory factory;
     TransportScript waits;
     waits.openWaits = true;
-    factory.script(QStringLiteral("192.168.1.20"), waits);
-    LinkController link(&factory);
-    Watcher w(link);
-    link.configure(networkSettings(QStringLiteral("192.168.1.20"), port));
-    link.open();
-    if (auto* t = factory.last(QStringLiteral("192.168.1.20")))
+    ScriptedNetwork n(waits, port);
+    n.link.open();
+    if (auto* t = n.factory.last(QStringLiteral("192.168.1.20")))
         t->finishOpen(false, reason);
-    QTRY_VERIFY(!link.isConnecting());
-    QCOMPARE(link.lastFailure(), reason);
-    QCOMPARE(w.messages, QStringList{QStringLiteral("到 192.168.1.20 的连接失败, 将不能控制拼接盒!\n")});
-    QCOMPARE(w.captions, QStringList{QStringLiteral("错误")});
-    QCOMPARE(w.status.last(), QStringLiteral("打开连接失败"));
-    QVERIFY(!link.isOpen());
-    QVERIFY(!link.isConnecting());
+    QTRY_VERIFY(!n.link.isConnecting());
+    QCOMPARE(n.link.lastFailure(), reason);
+    QCOMPARE(n.w.messages, QStringList{QStringLiteral("到 192.168.1.20 的连接失败, 将不能控制拼接盒!\n")});
+    QCOMPARE(n.w.captions, QStringList{QStringLiteral("错误")});
+    QCOMPARE(n.w.status.last(), QStringLiteral("打开连接失败"));
+    QVERIFY(!n.link.isOpen());
+    QVERIFY(!n.link.isConnecting());
     // The wrapper lives on until the next close; a send through it fails in the open.
-    QVERIFY(link.hasNetworkClient());
-    link.write(PortId::Net, kFrame);
-    QCOMPARE(w.messages.size(), 2);
-    QVERIFY(w.messages[1].startsWith(QStringLiteral("向 192.168.1.20 发送数据失败!\n")));
-    QVERIFY(w.messages[1].endsWith(QStringLiteral("\n请检查网络链路!")));
+    QVERIFY(n.link.hasNetworkClient());
+    n.link.write(PortId::Net, kFrame);
+    QCOMPARE(n.w.messages.size(), 2);
+    QVERIFY(n.w.messages[1].startsWith(QStringLiteral("向 192.168.1.20 发送数据失败!\n")));
+    QVERIFY(n.w.messages[1].endsWith(QStringLiteral("\n请检查网络链路!")));
 }
 
 void TestLinkController::networkConnectTimeout_data()
@@ -413,59 +417,47 @@ void TestLinkController::networkConnectTimeout()
 
 void TestLinkController::networkSendFailureGivesOneBoxPerMessage()
 {
-    RecordingTransportFactory factory;
     TransportScript failsToWrite;
     failsToWrite.writeFails = true;
     failsToWrite.writeError = QStringLiteral("Broken pipe");
-    factory.script(QStringLiteral("192.168.1.20"), failsToWrite);
-    LinkController link(&factory);
-    Watcher w(link);
-    link.configure(networkSettings(QStringLiteral("192.168.1.20"), QStringLiteral("23")));
-    link.open();
-    QTRY_VERIFY(link.isOpen());
-    link.write(PortId::Net, kFrame);
-    link.write(PortId::Net, kFrame);
+    ScriptedNetwork n(failsToWrite);
+    n.link.open();
+    QTRY_VERIFY(n.link.isOpen());
+    n.link.write(PortId::Net, kFrame);
+    n.link.write(PortId::Net, kFrame);
     const QString box = QStringLiteral("向 192.168.1.20 发送数据失败!\nBroken pipe\n请检查网络链路!");
-    QCOMPARE(w.messages, (QStringList{box, box}));
-    QVERIFY(link.isOpen());  // nothing else changes
+    QCOMPARE(n.w.messages, (QStringList{box, box}));
+    QVERIFY(n.link.isOpen());  // nothing else changes
 }
 
 void TestLinkController::networkCloseFailure()
 {
-    RecordingTransportFactory factory;
     TransportScript failsToClose;
     failsToClose.closeFails = true;
     failsToClose.closeError = QStringLiteral("Socket operation timed out");
-    factory.script(QStringLiteral("192.168.1.20"), failsToClose);
-    LinkController link(&factory);
-    Watcher w(link);
-    link.configure(networkSettings(QStringLiteral("192.168.1.20"), QStringLiteral("23")));
-    link.open();
-    QTRY_VERIFY(link.isOpen());
-    link.close();
-    QCOMPARE(w.messages, QStringList{QStringLiteral("关闭网络连接失败:\nSocket operation timed out\n")});
-    QCOMPARE(w.status.last(), QStringLiteral("connect   closed"));
-    QVERIFY(!link.isOpen());
-    QVERIFY(!link.hasNetworkClient());
+    ScriptedNetwork n(failsToClose);
+    n.link.open();
+    QTRY_VERIFY(n.link.isOpen());
+    n.link.close();
+    QCOMPARE(n.w.messages, QStringList{QStringLiteral("关闭网络连接失败:\nSocket operation timed out\n")});
+    QCOMPARE(n.w.status.last(), QStringLiteral("connect   closed"));
+    QVERIFY(!n.link.isOpen());
+    QVERIFY(!n.link.hasNetworkClient());
 }
 
 void TestLinkController::closeWhileConnecting()
 {
-    RecordingTransportFactory factory;
     TransportScript waits;
     waits.openWaits = true;
-    factory.script(QStringLiteral("192.168.1.20"), waits);
-    LinkController link(&factory);
-    Watcher w(link);
-    link.configure(networkSettings(QStringLiteral("192.168.1.20"), QStringLiteral("23")));
-    link.open();
-    QVERIFY(link.isConnecting());
-    link.close();
-    QVERIFY(!link.isConnecting());
-    QVERIFY(!link.isOpen());
-    QCOMPARE(w.status.last(), QStringLiteral("connect   closed"));
-    QCOMPARE(factory.events(QStringLiteral("close")), QStringList{"close 192.168.1.20:23"});
-    QCOMPARE(w.messages, QStringList{});
+    ScriptedNetwork n(waits);
+    n.link.open();
+    QVERIFY(n.link.isConnecting());
+    n.link.close();
+    QVERIFY(!n.link.isConnecting());
+    QVERIFY(!n.link.isOpen());
+    QCOMPARE(n.w.status.last(), QStringLiteral("connect   closed"));
+    QCOMPARE(n.factory.events(QStringLiteral("close")), QStringList{"close 192.168.1.20:23"});
+    QCOMPARE(n.w.messages, QStringList{});
 }
 
 void TestLinkController::lostLineIsReportedOnceAndClosesTheLink_data()
