@@ -55,6 +55,15 @@ struct WithFakes {
     QStringList writes() const { return factory.events(QStringLiteral("write")); }
 };
 
+// The serial link with the fake wall port, opened at start-up; more
+// [setting] lines may follow.
+QString serialWallOpenedAtStart(const QStringList& extra, const char* moreSettings = "")
+{
+    return QStringLiteral("[config]\r\nNET连接=0\r\n[setting]\r\ncom port=%1\r\nauto open port=1\r\n")
+               .arg(positionOf(kWallPort, extra))
+           + QString::fromUtf8(moreSettings);
+}
+
 QString simulator()
 {
     return QStringLiteral(QV_BIN_DIR "/quorvane-wallsim");
@@ -86,8 +95,7 @@ private Q_SLOTS:
 void TestGuiLink::startWithAutoLightUpSendsPowerOn()
 {
     const QStringList extra{kWallPort};
-    ScratchConfig cfg(QStringLiteral("[config]\r\nNET连接=0\r\n[setting]\r\ncom port=%1\r\nauto open port=1\r\n")
-                          .arg(positionOf(kWallPort, extra)));
+    ScratchConfig cfg(serialWallOpenedAtStart(extra));
     WithFakes w(cfg, extra);
     w.program->mainWindow().show();
     QTRY_COMPARE(w.writes(), QStringList{QStringLiteral("write ttyQVWALL D5 11 FF 10 01 AA")});
@@ -98,9 +106,7 @@ void TestGuiLink::startWithAutoLightUpSendsPowerOn()
 void TestGuiLink::closingSendsSwitchOffBeforeWriting()
 {
     const QStringList extra{kWallPort};
-    ScratchConfig cfg(QStringLiteral("[config]\r\nNET连接=0\r\n[setting]\r\ncom port=%1\r\nauto open port=1\r\n"
-                                     "auto close screen=1\r\n")
-                          .arg(positionOf(kWallPort, extra)));
+    ScratchConfig cfg(serialWallOpenedAtStart(extra, "auto close screen=1\r\n"));
     const QByteArray before = cfg.bytes();
     WithFakes w(cfg, extra);
     MainWindow& main = w.program->mainWindow();
@@ -124,9 +130,7 @@ void TestGuiLink::closingSendsSwitchOffBeforeWriting()
 void TestGuiLink::exitSendsAndWritesNothing()
 {
     const QStringList extra{kWallPort};
-    ScratchConfig cfg(QStringLiteral("[config]\r\nNET连接=0\r\n[setting]\r\ncom port=%1\r\nauto open port=1\r\n"
-                                     "auto close screen=1\r\n")
-                          .arg(positionOf(kWallPort, extra)));
+    ScratchConfig cfg(serialWallOpenedAtStart(extra, "auto close screen=1\r\n"));
     const QByteArray before = cfg.bytes();
     WithFakes w(cfg, extra);
     w.program->mainWindow().show();
