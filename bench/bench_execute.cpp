@@ -5,6 +5,7 @@
 
 #include "pacing_receiver.h"
 #include "socketrouter.h"
+#include "stallprobe.h"
 #include "plan/sequencer.h"
 #include "wall/execute.h"
 
@@ -53,18 +54,7 @@ int main(int argc, char** argv)
     bench::SocketRouter router(socket);
     qv::Sequencer sequencer(&router);
 
-    QElapsedTimer clock;
-    clock.start();
-    qint64 lastTick = 0;
-    qint64 longestStallNs = 0;
-    QTimer probe;
-    probe.setTimerType(Qt::PreciseTimer);
-    probe.setInterval(1);
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        longestStallNs = std::max(longestStallNs, now - lastTick - 1000000);
-        lastTick = now;
-    });
+    bench::StallProbe probe;
 
     qint64 nominalMs = 0;
     int writes = 0;
@@ -76,7 +66,6 @@ int main(int argc, char** argv)
         QTimer::singleShot(50, &app, &QCoreApplication::quit);
     });
     QTimer::singleShot(0, &app, [&] {
-        lastTick = clock.nsecsElapsed();
         probe.start();
         // Let the probe turn a few times before the click.
         QTimer::singleShot(20, &app, [&] {
@@ -100,7 +89,7 @@ int main(int argc, char** argv)
     const std::vector<long long> matrixStamps(stamps.begin() + 1, stamps.end());
     const bench::GapFigures g = bench::gapFigures(matrixStamps, 20);
     const double totalMs = (finished - started) / 1e6;
-    const double stallMs = longestStallNs / 1e6;
+    const double stallMs = probe.longestStallMs();
     auto mark = [](bool ok) { return ok ? "ok" : "MISSED"; };
     std::printf("execute, 15 x 15 units, matrix linkage, screen first, interval 20 ms, TCP loopback\n");
     std::printf("  plan: %d writes, nominal %lld ms, built in %.3f ms\n", writes, static_cast<long long>(nominalMs),

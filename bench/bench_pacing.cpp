@@ -8,6 +8,7 @@
 #include "link/linkcontroller.h"
 #include "pacing_receiver.h"
 #include "socketrouter.h"
+#include "stallprobe.h"
 #include "plan/sequencer.h"
 
 #include <QCoreApplication>
@@ -56,22 +57,9 @@ Figures play(QCoreApplication& app, qv::PortRouter& router, qv::PortId port, ben
         plan.write(port, QByteArray::fromHex("D511FF2000AA"));
         plan.pause(kPauseMs);
     }
-    // The stall probe: a 1 ms timer whose late ticks measure how long the loop was busy.
-    QElapsedTimer clock;
-    clock.start();
-    qint64 lastTick = 0;
-    qint64 longestStallNs = 0;
-    QTimer probe;
-    probe.setTimerType(Qt::PreciseTimer);
-    probe.setInterval(1);
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        longestStallNs = std::max(longestStallNs, now - lastTick - 1000000);
-        lastTick = now;
-    });
+    bench::StallProbe probe;
     QObject::connect(&sequencer, &qv::Sequencer::idle, &app, [&] { QTimer::singleShot(50, &app, &QCoreApplication::quit); });
     QTimer::singleShot(0, &app, [&] {
-        lastTick = clock.nsecsElapsed();
         probe.start();
         sequencer.enqueue(plan);
     });
@@ -88,7 +76,7 @@ Figures play(QCoreApplication& app, qv::PortRouter& router, qv::PortId port, ben
     f.sent = bench::gapFigures(stamping.stamps, kPauseMs);
     f.gaps = bench::gapFigures(stamps, kPauseMs);
     f.spanMs = (stamps.back() - stamps.front()) / 1e6;
-    f.stallMs = longestStallNs / 1e6;
+    f.stallMs = probe.longestStallMs();
     return f;
 }
 
