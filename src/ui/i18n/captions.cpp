@@ -30,7 +30,7 @@ std::function<void(const QString&)> tabTextOf(QTabWidget* tabs, QWidget* page)
 {
     return [tabs, page](const QString& t) {
         const int i = tabs->indexOf(page);
-        if (i >= 0)
+        if (i >= 0 && tabs->tabText(i) != t)  // an unchanged text would still re-measure every tab
             tabs->setTabText(i, t);
     };
 }

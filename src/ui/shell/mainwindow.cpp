@@ -285,7 +285,7 @@ void MainWindow::everyShowSteps()
     pages_->setCurrentWidget(page("TabSheet1"));                         // S4
     browseEdits_[3]->setProperty("browsePosition", browseEdits_[3]->text().toInt());  // S5
     browseEdits_[5]->setProperty("browsePosition", browseEdits_[5]->text().toInt());
-    pages_->setTabVisible(pages_->indexOf(page("TabSheet8")), false);    // S6
+    setPageVisible("TabSheet8", false);    // S6
 }
 
 void MainWindow::fillChannelBoxes()
@@ -328,8 +328,8 @@ void MainWindow::firstShowSteps()
                         config_.get(keys::PagePassword), config_.get(keys::SuperAdministrator)};
     state_.fNutmeg = config_.get(keys::FNutmeg);                         // F12
     state_.fQuinceKalmia = config_.get(keys::FQuinceKalmia);
-    pages_->setTabVisible(pages_->indexOf(page("TabSheet6")), config_.get(keys::MatrixBrowse));  // F13
-    pages_->setTabVisible(pages_->indexOf(page("TabSheet7")), config_.get(keys::SceneBrowse));
+    setPageVisible("TabSheet6", config_.get(keys::MatrixBrowse));  // F13
+    setPageVisible("TabSheet7", config_.get(keys::SceneBrowse));
     linkage_->setChecked(config_.get(keys::MatrixLinkage));              // F14, with its click handler
     matrixLinkageClicked();
     subtitleButton_->setVisible(config_.get(keys::ZimuSettingsButton));  // F15
@@ -337,7 +337,7 @@ void MainWindow::firstShowSteps()
     subtitleAction_->setVisible(config_.get(keys::ZimuMenuEntry));
     state_.fHazel = config_.get(keys::FHazel);                           // F17
     if (state_.fQuinceKalmia)
-        pages_->setTabVisible(pages_->indexOf(page("TabSheet1")), false);
+        setPageVisible("TabSheet1", false);
     for (int n = 1; n <= 16; ++n)                                        // F18
         sceneList_->setItemText(n - 1, config_.get(keys::sceneName(n)));
     sceneList_->setCurrentIndex(0);
@@ -385,8 +385,8 @@ void MainWindow::laterShowSteps()
     maps_.load(config_);                                                 // T1
     if (systemDialog_)
         systemDialog_->matrixPage()->showManualFlags();
-    pages_->setTabVisible(pages_->indexOf(page("TabSheet10")), state_.superAdministrator);  // T2
-    pages_->setTabVisible(pages_->indexOf(page("ts1")), false);
+    setPageVisible("TabSheet10", state_.superAdministrator);  // T2
+    setPageVisible("ts1", false);
     signalBox_->setCurrentText(config_.get(keys::SignalType));           // T3
     matrixModel_->setText(config_.get(keys::MatrixModel));               // T4
     dipLegend_->setVisible(state_.dipHints);                             // T5
@@ -490,9 +490,9 @@ void MainWindow::updateControls()
     const bool s = state_.superAdministrator;
     for (const char* name : {"TabSheet3", "TabSheet4", "TabSheet8", "TabSheet9", "ts1", "TabSheet14",
                              "TabSheet16", "TabSheet19", "TabSheet21"})
-        pages_->setTabVisible(pages_->indexOf(page(name)), s);
+        setPageVisible(name, s);
     if (systemDialog_ && systemDialog_->modelSelector()->currentText() == u"GORSE")
-        pages_->setTabVisible(pages_->indexOf(page("TabSheet10")), false);
+        setPageVisible("TabSheet10", false);
 }
 
 // ---- Grid, hints, access code -----------------------------------------------
@@ -518,24 +518,23 @@ void MainWindow::gridKeyPressed(const QString& text)
 {
     const auto rect = accessRect();
     const QString key = config_.get(keys::GridAccessKey);
-    auto setTab = [this](const char* name, bool visible) { pages_->setTabVisible(pages_->indexOf(page(name)), visible); };
     // Without a configured access code the grid is no way in; it only re-applies the rights.
     if (rect && key.size() == 1 && grid_->selection() == *rect) {
         if (text == key) {
             state_.superAdministrator = true;
             for (const char* name : {"ts1", "TabSheet8", "TabSheet19", "TabSheet16", "TabSheet14", "TabSheet18"})
-                setTab(name, true);
+                setPageVisible(name, true);
             if (systemDialog_)
                 systemDialog_->matrixPage()->setTemporaryWindowVisible(true);
             const QString model = systemDialog_ ? systemDialog_->modelSelector()->currentText() : QString();
             if (model == u"GORSE" || model == u"BIRCH" || model == u"LARCH") {
-                setTab("TabSheet14", true);
-                setTab("TabSheet5", true);
+                setPageVisible("TabSheet14", true);
+                setPageVisible("TabSheet5", true);
             }
         } else {
             state_.superAdministrator = false;
             for (const char* name : {"ts1", "TabSheet8", "TabSheet17", "TabSheet18"})
-                setTab(name, false);
+                setPageVisible(name, false);
             if (systemDialog_)
                 systemDialog_->matrixPage()->setTemporaryWindowVisible(false);
         }
@@ -550,12 +549,12 @@ void MainWindow::applySuperAdministratorVisibility()
     log_->setVisible(s);
     clearLog_->setVisible(s);
     for (const char* name : {"TabSheet16", "TabSheet14", "TabSheet19", "TabSheet21", "TabSheet18"})
-        pages_->setTabVisible(pages_->indexOf(page(name)), s);
+        setPageVisible(name, s);
     imageButton_->setEnabled(s);
     subtitleButton_->setEnabled(s);
     consoleAction_->setVisible(s);
     updateControls();
-    pages_->setTabVisible(pages_->indexOf(page("TabSheet10")), s);
+    setPageVisible("TabSheet10", s);
 }
 
 void MainWindow::matrixLinkageClicked()

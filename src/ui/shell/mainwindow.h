@@ -254,6 +254,7 @@ private:
     // Pages.
     QTabWidget* pages_ = nullptr;
     QWidget* page(const char* name) const;
+    void setPageVisible(const char* name, bool visible);
     QLineEdit* testField_ = nullptr;     // Edit1 of "测试"
     QComboBox* sceneList_ = nullptr;     // ComboBox3 of "预案管理"
     QLineEdit* sceneCycleStart_ = nullptr;  // LabeledEdit18

@@ -181,13 +181,15 @@ void MainWindow::buildPages()
 {
     pages_ = named(new QTabWidget, "PageControl1");
     pages_->setMinimumHeight(150);
-    for (const PageDef& p : kPages) {
-        auto* w = named(new QWidget, p.name);
-        pages_->addTab(w, QString::fromUtf8(p.caption));
-    }
+    // Tabs go in without captions: with one, every insert would measure
+    // every caption again. A hidden tab bar measures them once when shown.
+    for (const PageDef& p : kPages)
+        pages_->addTab(named(new QWidget, p.name), QString());
+    for (int k = 0; k < pages_->count(); ++k)
+        pages_->setTabText(k, QString::fromUtf8(kPages[k].caption));
     // Pages the operator does not see until rights or settings show them.
     for (const char* name : {"TabSheet5", "TabSheet11", "TabSheet17", "TabSheet18"})
-        pages_->setTabVisible(pages_->indexOf(page(name)), false);
+        setPageVisible(name, false);
     // Fields other steps read before the features of their pages exist.
     testField_ = named(new QLineEdit(page("TabSheet4")), "Edit1");
     testField_->installEventFilter(this);
@@ -224,6 +226,14 @@ void MainWindow::buildPages()
 QWidget* MainWindow::page(const char* name) const
 {
     return pages_->findChild<QWidget*>(QString::fromLatin1(name));
+}
+
+void MainWindow::setPageVisible(const char* name, bool visible)
+{
+    // Every change lays out and measures all tabs again; most calls change nothing.
+    const int index = pages_->indexOf(page(name));
+    if (pages_->isTabVisible(index) != visible)
+        pages_->setTabVisible(index, visible);
 }
 
 void MainWindow::buildBottom()

@@ -73,7 +73,7 @@ void MainWindow::modelChanged()
 {
     const wall::ModelApplication a = wall::applyModel(models_.selected);
     if (a.controls && a.controls->upgradeTab != wall::Visibility::Unchanged)
-        pages_->setTabVisible(pages_->indexOf(page("TabSheet10")), a.controls->upgradeTab == wall::Visibility::Shown);
+        setPageVisible("TabSheet10", a.controls->upgradeTab == wall::Visibility::Shown);
     // A refill of the list must not throw away the signal type the box shows.
     const QString shown = signalBox_->currentText();
     replaceItems(signalBox_, a.signalList);
