@@ -8,12 +8,23 @@
 
 namespace qv {
 
+std::optional<int> asciiDecimal(QStringView text)
+{
+    if (text.isEmpty() || text.size() > 9)
+        return std::nullopt;
+    int v = 0;
+    for (QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        v = v * 10 + (c.unicode() - u'0');
+    }
+    return v;
+}
+
 std::optional<int> parseInteger(const QString& text)
 {
-    bool plain = false;  // the common case: decimal digits only
-    const int quick = text.toInt(&plain, 10);
-    if (plain && !text.isEmpty() && text.front().isDigit() && text.back().isDigit())
-        return quick;
+    if (const auto plain = asciiDecimal(text))  // the common case
+        return plain;
     QString t = text.trimmed();
     if (t.isEmpty())
         return std::nullopt;

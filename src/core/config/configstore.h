@@ -72,5 +72,8 @@ private:
 // Integer text as the profile functions read it: optional blanks and sign,
 // decimal digits, or hexadecimal after "0x" or "$". Anything else is no number.
 std::optional<int> parseInteger(const QString& text);
+// One to nine ASCII digits and nothing else: the value. Cheap enough for the
+// thousands of map keys read at start-up, which QString::toInt is not.
+std::optional<int> asciiDecimal(QStringView text);
 
 }  // namespace qv

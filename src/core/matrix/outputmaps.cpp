@@ -41,9 +41,10 @@ void OutputMaps::load(const ConfigStore& config)
         map.manual = config.get(mapCustomerKey(m));
         std::vector<bool> seen(kMapEntries, false);
         for (const auto& [name, value] : config.readSection(mapSection(m))) {
-            bool isNumber = false;
-            const int k = name.toInt(&isNumber);
-            if (!isNumber || k < 1 || k > kMapEntries || seen[k - 1] || name != QString::number(k))
+            // Only the plain spelling counts: "07" or " 7" is not key 7.
+            const auto number = asciiDecimal(name);
+            const int k = number.value_or(0);
+            if (k < 1 || k > kMapEntries || name.front() == u'0' || seen[k - 1])
                 continue;
             seen[k - 1] = true;
             map.entries[k - 1] = parseInteger(value).value_or(k);

@@ -60,6 +60,10 @@ void TestConfigStore::integerText_data()
     QTest::newRow("too large") << "99999999999" << false << 0;
     QTest::newRow("fullwidth digits") << QStringLiteral("１２") << false << 0;
     QTest::newRow("decimal point") << "1.5" << false << 0;
+    QTest::newRow("nine digits") << "999999999" << true << 999999999;
+    QTest::newRow("largest int") << "2147483647" << true << 2147483647;
+    QTest::newRow("one past the largest") << "2147483648" << false << 0;
+    QTest::newRow("Arabic-Indic digits") << QStringLiteral("\u0663\u0664") << false << 0;
 }
 
 void TestConfigStore::integerText()
