@@ -1,8 +1,5 @@
 #include "core/matrix/switch_fixture.h"
-#include "matrix/protocollists.h"
-#include "matrix/row.h"
 
-#include <QRegularExpression>
 #include <QTest>
 
 using namespace fixture;
@@ -29,12 +26,8 @@ private Q_SLOTS:
 
 void TestVgaRows::tableFollowsTheList()
 {
-    const auto rows = qv::matrix::vgaRows();
-    const QStringList& list = qv::matrix::protocolList(Family::Vga);
-    QCOMPARE(int(rows.size()), 69);
-    QCOMPARE(list.size(), 69);
-    for (int k = 0; k < list.size(); ++k)
-        QCOMPARE(QString::fromUtf8(rows[k].name), list[k]);
+    QCOMPARE(qv::matrix::protocolList(Family::Vga).size(), 69);
+    checkTableFollowsTheList(Family::Vga);
 }
 
 void TestVgaRows::rows_data()
@@ -139,13 +132,7 @@ void TestVgaRows::rows_data()
 
 void TestVgaRows::rows()
 {
-    QFETCH(int, position);
-    QFETCH(int, o);
-    QFETCH(int, i);
-    QFETCH(QStringList, settings);
-    QFETCH(QStringList, options);
-    QFETCH(QStringList, expected);
-    QCOMPARE(switchLines(Family::Vga, position, o, i, settings, options), expected);
+    checkRow(Family::Vga);
 }
 
 void TestVgaRows::edgeCases_data()
@@ -191,36 +178,15 @@ void TestVgaRows::vga31IsAv36LessOne()
     QCOMPARE(quint8(v[7]), quint8(quint8(a[7]) - 1));
 }
 
+// VGA-24 sends nothing per unit; VGA_FLW_A logs both of its commands.
 void TestVgaRows::echoRule_data()
 {
-    QTest::addColumn<int>("position");
-    QTest::addColumn<bool>("always");
-    const QList<int> always{0, 1, 8, 11, 17, 18, 19, 20, 21, 43, 47, 48, 49, 51, 54, 55};
-    const QStringList& list = qv::matrix::protocolList(Family::Vga);
-    for (int p = 0; p < list.size(); ++p) {
-        if (p == 50)
-            continue;  // nothing per unit
-        QTest::addRow("%d %s", p, qPrintable(list[p])) << p << always.contains(p);
-    }
+    echoRuleRows(Family::Vga, {0, 1, 8, 11, 17, 18, 19, 20, 21, 43, 47, 48, 49, 51, 54, 55}, {50});
 }
 
-// Without the super administrator only the always-logged rows log, one line
-// right after each write (both commands of VGA_FLW_A).
 void TestVgaRows::echoRule()
 {
-    QFETCH(int, position);
-    QFETCH(bool, always);
-    const QStringList lines = switchLines(Family::Vga, position, 4, 3, {}, {"no-admin", "channel=2:3"});
-    int writes = 0;
-    for (int k = 0; k < lines.size(); ++k) {
-        if (!lines[k].startsWith(u"write "))
-            continue;
-        ++writes;
-        const bool logged = k + 1 < lines.size() && lines[k + 1].startsWith(u"log ");
-        QCOMPARE(logged, always);
-    }
-    QVERIFY(writes > 0);
-    QCOMPARE(lines.filter(QRegularExpression("^log ")).size(), always ? writes : 0);
+    checkEchoRule(Family::Vga);
 }
 
 void TestVgaRows::conversionStops_data()

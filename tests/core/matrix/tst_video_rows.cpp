@@ -1,8 +1,5 @@
 #include "core/matrix/switch_fixture.h"
-#include "matrix/protocollists.h"
-#include "matrix/row.h"
 
-#include <QRegularExpression>
 #include <QTest>
 
 using namespace fixture;
@@ -33,12 +30,8 @@ private Q_SLOTS:
 
 void TestVideoRows::tableFollowsTheList()
 {
-    const auto rows = qv::matrix::videoRows();
-    const QStringList& list = qv::matrix::protocolList(Family::Video);
-    QCOMPARE(int(rows.size()), 78);
-    QCOMPARE(list.size(), 78);
-    for (int k = 0; k < list.size(); ++k)
-        QCOMPARE(QString::fromUtf8(rows[k].name), list[k]);
+    QCOMPARE(qv::matrix::protocolList(Family::Video).size(), 78);
+    checkTableFollowsTheList(Family::Video);
 }
 
 void TestVideoRows::rows_data()
@@ -174,13 +167,7 @@ void TestVideoRows::rows_data()
 
 void TestVideoRows::rows()
 {
-    QFETCH(int, position);
-    QFETCH(int, o);
-    QFETCH(int, i);
-    QFETCH(QStringList, settings);
-    QFETCH(QStringList, options);
-    QFETCH(QStringList, expected);
-    QCOMPARE(switchLines(Family::Video, position, o, i, settings, options), expected);
+    checkRow(Family::Video);
 }
 
 void TestVideoRows::edgeCases_data()
@@ -201,36 +188,16 @@ void TestVideoRows::edgeCases()
     rows();
 }
 
+// QVM, flowvia, flowvia-T and AV-33 log whoever is logged in; AV-27 sends
+// nothing per unit.
 void TestVideoRows::echoRule_data()
 {
-    QTest::addColumn<int>("position");
-    QTest::addColumn<bool>("always");
-    const QList<int> always{20, 26, 27, 68};
-    const QStringList& list = qv::matrix::protocolList(Family::Video);
-    for (int p = 0; p < list.size(); ++p) {
-        if (p == 62)
-            continue;  // nothing per unit
-        QTest::addRow("%d %s", p, qPrintable(list[p])) << p << always.contains(p);
-    }
+    echoRuleRows(Family::Video, {20, 26, 27, 68}, {62});
 }
 
-// Without the super administrator only the always-logged rows log, one line
-// right after each write.
 void TestVideoRows::echoRule()
 {
-    QFETCH(int, position);
-    QFETCH(bool, always);
-    const QStringList lines = switchLines(Family::Video, position, 4, 3, {}, {"no-admin", "channel=2:3"});
-    int writes = 0;
-    for (int k = 0; k < lines.size(); ++k) {
-        if (!lines[k].startsWith(u"write "))
-            continue;
-        ++writes;
-        const bool logged = k + 1 < lines.size() && lines[k + 1].startsWith(u"log ");
-        QCOMPARE(logged, always);
-    }
-    QVERIFY(writes > 0);
-    QCOMPARE(lines.filter(QRegularExpression("^log ")).size(), always ? writes : 0);
+    checkEchoRule(Family::Video);
 }
 
 void TestVideoRows::conversionStops_data()
