@@ -127,12 +127,10 @@ int main(int argc, char** argv)
         bench::TcpFrameReceiver receiver(6);
         receiver.start(kFrames);
         QTcpSocket socket;
-        socket.connectToHost(QStringLiteral("127.0.0.1"), quint16(receiver.port()));
-        if (!socket.waitForConnected(3000)) {
+        if (!bench::connectToReceiver(socket, receiver.port())) {
             std::fprintf(stderr, "cannot connect to the receiver\n");
             return 1;
         }
-        socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
         bench::SocketRouter router(socket);
         baseline = play(app, router, qv::PortId::Wall, receiver);
         socket.disconnectFromHost();

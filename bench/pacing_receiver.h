@@ -4,14 +4,14 @@
 // monotonic clock, independent of the sender's event loop: one on TCP
 // loopback, one on the master side of a pseudo-terminal.
 
+#include "sim/rawpty.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
-#include <pty.h>
 #include <sys/socket.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -117,14 +117,12 @@ public:
     explicit PtyFrameReceiver(int frameSize)
         : FrameStamper(frameSize)
     {
-        char name[256] = {};
-        if (::openpty(&master_, &slave_, name, nullptr, nullptr) == 0) {
-            termios t{};
-            ::tcgetattr(slave_, &t);
-            ::cfmakeraw(&t);
-            ::tcsetattr(slave_, TCSANOW, &t);
-            path_ = name;
-        }
+        const qv::sim::RawPty pty = qv::sim::openRawPty();
+        master_ = pty.master;
+        slave_ = pty.slave;
+        path_ = pty.path.toStdString();
+        if (master_ >= 0)  // the reader waits in poll(); a read after it must not come back empty
+            ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) & ~O_NONBLOCK);
     }
     ~PtyFrameReceiver() override
     {

@@ -25,4 +25,14 @@ private:
     QTcpSocket& socket_;
 };
 
+// Connects to a loopback receiver with the link's socket options.
+inline bool connectToReceiver(QTcpSocket& socket, int port)
+{
+    socket.connectToHost(QStringLiteral("127.0.0.1"), quint16(port));
+    if (!socket.waitForConnected(3000))
+        return false;
+    socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    return true;
+}
+
 }  // namespace bench

@@ -1,29 +1,21 @@
 #include "pseudoterminal.h"
 
+#include "sim/rawpty.h"
+
 #include <QElapsedTimer>
 
-#include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <sys/resource.h>
-#include <termios.h>
 #include <unistd.h>
 
 namespace qv::test {
 
 PseudoTerminal::PseudoTerminal()
 {
-    char name[256] = {};
-    if (::openpty(&master_, &slave_, name, nullptr, nullptr) != 0) {
-        master_ = slave_ = -1;
-        return;
-    }
-    termios t{};
-    ::tcgetattr(slave_, &t);
-    ::cfmakeraw(&t);
-    ::tcsetattr(slave_, TCSANOW, &t);
-    ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
-    slavePath_ = QString::fromLocal8Bit(name);
+    const sim::RawPty pty = sim::openRawPty();
+    master_ = pty.master;
+    slave_ = pty.slave;
+    slavePath_ = pty.path;
 }
 
 PseudoTerminal::~PseudoTerminal()

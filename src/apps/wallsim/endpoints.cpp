@@ -1,11 +1,11 @@
 #include "endpoints.h"
 
+#include "sim/rawpty.h"
+
 #include <QTcpSocket>
 
 #include <cerrno>
 #include <fcntl.h>
-#include <pty.h>
-#include <termios.h>
 #include <unistd.h>
 
 namespace qv::sim {
@@ -13,19 +13,14 @@ namespace qv::sim {
 PtyEndpoint::PtyEndpoint(QObject* parent)
     : Endpoint(parent)
 {
-    char name[256] = {};
-    if (::openpty(&master_, &slave_, name, nullptr, nullptr) != 0) {
-        master_ = slave_ = -1;
+    const RawPty pty = openRawPty();
+    if (pty.master < 0)
         return;
-    }
-    termios t{};
-    ::tcgetattr(slave_, &t);
-    ::cfmakeraw(&t);
-    ::tcsetattr(slave_, TCSANOW, &t);
-    ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+    master_ = pty.master;
+    slave_ = pty.slave;
     ::fcntl(master_, F_SETFD, FD_CLOEXEC);
     ::fcntl(slave_, F_SETFD, FD_CLOEXEC);
-    path_ = QString::fromLocal8Bit(name);
+    path_ = pty.path;
     notifier_ = std::make_unique<QSocketNotifier>(master_, QSocketNotifier::Read);
     connect(notifier_.get(), &QSocketNotifier::activated, this, &PtyEndpoint::readable);
 }
