@@ -158,7 +158,12 @@ int main(int argc, char** argv)
     std::printf("  every run, sorted (ms):\n");
     printRuns("main", full);
     printRuns("minimal", minimal);
-    std::printf("  ratio %.2f (target <= 1.5) [%s]\n", f / m, f / m <= 1.5 ? "ok" : "MISSED");
+    // Each pair ran back to back, so a slow spell of the machine tends to hit both.
+    std::vector<double> pairRatios;
+    for (int k = 0; k < kRuns; ++k)
+        pairRatios.push_back(full[k] / minimal[k]);
+    std::printf("  ratio %.2f (target <= 1.5) [%s]; median of the paired runs' ratios %.2f\n", f / m,
+                f / m <= 1.5 ? "ok" : "MISSED", median(pairRatios));
     std::printf("  resident memory after start %.1f MB (target <= 80) [%s]\n", rss / 1024.0,
                 rss >= 0 && rss <= 80 * 1024 ? "ok" : "MISSED");
     return 0;
