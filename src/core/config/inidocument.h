@@ -36,8 +36,8 @@ public:
 
 private:
     enum class Kind { Other, Section, Entry };
-    // Qt's seeded string hash is a SipHash here, a hundred times slower than
-    // the unseeded one; a profile file is not hostile input.
+    // Qt's seeded string hash is a SipHash here, some forty times slower
+    // than the unseeded one; a profile file is not hostile input.
     struct NameHash {
         size_t operator()(const QString& name) const noexcept { return qHash(name, 0); }
     };
