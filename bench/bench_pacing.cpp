@@ -90,6 +90,23 @@ bool waitFor(QCoreApplication& app, const std::function<bool()>& condition, int 
     return condition();
 }
 
+// Opens a link with these settings (a network connect may take a moment),
+// plays the frames through it and closes it; false when it did not open.
+bool playThroughLink(QCoreApplication& app, const qv::LinkSettings& settings, qv::PortId port,
+                     bench::FrameStamper& receiver, Figures& figures)
+{
+    qv::LinkController link;
+    link.configure(settings);
+    link.open();
+    if (!waitFor(app, [&] { return link.isOpen(); }, 6000)) {
+        std::fprintf(stderr, "the link did not open: %s\n", qPrintable(link.lastFailure()));
+        return false;
+    }
+    figures = play(app, link, port, receiver);
+    link.close();
+    return true;
+}
+
 void print(const char* name, const Figures& f, const Figures& baseline)
 {
     const double nominalMs = double(kFrames - 1) * kPauseMs;
@@ -142,19 +159,12 @@ int main(int argc, char** argv)
     {
         bench::TcpFrameReceiver receiver(6);
         receiver.start(kFrames);
-        qv::LinkController link;
         qv::LinkSettings s;
         s.mode = qv::LinkMode::Network;
         s.host = QStringLiteral("127.0.0.1");
         s.portText = QString::number(receiver.port());
-        link.configure(s);
-        link.open();
-        if (!waitFor(app, [&] { return link.isOpen(); }, 6000)) {
-            std::fprintf(stderr, "the TCP link did not open: %s\n", qPrintable(link.lastFailure()));
+        if (!playThroughLink(app, s, qv::PortId::Net, receiver, tcp))
             return 1;
-        }
-        tcp = play(app, link, qv::PortId::Net, receiver);
-        link.close();
     }
     print("link TCP transport, loopback", tcp, baseline);
 
@@ -163,20 +173,13 @@ int main(int argc, char** argv)
     {
         bench::PtyFrameReceiver receiver(6);
         receiver.start(kFrames);
-        qv::LinkController link;
         qv::LinkSettings s;
         s.mode = qv::LinkMode::Serial;
         s.portNames = {QString::fromStdString(receiver.slavePath())};
         s.wallPort = s.videoPort = s.rgbDviPort = 0;
         s.wallBaud = 115200;
-        link.configure(s);
-        link.open();
-        if (!link.isOpen()) {
-            std::fprintf(stderr, "the serial link did not open: %s\n", qPrintable(link.lastFailure()));
+        if (!playThroughLink(app, s, qv::PortId::Wall, receiver, serial))
             return 1;
-        }
-        serial = play(app, link, qv::PortId::Wall, receiver);
-        link.close();
     }
     print("link serial transport, pseudo-terminal", serial, baseline);
     return baseline.ok && tcp.ok && serial.ok ? 0 : 1;
