@@ -1,5 +1,7 @@
 #include "plan/sequencer.h"
 
+#include <utility>
+
 namespace qv {
 
 Sequencer::Sequencer(PortRouter* router, QObject* parent)
@@ -12,25 +14,49 @@ Sequencer::Sequencer(PortRouter* router, QObject* parent)
     clock_.start();
 }
 
-void Sequencer::enqueue(const Plan& plan)
+PlanId Sequencer::enqueue(const Plan& plan)
 {
-    queue_.enqueue(plan);
+    const PlanId id = nextId_++;
+    queue_.enqueue({id, plan});
     if (!busy_) {
         busy_ = true;
         loadNext();
         runSteps();
     }
+    return id;
+}
+
+bool Sequencer::isPending(PlanId id) const
+{
+    if (busy_ && currentId_ == id)
+        return true;
+    for (const Queued& q : queue_) {
+        if (q.id == id)
+            return true;
+    }
+    return false;
+}
+
+void Sequencer::dropQueued()
+{
+    const QQueue<Queued> dropped = std::exchange(queue_, {});
+    for (const Queued& q : dropped)
+        Q_EMIT planEnded(q.id, PlanOutcome::Dropped);
 }
 
 void Sequencer::stop()
 {
-    queue_.clear();
     timer_.stop();
     const bool wasBusy = busy_;
+    const PlanId current = currentId_;
     current_ = Plan();
     msAfter_ = {0};
     index_ = 0;
     busy_ = false;
+    currentId_ = 0;
+    if (wasBusy && current != 0)
+        Q_EMIT planEnded(current, PlanOutcome::Dropped);
+    dropQueued();
     if (wasBusy)
         Q_EMIT idle();
 }
@@ -39,13 +65,17 @@ bool Sequencer::loadNext()
 {
     if (queue_.isEmpty())
         return false;
-    current_ = queue_.dequeue();
+    Queued next = queue_.dequeue();
+    current_ = std::move(next.plan);
+    currentId_ = next.id;
+    currentStopped_ = false;
     index_ = 0;
     const auto& steps = current_.steps();
     msAfter_.resize(steps.size() + 1);
     msAfter_[steps.size()] = 0;
     for (qsizetype k = steps.size() - 1; k >= 0; --k)
         msAfter_[k] = msAfter_[k + 1] + (steps[k].kind == Step::Kind::Pause ? steps[k].ms : 0);
+    Q_EMIT planStarted(currentId_);
     return true;
 }
 
@@ -56,6 +86,10 @@ void Sequencer::runSteps()
     running_ = true;
     while (busy_) {
         if (index_ >= current_.steps().size()) {
+            // The plan is over before anyone hears of it, so that a stop from a
+            // handler cannot end it a second time.
+            const PlanId ended = std::exchange(currentId_, 0);
+            Q_EMIT planEnded(ended, currentStopped_ ? PlanOutcome::Stopped : PlanOutcome::Played);
             Q_EMIT planFinished();
             if (!busy_ || !loadNext()) {
                 if (busy_) {
@@ -77,6 +111,7 @@ void Sequencer::runSteps()
             Q_EMIT logLine(step.text);
             break;
         case Step::Kind::Stop:
+            currentStopped_ = true;
             Q_EMIT planStopped(step.text);
             if (busy_)
                 index_ = total;

@@ -9,6 +9,15 @@
 
 namespace qv {
 
+// Names one enqueued plan, so that whoever queued it can follow it to its end.
+using PlanId = quint64;
+
+enum class PlanOutcome {
+    Played,   // every step went out
+    Stopped,  // it reached its own Stop step (a value it could not use)
+    Dropped,  // the operator's stop, or the link closed, before it finished
+};
+
 // Where Write steps go when a plan is played.
 class PortRouter {
 public:
@@ -26,13 +35,19 @@ class Sequencer : public QObject {
 public:
     explicit Sequencer(PortRouter* router, QObject* parent = nullptr);
 
-    void enqueue(const Plan& plan);
+    // Ids count up from 1; 0 is never used.
+    PlanId enqueue(const Plan& plan);
     // The operator's stop: the step under way finishes (a frame is never cut),
     // everything not yet played is dropped.
     void stop();
+    // Drops the plans still waiting; the one playing goes on to its end.
+    void dropQueued();
 
     bool isBusy() const { return busy_; }
     int pendingPlans() const { return int(queue_.size()); }
+    // Queued or playing.
+    bool isPending(PlanId id) const;
+    PlanId currentPlan() const { return busy_ ? currentId_ : 0; }
 
 Q_SIGNALS:
     void logLine(const QString& text);
@@ -42,6 +57,9 @@ Q_SIGNALS:
     // nominal milliseconds still to wait.
     void progress(int done, int total, qint64 msLeft);
     void planFinished();
+    void planStarted(qv::PlanId id);
+    // Every enqueued plan ends exactly once, in one of the three ways.
+    void planEnded(qv::PlanId id, qv::PlanOutcome outcome);
     void idle();
 
 private:
@@ -49,9 +67,17 @@ private:
     void runSteps();
     void pauseElapsed();
 
+    struct Queued {
+        PlanId id;
+        Plan plan;
+    };
+
     PortRouter* router_;
-    QQueue<Plan> queue_;
+    QQueue<Queued> queue_;
     Plan current_;
+    PlanId currentId_ = 0;
+    PlanId nextId_ = 1;
+    bool currentStopped_ = false;
     QList<qint64> msAfter_;  // nominal pause time from step k to the end
     int index_ = 0;
     bool busy_ = false;

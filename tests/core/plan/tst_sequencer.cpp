@@ -40,6 +40,9 @@ private Q_SLOTS:
     void progressCountsDownNominalTime();
     void enqueueFromASignalHandler();
     void planWithoutPausesFinishesAtOnce();
+    void everyPlanEndsOnceWithItsOutcome();
+    void droppingTheQueueLetsThePlanUnderWayFinish();
+    void stopFromAnEndHandlerEndsNothingTwice();
 };
 
 void TestSequencer::plansPlayInOrderWithoutInterleaving()
@@ -172,6 +175,86 @@ void TestSequencer::planWithoutPausesFinishesAtOnce()
     seq.enqueue(p);
     QVERIFY(!seq.isBusy());
     QCOMPARE(router.writes.size(), 2);
+}
+
+namespace {
+struct Ends {
+    QList<QPair<PlanId, PlanOutcome>> list;
+    explicit Ends(Sequencer& seq)
+    {
+        QObject::connect(&seq, &Sequencer::planEnded, &seq, [this](PlanId id, PlanOutcome o) { list.append({id, o}); });
+    }
+};
+Plan stopping()
+{
+    Plan p;
+    p.write(PortId::Wall, "s");
+    p.stop(QStringLiteral("no number"));
+    return p;
+}
+}  // namespace
+
+void TestSequencer::everyPlanEndsOnceWithItsOutcome()
+{
+    RecordingRouter router;
+    Sequencer seq(&router);
+    Ends ends(seq);
+    QSignalSpy idle(&seq, &Sequencer::idle);
+    const PlanId played = seq.enqueue(frames('a', 2, 5));
+    const PlanId stopped = seq.enqueue(stopping());
+    const PlanId last = seq.enqueue(frames('b', 1, 1));
+    QVERIFY(played != 0 && played != stopped && stopped != last);
+    QVERIFY(seq.isPending(last));
+    QVERIFY(idle.wait(1000));
+    QVERIFY(!seq.isPending(played) && !seq.isPending(last));
+    const QList<QPair<PlanId, PlanOutcome>> want{
+        {played, PlanOutcome::Played}, {stopped, PlanOutcome::Stopped}, {last, PlanOutcome::Played}};
+    QCOMPARE(ends.list, want);
+
+    // The operator's stop ends the plan under way and the queued ones as dropped.
+    ends.list.clear();
+    const PlanId long1 = seq.enqueue(frames('c', 10, 20));
+    const PlanId long2 = seq.enqueue(frames('d', 10, 20));
+    QCOMPARE(seq.currentPlan(), long1);
+    seq.stop();
+    const QList<QPair<PlanId, PlanOutcome>> dropped{{long1, PlanOutcome::Dropped}, {long2, PlanOutcome::Dropped}};
+    QCOMPARE(ends.list, dropped);
+    QCOMPARE(seq.currentPlan(), PlanId(0));
+}
+
+void TestSequencer::droppingTheQueueLetsThePlanUnderWayFinish()
+{
+    RecordingRouter router;
+    Sequencer seq(&router);
+    Ends ends(seq);
+    QSignalSpy idle(&seq, &Sequencer::idle);
+    const PlanId first = seq.enqueue(frames('a', 3, 10));
+    const PlanId second = seq.enqueue(frames('b', 3, 10));
+    seq.dropQueued();
+    QVERIFY(seq.isPending(first));
+    QVERIFY(!seq.isPending(second));
+    QVERIFY(idle.wait(1000));
+    QCOMPARE(router.writes.size(), 3);
+    const QList<QPair<PlanId, PlanOutcome>> want{{second, PlanOutcome::Dropped}, {first, PlanOutcome::Played}};
+    QCOMPARE(ends.list, want);
+}
+
+void TestSequencer::stopFromAnEndHandlerEndsNothingTwice()
+{
+    RecordingRouter router;
+    Sequencer seq(&router);
+    Ends ends(seq);
+    connect(&seq, &Sequencer::planEnded, &seq, [&](PlanId, PlanOutcome o) {
+        if (o == PlanOutcome::Played)
+            seq.stop();
+    });
+    QSignalSpy idle(&seq, &Sequencer::idle);
+    const PlanId first = seq.enqueue(frames('a', 1, 5));
+    const PlanId second = seq.enqueue(frames('b', 1, 5));
+    QVERIFY(idle.wait(1000));
+    const QList<QPair<PlanId, PlanOutcome>> want{{first, PlanOutcome::Played}, {second, PlanOutcome::Dropped}};
+    QCOMPARE(ends.list, want);
+    QVERIFY(!seq.isBusy());
 }
 
 QTEST_GUILESS_MAIN(TestSequencer)
