@@ -28,6 +28,14 @@ struct AppState {
         QString superAdministrator;
     } passwords;
 
+    // Whether "字幕设定" (button), "字幕同步" and the menu entry "字幕设定" are
+    // offered: from `zimu` at start-up, switched by the subtitle codes.
+    struct SubtitleAccess {
+        bool settingsButton = false;
+        bool syncButton = false;
+        bool menuEntry = false;
+    } subtitleAccess;
+
     bool fNutmeg = false;
     bool fQuinceKalmia = false;
     bool fHazel = false;

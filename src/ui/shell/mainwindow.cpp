@@ -14,6 +14,9 @@
 #include "matrix/outputmaps.h"
 #include "plan/sequencer.h"
 #include "shell/aboutdialog.h"
+#include "shell/pagehost.h"
+#include "shell/rightspolicy.h"
+#include "shell/shellcontext.h"
 #include "wall/channelnamedialog.h"
 #include "wall/wallgridwidget.h"
 
@@ -106,6 +109,8 @@ MainWindow::MainWindow(MainWindowDeps d, QWidget* parent)
 
     // Creation steps: the popup, the flags, the language, the hidden debug entry.
     buildPopup();
+    makeContext();
+    registerRules();
     state_.mainWindowLoaded = false;
     state_.selectionOverride = false;
     state_.dipHints = false;
@@ -173,7 +178,7 @@ MainWindow::MainWindow(MainWindowDeps d, QWidget* parent)
     connect(&link_, &LinkController::statusText, this, [this](const QString& t) { status_[0]->setText(t); });
     connect(&link_, &LinkController::openChanged, this, &MainWindow::linkOpenChanged);
     connect(&link_, &LinkController::connectingChanged, this, [this](bool connecting) {
-        openButton_->setEnabled(!connecting && !state_.connectionOpen);
+        policy_->refresh();
         if (!connecting)
             sendPowerOnWhenReady();
     });
@@ -206,6 +211,89 @@ MainWindow::MainWindow(MainWindowDeps d, QWidget* parent)
 }
 
 MainWindow::~MainWindow() = default;
+
+void MainWindow::makeContext()
+{
+    policy_ = std::make_unique<RightsPolicy>(
+        [this] {
+            RightsState r;
+            r.linkOpen = state_.connectionOpen;
+            r.connecting = link_.isConnecting();
+            r.administrator = state_.administrator;
+            r.superAdministrator = state_.superAdministrator;
+            r.model = selectedModel();
+            r.subtitleSettings = state_.subtitleAccess.settingsButton;
+            r.subtitleSync = state_.subtitleAccess.syncButton;
+            r.subtitleMenu = state_.subtitleAccess.menuEntry;
+            return r;
+        },
+        [this](QWidget* page, bool visible) { pageHost_->setPageVisible(page, visible); });
+    context_ = std::make_unique<ShellContext>(state_, config_, notifier_, sequencer_, *policy_, this);
+    ShellContext& c = *context_;
+    c.play = [this](const Plan& plan) { return sequencer_.enqueue(plan); };
+    c.sendToSelection = [this](int command, int value) { sendToSelection(command, value); };
+    c.wallLink = [this] { return link_.wallLink(state_.superAdministrator); };
+    c.selection = [this] { return grid_->selection(); };
+    c.addressing = [this] {
+        Addressing a;
+        a.selection = grid_->selection();
+        a.backEnd = state_.backEnd;
+        a.overrideFlag = state_.selectionOverride;
+        return a;
+    };
+    c.addressingUsed = [this](const Addressing& a) { state_.selectionOverride = a.overrideFlag; };
+    c.switchContext = [this] {
+        matrix::SwitchContext sc;
+        sc.settings = matrixSettings_;
+        sc.signalName = state_.currentSignalName;
+        sc.lastUnit = state_.lastUnit;
+        sc.link = link_.wallLink(state_.superAdministrator);
+        sc.channelPosition = channelBoxes_[0]->currentIndex();
+        sc.channelText = channelBoxes_[0]->currentText();
+        return sc;
+    };
+    c.linkage = [this] { return LinkageSwitches{linkage_->isChecked(), comm_.videoLinkage, comm_.rgbDviLinkage}; };
+    c.selectedModel = [this] { return selectedModel(); };
+    c.startupModel = [this] { return models_.startup; };
+}
+
+void MainWindow::registerRules()
+{
+    RightsPolicy& p = *policy_;
+    for (QWidget* w : {static_cast<QWidget*>(execute_), static_cast<QWidget*>(loopExecute_),
+                       static_cast<QWidget*>(powerOn_), static_cast<QWidget*>(powerOff_),
+                       static_cast<QWidget*>(localSave_), static_cast<QWidget*>(unitDisplay_),
+                       static_cast<QWidget*>(freeze_), static_cast<QWidget*>(closeButton_),
+                       static_cast<QWidget*>(popupChannel_)})
+        p.add(w, Rule::LinkOpen);
+    p.add(popupChannelAction_, Rule::LinkOpen);
+    for (QAction* s : popupSignals_)
+        p.add(s, Rule::LinkOpen);
+    p.add(openButton_, Rule::LinkClosed);
+    p.add(imageButton_, Rule::LinkOpenAdministrator);
+    p.add(imageAction_, Rule::LinkOpenAdministrator);
+    p.add(subtitleButton_, Rule::SubtitleSettings);
+    p.add(subtitleSync_, Rule::SubtitleSync);
+    p.add(subtitleAction_, Rule::SubtitleMenu);
+    for (QWidget* w : {static_cast<QWidget*>(log_), static_cast<QWidget*>(clearLog_),
+                       static_cast<QWidget*>(testField_)})
+        p.add(w, Rule::SuperAdministratorTool);
+    p.add(consoleAction_, Rule::SuperAdministratorTool);
+    for (const char* name : {"TabSheet3", "TabSheet4", "TabSheet8", "TabSheet9", "ts1", "TabSheet14",
+                             "TabSheet16", "TabSheet19", "TabSheet21"})
+        p.add(page(name), Rule::SuperAdministratorPage);
+    p.add(page("TabSheet10"), Rule::UpgradePage);
+}
+
+std::optional<wall::Model> MainWindow::selectedModel() const
+{
+    if (!systemDialog_)
+        return models_.selected;
+    const int i = systemDialog_->modelSelector()->currentIndex();
+    if (i < 0 || i >= wall::kModelCount)
+        return std::nullopt;
+    return wall::Model(i);
+}
 
 void MainWindow::attachWindows(CommSettingsDialog* comm, SystemConfigDialog* system, AboutDialog* about,
                                ConsoleWindow* console, ChannelNameDialog* channelNames)
@@ -286,6 +374,7 @@ void MainWindow::everyShowSteps()
     browseEdits_[3]->setProperty("browsePosition", browseEdits_[3]->text().toInt());  // S5
     browseEdits_[5]->setProperty("browsePosition", browseEdits_[5]->text().toInt());
     setPageVisible("TabSheet8", false);    // S6
+    pageHost_->everyShow();
 }
 
 void MainWindow::fillChannelBoxes()
@@ -332,9 +421,9 @@ void MainWindow::firstShowSteps()
     setPageVisible("TabSheet7", config_.get(keys::SceneBrowse));
     linkage_->setChecked(config_.get(keys::MatrixLinkage));              // F14, with its click handler
     matrixLinkageClicked();
-    subtitleButton_->setVisible(config_.get(keys::ZimuSettingsButton));  // F15
-    subtitleSync_->setVisible(config_.get(keys::ZimuSyncButton));
-    subtitleAction_->setVisible(config_.get(keys::ZimuMenuEntry));
+    state_.subtitleAccess = {config_.get(keys::ZimuSettingsButton), config_.get(keys::ZimuSyncButton),  // F15
+                             config_.get(keys::ZimuMenuEntry)};
+    policy_->refresh();
     state_.fHazel = config_.get(keys::FHazel);                           // F17
     if (state_.fQuinceKalmia)
         setPageVisible("TabSheet1", false);
@@ -357,6 +446,7 @@ void MainWindow::firstShowSteps()
                                carried_.seconds};
     for (int k = 0; k < 5; ++k)
         cycleEdits_[k]->setText(QString::number(cycleValues[k]));
+    pageHost_->firstShow();
     matrixSettings_ = matrix::MatrixSettings::load(config_);             // F23
     if (systemDialog_)
         systemDialog_->matrixPage()->showSettings();
@@ -465,34 +555,7 @@ void MainWindow::showCommSettings()
 
 void MainWindow::updateControls()
 {
-    const bool o = state_.connectionOpen;
-    const bool a = state_.administrator;
-    popupChannelAction_->setEnabled(o);
-    popupChannel_->setEnabled(o);
-    for (QAction* s : popupSignals_)
-        s->setEnabled(o);
-    for (QWidget* w : {static_cast<QWidget*>(execute_), static_cast<QWidget*>(loopExecute_),
-                       static_cast<QWidget*>(powerOn_), static_cast<QWidget*>(powerOff_),
-                       static_cast<QWidget*>(localSave_), static_cast<QWidget*>(unitDisplay_),
-                       static_cast<QWidget*>(freeze_), static_cast<QWidget*>(subtitleButton_),
-                       static_cast<QWidget*>(subtitleSync_)})
-        w->setEnabled(o);
-    for (const QPointer<QWidget>& w : connectionControls_) {
-        if (w)
-            w->setEnabled(o);
-    }
-    subtitleAction_->setEnabled(o);
-    imageButton_->setEnabled(o && a);
-    imageAction_->setEnabled(o && a);
-    openButton_->setEnabled(!o && !link_.isConnecting());
-    closeButton_->setEnabled(o);
-    // The pages the rights decide.
-    const bool s = state_.superAdministrator;
-    for (const char* name : {"TabSheet3", "TabSheet4", "TabSheet8", "TabSheet9", "ts1", "TabSheet14",
-                             "TabSheet16", "TabSheet19", "TabSheet21"})
-        setPageVisible(name, s);
-    if (systemDialog_ && systemDialog_->modelSelector()->currentText() == u"GORSE")
-        setPageVisible("TabSheet10", false);
+    policy_->refresh();
 }
 
 // ---- Grid, hints, access code -----------------------------------------------
@@ -545,15 +608,10 @@ void MainWindow::gridKeyPressed(const QString& text)
 void MainWindow::applySuperAdministratorVisibility()
 {
     const bool s = state_.superAdministrator;
-    testField_->setVisible(s);
-    log_->setVisible(s);
-    clearLog_->setVisible(s);
-    for (const char* name : {"TabSheet16", "TabSheet14", "TabSheet19", "TabSheet21", "TabSheet18"})
-        setPageVisible(name, s);
-    imageButton_->setEnabled(s);
-    subtitleButton_->setEnabled(s);
-    consoleAction_->setVisible(s);
-    updateControls();
+    // The command log, its "清除", "手动调试" and the test page's field follow
+    // the flag through the refresh; "总复位" is not one of the refresh's pages.
+    setPageVisible("TabSheet18", s);
+    policy_->refresh();
     setPageVisible("TabSheet10", s);
 }
 
@@ -644,6 +702,7 @@ void MainWindow::finishClosing()
     }
     {
         ConfigStore::Batch batch(config_);
+        pageHost_->closing();
         config_.set(keys::MatrixStart, carried_.matrixStart);
         config_.set(keys::MatrixEnd, carried_.matrixEnd);
         config_.set(keys::PanelStart, carried_.panelStart);
@@ -653,9 +712,9 @@ void MainWindow::finishClosing()
         config_.set(keys::ShutdownTime, carried_.shutdownTime);
         config_.set(keys::SignalType, signalBox_->currentText());
         config_.set(keys::MatrixModel, matrixModel_->text());
-        config_.set(keys::ZimuSettingsButton, !subtitleButton_->isHidden());
-        config_.set(keys::ZimuSyncButton, !subtitleSync_->isHidden());
-        config_.set(keys::ZimuMenuEntry, subtitleAction_->isVisible());
+        config_.set(keys::ZimuSettingsButton, state_.subtitleAccess.settingsButton);
+        config_.set(keys::ZimuSyncButton, state_.subtitleAccess.syncButton);
+        config_.set(keys::ZimuMenuEntry, state_.subtitleAccess.menuEntry);
         config_.set(keys::MatrixLinkage, linkage_->isChecked());
         comm_.saveAtExit(config_);
         maps_.save(config_);

@@ -9,6 +9,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QAction;
@@ -41,6 +42,9 @@ namespace qv::ui {
 
 class AboutDialog;
 class ChannelNameDialog;
+class PageHost;
+class RightsPolicy;
+struct ShellContext;
 class CommSettingsDialog;
 class ConsoleWindow;
 class Notifier;
@@ -86,6 +90,10 @@ public:
     void addLogLine(const QString& line);
     // Enables, disables, shows and hides by the link state and the rights.
     void updateControls();
+    RightsPolicy& policy() const { return *policy_; }
+    PageHost& pages() const { return *pageHost_; }
+    // What pages and secondary windows are handed.
+    ShellContext& context() const { return *context_; }
     // Plays a plan after whatever is already queued.
     void play(const Plan& plan);
     // A unit command to the selection, with the shared addressing flags.
@@ -155,12 +163,7 @@ private:
     QString systemDialogName() const;
     std::optional<Selection> accessRect() const;
 
-public:
-    // Controls the pages of later features register so that the link state
-    // and the rights enable them.
-    void addConnectionControl(QWidget* w) { connectionControls_.append(w); }
 
-private:
     AppState& state_;
     ConfigStore& config_;
     CommSettings& comm_;
@@ -253,6 +256,13 @@ private:
 
     // Pages.
     QTabWidget* pages_ = nullptr;
+    std::unique_ptr<PageHost> pageHost_;
+    std::unique_ptr<RightsPolicy> policy_;
+    std::unique_ptr<ShellContext> context_;
+    void makeContext();
+    void registerRules();
+    std::optional<wall::Model> selectedModel() const;
+    QWidget* makePage(const char* name);
     QWidget* page(const char* name) const;
     void setPageVisible(const char* name, bool visible);
     QLineEdit* testField_ = nullptr;     // Edit1 of "测试"
@@ -268,8 +278,6 @@ private:
     QLabel* status_[3] = {};
     QProgressBar* progress_ = nullptr;   // a long plan under way
     QPushButton* stopPlan_ = nullptr;
-
-    QList<QPointer<QWidget>> connectionControls_;
 };
 
 }  // namespace qv::ui

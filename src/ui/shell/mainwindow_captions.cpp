@@ -4,6 +4,7 @@
 
 #include "config/appstate.h"
 #include "i18n/captions.h"
+#include "shell/pagehost.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -23,7 +24,6 @@ void MainWindow::applyLanguage()
         return;
     }
     setWindowTitle(QString::fromLatin1(kFixedTitle));
-    auto tab = [this](const char* name) { return tabTextOf(pages_, page(name)); };
     applyCaptions(language, {
         {textOf(status_[0]), "Com. Port", "串行通讯口"},
         {textOf(status_[1]), "User : operator", "操作权限 ：操作员"},
@@ -56,20 +56,6 @@ void MainWindow::applyLanguage()
         {textOf(matrixModelGroup_), "Matrix Model", "矩阵型号"},
         {textOf(pickNode_), "Apply", "应用"},
         {textOf(clearLog_), "Clear", "清除"},
-        {tab("TabSheet2"), "Border Effect", "框架效果"},
-        {tab("TabSheet3"), "Temperature Control", "温度控制"},
-        {tab("TabSheet4"), "Test", "测试"},
-        {tab("TabSheet5"), "Management Plan", "预案管理"},
-        {tab("TabSheet1"), "Others", "其他"},
-        {tab("TabSheet8"), "ID Setting", "ID 设置"},
-        {tab("TabSheet9"), "Reproduction ratio", "重显率"},
-        {tab("TabSheet10"), "Upgrade program", "程序升级"},
-        {tab("TabSheet11"), "Matrix cycle", "矩阵循环"},
-        {tab("TabSheet19"), "Lights On", "背光控制"},
-        {tab("TabSheet16"), "Automatic Switching", "自动开关机"},
-        {tab("TabSheet18"), "General Reset", "总复位"},
-        {tab("ts1"), "Msconfig ", "系统配置 "},
-        {tab("TabSheet21"), "Time for the system using", "查询系统使用时间"},
     });
     // The hint toggle keeps its meaning across languages.
     const bool hiding = dipAction_->text() == u"隐藏拨码提示" || dipAction_->text() == u"hide dial";
@@ -78,6 +64,7 @@ void MainWindow::applyLanguage()
     else
         dipAction_->setText(hiding ? QStringLiteral("隐藏拨码提示") : QStringLiteral("显示拨码提示"));
     wallTitle_->setText(systemDialogName());
+    pageHost_->applyLanguage(language);
 }
 
 }  // namespace qv::ui

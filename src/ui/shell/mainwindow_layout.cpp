@@ -4,6 +4,7 @@
 #include "common/named.h"
 
 #include "shell/mainwindow.h"
+#include "shell/pagehost.h"
 
 #include "wall/wallgridwidget.h"
 
@@ -51,19 +52,6 @@ QAction* action(QMenu* menu, const char* name, const QString& text)
     return a;
 }
 
-// The pages of PageControl1 in order, with their design captions.
-struct PageDef {
-    const char* name;
-    const char* caption;
-};
-constexpr PageDef kPages[] = {
-    {"TabSheet2", "框架效果"},    {"TabSheet3", "温度控制"},   {"TabSheet4", "测试"},
-    {"TabSheet5", "预案管理"},    {"TabSheet1", "其他"},       {"TabSheet6", "矩阵浏览"},
-    {"TabSheet7", "预案浏览"},    {"TabSheet8", "软ID设定"},   {"TabSheet9", "重显率"},
-    {"TabSheet10", "程序升级"},   {"TabSheet11", "矩阵循环"},  {"TabSheet14", "LOGO"},
-    {"TabSheet17", "烤机模式"},   {"TabSheet19", "背光控制"},  {"TabSheet16", "定时开关机"},
-    {"TabSheet18", "总复位"},     {"ts1", "系统配置"},         {"TabSheet21", "查询系统使用时间"},
-};
 }  // namespace
 
 void MainWindow::buildMenus()
@@ -181,12 +169,9 @@ void MainWindow::buildPages()
 {
     pages_ = named(new QTabWidget, "PageControl1");
     pages_->setMinimumHeight(150);
-    // Tabs go in without captions: with one, every insert would measure
-    // every caption again. A hidden tab bar measures them once when shown.
-    for (const PageDef& p : kPages)
-        pages_->addTab(named(new QWidget, p.name), QString());
-    for (int k = 0; k < pages_->count(); ++k)
-        pages_->setTabText(k, QString::fromUtf8(kPages[k].caption));
+    pageHost_ = std::make_unique<PageHost>(pages_);
+    for (const char* name : PageHost::order())
+        pageHost_->add(makePage(name));
     // Pages the operator does not see until rights or settings show them.
     for (const char* name : {"TabSheet5", "TabSheet11", "TabSheet17", "TabSheet18"})
         setPageVisible(name, false);
@@ -223,17 +208,20 @@ void MainWindow::buildPages()
     }
 }
 
+QWidget* MainWindow::makePage(const char* name)
+{
+    // Pages with behaviour of their own are made here, each from its subsystem.
+    return named(new QWidget, name);
+}
+
 QWidget* MainWindow::page(const char* name) const
 {
-    return pages_->findChild<QWidget*>(QString::fromLatin1(name));
+    return pageHost_->page(name);
 }
 
 void MainWindow::setPageVisible(const char* name, bool visible)
 {
-    // Every change lays out and measures all tabs again; most calls change nothing.
-    const int index = pages_->indexOf(page(name));
-    if (pages_->isTabVisible(index) != visible)
-        pages_->setTabVisible(index, visible);
+    pageHost_->setPageVisible(name, visible);
 }
 
 void MainWindow::buildBottom()

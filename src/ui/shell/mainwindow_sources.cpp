@@ -16,6 +16,7 @@
 #include "wall/execute.h"
 #include "wall/matrixmodeldisplay.h"
 #include "wall/wallgridwidget.h"
+#include "shell/rightspolicy.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -72,8 +73,11 @@ void MainWindow::modelStartup()
 void MainWindow::modelChanged()
 {
     const wall::ModelApplication a = wall::applyModel(models_.selected);
-    if (a.controls && a.controls->upgradeTab != wall::Visibility::Unchanged)
-        setPageVisible("TabSheet10", a.controls->upgradeTab == wall::Visibility::Shown);
+    if (a.controls) {
+        policy_->modelApplied(*a.controls);
+        if (a.controls->upgradeTab != wall::Visibility::Unchanged)
+            setPageVisible("TabSheet10", a.controls->upgradeTab == wall::Visibility::Shown);
+    }
     // A refill of the list must not throw away the signal type the box shows.
     const QString shown = signalBox_->currentText();
     replaceItems(signalBox_, a.signalList);

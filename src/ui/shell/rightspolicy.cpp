@@ -1,0 +1,125 @@
+#include "shell/rightspolicy.h"
+
+#include <QAction>
+#include <QWidget>
+
+namespace qv::ui {
+
+namespace {
+
+void setEnabled(QObject* target, bool on)
+{
+    if (auto* w = qobject_cast<QWidget*>(target))
+        w->setEnabled(on);
+    else if (auto* a = qobject_cast<QAction*>(target))
+        a->setEnabled(on);
+}
+
+void setShown(QObject* target, bool on)
+{
+    if (auto* w = qobject_cast<QWidget*>(target)) {
+        if (w->isHidden() == on)  // a change relays out its parent; most calls change nothing
+            w->setVisible(on);
+    } else if (auto* a = qobject_cast<QAction*>(target)) {
+        a->setVisible(on);
+    }
+}
+
+std::optional<bool> decided(wall::Visibility v)
+{
+    if (v == wall::Visibility::Unchanged)
+        return std::nullopt;
+    return v == wall::Visibility::Shown;
+}
+
+}  // namespace
+
+RightsPolicy::RightsPolicy(StateSource state, SetPageVisible setPageVisible)
+    : source_(std::move(state))
+    , setPageVisible_(std::move(setPageVisible))
+{
+}
+
+void RightsPolicy::add(QWidget* control, Rule rule)
+{
+    entries_.append({control, rule});
+    applyTo(entries_.back());
+}
+
+void RightsPolicy::add(QAction* action, Rule rule)
+{
+    entries_.append({action, rule});
+    applyTo(entries_.back());
+}
+
+void RightsPolicy::refresh()
+{
+    current_ = source_();
+    entries_.removeIf([](const Entry& e) { return e.target.isNull(); });
+    for (const Entry& e : entries_)
+        applyTo(e);
+}
+
+void RightsPolicy::modelApplied(const wall::ModelControls& c)
+{
+    auto keep = [](std::optional<bool>& slot, wall::Visibility v) {
+        if (const auto d = decided(v))
+            slot = d;
+    };
+    keep(overscanSizeStart_, c.overscanSizeStart);
+    keep(overscanEdge_, c.overscanEdge);
+    keep(playMode_, c.playMode);
+    keep(singleScreen_, c.singleScreenMode);
+    keep(colourPresets_, c.colourPresets);
+    for (const Entry& e : entries_) {
+        if (e.target && modelShows(e.rule))
+            setShown(e.target, *modelShows(e.rule));
+    }
+}
+
+std::optional<bool> RightsPolicy::modelShows(Rule rule) const
+{
+    switch (rule) {
+    case Rule::ModelOverscanSizeStart: return overscanSizeStart_;
+    case Rule::ModelOverscanEdge: return overscanEdge_;
+    case Rule::ModelPlayMode: return playMode_;
+    case Rule::ModelSingleScreen: return singleScreen_;
+    case Rule::ModelColourPresets: return colourPresets_;
+    default: return std::nullopt;
+    }
+}
+
+void RightsPolicy::applyTo(const Entry& e) const
+{
+    QObject* t = e.target;
+    if (!t)
+        return;
+    const RightsState& s = current_;
+    switch (e.rule) {
+    case Rule::LinkOpen: setEnabled(t, s.linkOpen); break;
+    case Rule::LinkClosed: setEnabled(t, !s.linkOpen && !s.connecting); break;
+    case Rule::LinkOpenAdministrator: setEnabled(t, s.linkOpen && s.administrator); break;
+    case Rule::SuperAdministratorPage: setPageVisible_(qobject_cast<QWidget*>(t), s.superAdministrator); break;
+    case Rule::SuperAdministratorTool: setShown(t, s.superAdministrator); break;
+    case Rule::UpgradePage:
+        if (s.model == wall::Model::Gorse)
+            setPageVisible_(qobject_cast<QWidget*>(t), false);
+        break;
+    case Rule::SubtitleSettings:
+    case Rule::SubtitleSync:
+    case Rule::SubtitleMenu: {
+        const bool shown = e.rule == Rule::SubtitleSettings ? s.subtitleSettings
+                           : e.rule == Rule::SubtitleSync   ? s.subtitleSync
+                                                            : s.subtitleMenu;
+        setShown(t, shown);
+        setEnabled(t, s.linkOpen);
+        break;
+    }
+    default:
+        if (const auto shown = modelShows(e.rule))
+            setShown(t, *shown);
+        break;
+    }
+}
+
+}  // namespace qv::ui
