@@ -4,6 +4,7 @@
 #include "uifakes.h"
 
 #include "config/configstore.h"
+#include "link/consolewindow.h"
 #include "link/linkcontroller.h"
 #include "link/linksettings.h"
 #include "plan/sequencer.h"
@@ -17,6 +18,8 @@
 #include <QComboBox>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -64,6 +67,30 @@ QString serialWallOpenedAtStart(const QStringList& extra, const char* moreSettin
            + QString::fromUtf8(moreSettings);
 }
 
+// A wall port opened at start, the video matrix on the same port with linkage
+// on, 150 ms between matrix commands: a whole-wall execute is a plan of
+// well over a second, long enough to show its progress.
+QString pacedLinkage(const QStringList& extra)
+{
+    return QStringLiteral("[config]\r\nNET连接=0\r\nrow=3\r\ncol=3\r\n[setting]\r\ncom port=%1\r\n"
+                          "auto open port=1\r\n矩阵联动=1\r\nauto open port A=1\r\ncom port A=%1\r\nvideomux=7\r\n"
+                          "mux_delay2=150\r\n")
+        .arg(positionOf(kWallPort, extra));
+}
+
+void executeWholeWall(MainWindow& main)
+{
+    main.grid()->select(Selection{1, 1, 3, 3});
+    auto* signal = main.findChild<QComboBox*>(QStringLiteral("ComboBox4"));
+    signal->setCurrentIndex(signal->findText(QStringLiteral("VIDEO")));
+    main.findChild<QPushButton*>(QStringLiteral("BitBtn3"))->click();
+}
+
+QString logText(const MainWindow& main)
+{
+    return main.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))->toPlainText();
+}
+
 QString simulator()
 {
     return QStringLiteral(QV_BIN_DIR "/quorvane-wallsim");
@@ -88,6 +115,11 @@ private Q_SLOTS:
     void closingSendsSwitchOffBeforeWriting();
     void exitSendsAndWritesNothing();
     void lostLineStopsTheQueue();
+    void consoleBytesWaitForTheActionUnderWay();
+    void closingTheLinkStopsWhatIsUnderWay();
+    void stopSaysHowFarTheActionGot();
+    void closingTheWindowLetsThePlanFinishAndDropsTheQueue();
+    void closingSequenceRunsOnceWithoutANetworkClient();
     void executeReachesTheSimulatorAndTheMatrix();
     void realProgramPowersTheSimulatedWallOn();
 };
@@ -165,6 +197,114 @@ void TestGuiLink::lostLineStopsTheQueue()
     QCOMPARE(w.writes().size(), sent);
     QCOMPARE(w.notifier.boxes.size(), 1);  // reported once
     QVERIFY(main.findChild<QPushButton*>(QStringLiteral("BitBtn1"))->isEnabled());
+}
+
+void TestGuiLink::consoleBytesWaitForTheActionUnderWay()
+{
+    const QStringList extra{kWallPort};
+    ScratchConfig cfg(pacedLinkage(extra));
+    WithFakes w(cfg, extra);
+    MainWindow& main = w.program->mainWindow();
+    main.show();
+    QTRY_VERIFY(!w.program->sequencer().isBusy());
+    executeWholeWall(main);
+    QTRY_VERIFY(w.writes().size() >= 3);
+    ConsoleWindow& console = w.program->console();
+    console.findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(QStringLiteral("D5 11 33 20 02 AA"));
+    console.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!w.program->sequencer().isBusy(), 5000);
+    const QStringList writes = w.writes();
+    QCOMPARE(writes.size(), 1 + 1 + 9 + 1);  // power-on, the unit frame, nine matrix commands, the typed bytes
+    QCOMPARE(writes.back(), QStringLiteral("write ttyQVWALL D5 11 33 20 02 AA"));
+}
+
+void TestGuiLink::closingTheLinkStopsWhatIsUnderWay()
+{
+    const QStringList extra{kWallPort};
+    ScratchConfig cfg(pacedLinkage(extra));
+    WithFakes w(cfg, extra);
+    MainWindow& main = w.program->mainWindow();
+    main.show();
+    QTRY_VERIFY(!w.program->sequencer().isBusy());
+    w.program->state().superAdministrator = true;
+    executeWholeWall(main);
+    main.findChild<QPushButton*>(QStringLiteral("BitBtn5"))->click();  // queued behind it
+    QTRY_VERIFY(w.writes().size() >= 4);
+    main.findChild<QPushButton*>(QStringLiteral("BitBtn2"))->click();
+    QVERIFY(!w.program->sequencer().isBusy());
+    const int sent = int(w.writes().size());
+    // Reopened at once: nothing of the old action may follow on the new link.
+    main.findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
+    QTest::qWait(300);
+    QCOMPARE(w.writes().size(), sent);
+    const QString matrixSent = QString::number(sent - 2);
+    QVERIFY2(logText(main).contains(QStringLiteral("连接已关闭，发送已停止：屏幕命令已发送 1/1 条，矩阵命令 %1/9 条；1 个排队的操作已取消")
+                                        .arg(matrixSent)),
+             qPrintable(logText(main)));
+}
+
+void TestGuiLink::stopSaysHowFarTheActionGot()
+{
+    const QStringList extra{kWallPort};
+    ScratchConfig cfg(pacedLinkage(extra));
+    WithFakes w(cfg, extra);
+    MainWindow& main = w.program->mainWindow();
+    main.show();
+    QTRY_VERIFY(!w.program->sequencer().isBusy());
+    w.program->state().language = 1;  // run-time texts follow the language of the moment
+    executeWholeWall(main);
+    auto* text = main.findChild<QLabel*>(QStringLiteral("PlanProgressText"));
+    QTRY_VERIFY(text->isVisible());
+    QVERIFY2(text->text().contains(QStringLiteral("s elapsed, about ")), qPrintable(text->text()));
+    auto* stop = main.findChild<QPushButton*>(QStringLiteral("PlanStop"));
+    QCOMPARE(stop->text(), QStringLiteral("Stop"));
+    QTRY_VERIFY(w.writes().size() >= 4);
+    stop->click();
+    const int matrixSent = int(w.writes().size()) - 2;
+    const QString summary = QStringLiteral("Stopped: 1 of 1 wall commands sent, %1 of 9 matrix commands").arg(matrixSent);
+    QCOMPARE(text->text(), summary);
+    QVERIFY(text->isVisible());
+    QVERIFY(!stop->isVisible());
+    QVERIFY(logText(main).contains(summary));
+}
+
+void TestGuiLink::closingTheWindowLetsThePlanFinishAndDropsTheQueue()
+{
+    const QStringList extra{kWallPort};
+    ScratchConfig cfg(pacedLinkage(extra));
+    WithFakes w(cfg, extra);
+    MainWindow& main = w.program->mainWindow();
+    main.show();
+    QTRY_VERIFY(!w.program->sequencer().isBusy());
+    executeWholeWall(main);
+    const QByteArray before = cfg.bytes();  // after the execute's own save
+    main.findChild<QPushButton*>(QStringLiteral("BitBtn6"))->click();  // queued behind it
+    QTRY_VERIFY(w.writes().size() >= 3);
+    QSignalSpy done(&main, &MainWindow::closingFinished);
+    main.close();
+    QVERIFY(main.findChild<QPushButton*>(QStringLiteral("PlanStop"))->isEnabled());
+    QCOMPARE(cfg.bytes(), before);  // the closing sequence waits for the action under way
+    QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, 5000);
+    const QStringList writes = w.writes();
+    QCOMPARE(writes.size(), 1 + 1 + 9);  // the execute went out whole; the queued power-off did not
+    QVERIFY(!writes.contains(QStringLiteral("write ttyQVWALL D5 11 33 10 00 AA")));
+    QVERIFY(cfg.bytes() != before);
+}
+
+void TestGuiLink::closingSequenceRunsOnceWithoutANetworkClient()
+{
+    // The network link chosen and never opened: the switch-off frame has nowhere to go.
+    ScratchConfig cfg(QStringLiteral("[setting]\r\nauto close screen=1\r\n"));
+    WithFakes w(cfg, {});
+    MainWindow& main = w.program->mainWindow();
+    main.show();
+    QSignalSpy done(&main, &MainWindow::closingFinished);
+    main.close();
+    QTRY_COMPARE(done.size(), 1);
+    QTest::qWait(100);
+    QCOMPARE(done.size(), 1);  // the settings were written once
+    QVERIFY(w.writes().isEmpty());
+    QCOMPARE(w.notifier.boxes.size(), 0);
 }
 
 void TestGuiLink::executeReachesTheSimulatorAndTheMatrix()

@@ -84,6 +84,7 @@ private Q_SLOTS:
     void accessCodeFromSettings();
     void consoleSendsTypedBytes();
     void linkageBoxDrivesTheChannelControls();
+    void controlsKeepTheirPlacesWhenOthersAppear();
 };
 
 void TestMainWindow::titleFollowsLanguage_data()
@@ -412,6 +413,26 @@ void TestMainWindow::linkageBoxDrivesTheChannelControls()
     QTest::mouseClick(linkage, Qt::LeftButton);
     QVERIFY(!channel->isEnabled());
     QVERIFY(!group->isVisible());
+}
+
+void TestMainWindow::controlsKeepTheirPlacesWhenOthersAppear()
+{
+    ScratchConfig cfg(QStringLiteral("[setting]\r\n矩阵联动=0\r\n"));
+    Running r(cfg);
+    QVERIFY(QTest::qWaitForWindowExposed(&r.main()));
+    auto* execute = r.find<QWidget>(r.main(), "BitBtn3");
+    auto* grid = r.main().grid();
+    const auto placeOf = [&](QWidget* w) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        return QRect(w->mapTo(&r.main(), QPoint(0, 0)), w->size());
+    };
+    const QRect executeBefore = placeOf(execute);
+    const QRect gridBefore = placeOf(grid);
+    QTest::mouseClick(r.find<QCheckBox>(r.main(), "CheckBox3"), Qt::LeftButton);  // shows "矩阵型号"
+    QCOMPARE(placeOf(execute), executeBefore);
+    r.find<QAction>(r.main(), "N11")->trigger();  // shows the DIP legend
+    QVERIFY(r.find<QLabel>(r.main(), "Label35")->isVisible());
+    QCOMPARE(placeOf(grid), gridBefore);
 }
 
 QTEST_MAIN(TestMainWindow)

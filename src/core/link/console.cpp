@@ -27,4 +27,12 @@ QString receivedLine(const QByteArray& block, bool hexView)
     return prefix + decodeUtf8OrGbk(text);
 }
 
+Plan consolePlan(const QByteArray& bytes)
+{
+    Plan plan;
+    if (!bytes.isEmpty())
+        plan.write(PortId::Wall, bytes);
+    return plan;
+}
+
 }  // namespace qv

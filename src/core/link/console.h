@@ -1,5 +1,7 @@
 #pragma once
 
+#include "plan/plan.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -14,6 +16,11 @@ struct ConsoleCommand {
 };
 inline constexpr int kConsoleMaxBytes = 51;
 ConsoleCommand parseConsoleCommand(const QString& typed);
+
+// Typed bytes go to the wall's serial port as one block, with no pause and no
+// echo, whatever link is chosen; as a plan, so they never land between the
+// paced frames of an action under way.
+Plan consolePlan(const QByteArray& bytes);
 
 // The feedback line of one received block: as text up to the first zero
 // byte, or as hexadecimal digits (at most the first 101 bytes).

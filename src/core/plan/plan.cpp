@@ -83,6 +83,21 @@ int Plan::writeCount() const
     return n;
 }
 
+PlanTally tally(const Plan& plan, int stepsTaken)
+{
+    PlanTally t;
+    const auto& steps = plan.steps();
+    for (qsizetype k = 0; k < steps.size(); ++k) {
+        if (steps[k].kind != Step::Kind::Write)
+            continue;
+        const bool matrix = steps[k].port == PortId::Video || steps[k].port == PortId::RgbDvi;
+        const bool done = k < stepsTaken;
+        (matrix ? t.matrixTotal : t.wallTotal) += 1;
+        (matrix ? t.matrixDone : t.wallDone) += done ? 1 : 0;
+    }
+    return t;
+}
+
 QString hexSpaced(const QByteArray& bytes)
 {
     return QString::fromLatin1(bytes.toHex(' ').toUpper());

@@ -51,6 +51,15 @@ private:
 
 QString formatStep(const Step& step);
 
+// What of a plan has gone out: its writes to the wall (serial or network) and
+// to the matrix ports, counted up to a step and in all.
+struct PlanTally {
+    int wallDone = 0, wallTotal = 0;
+    int matrixDone = 0, matrixTotal = 0;
+    bool operator==(const PlanTally&) const = default;
+};
+PlanTally tally(const Plan& plan, int stepsTaken);
+
 // "D5 11 FF" (upper case, one blank between bytes).
 QString hexSpaced(const QByteArray& bytes);
 

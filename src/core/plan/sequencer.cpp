@@ -117,7 +117,7 @@ void Sequencer::runSteps()
                 index_ = total;
             break;
         case Step::Kind::Pause:
-            Q_EMIT progress(index_, total, msAfter_.value(index_ - 1));
+            Q_EMIT progress(index_, total, msAfter_.value(index_ - 1), msAfter_.value(0));
             if (!busy_)
                 break;
             pauseStartNs_ = clock_.nsecsElapsed();

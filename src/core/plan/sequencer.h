@@ -48,14 +48,17 @@ public:
     // Queued or playing.
     bool isPending(PlanId id) const;
     PlanId currentPlan() const { return busy_ ? currentId_ : 0; }
+    // The plan under way and how many of its steps have been taken (empty and 0 when idle).
+    const Plan& playing() const { return current_; }
+    int stepsTaken() const { return busy_ ? index_ : 0; }
 
 Q_SIGNALS:
     void logLine(const QString& text);
     void planStopped(const QString& message);  // a Stop step was reached
     void stepStarted(const qv::Step& step);
     // Reported at every pause of a plan that has any: steps done, steps in all,
-    // nominal milliseconds still to wait.
-    void progress(int done, int total, qint64 msLeft);
+    // nominal milliseconds still to wait, nominal milliseconds of the whole plan.
+    void progress(int done, int total, qint64 msLeft, qint64 msTotal);
     void planFinished();
     void planStarted(qv::PlanId id);
     // Every enqueued plan ends exactly once, in one of the three ways.

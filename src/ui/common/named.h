@@ -25,4 +25,13 @@ inline QComboBox* makeEditable(QComboBox* box)
     return box;
 }
 
+// A control that comes and goes without moving its neighbours: hidden, it
+// keeps its place in the layout.
+inline void keepPlaceWhenHidden(QWidget* w)
+{
+    QSizePolicy p = w->sizePolicy();
+    p.setRetainSizeWhenHidden(true);
+    w->setSizePolicy(p);
+}
+
 }  // namespace qv::ui

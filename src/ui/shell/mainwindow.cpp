@@ -1,11 +1,13 @@
 #include "shell/mainwindow.h"
 
+#include "common/named.h"
 #include "common/notifier.h"
 #include "config/appstate.h"
 #include "config/configstore.h"
 #include "config/systemconfigdialog.h"
 #include "link/commsettings.h"
 #include "link/commsettingsdialog.h"
+#include "link/console.h"
 #include "link/consolewindow.h"
 #include "link/linkcontroller.h"
 #include "link/senders.h"
@@ -15,6 +17,7 @@
 #include "plan/sequencer.h"
 #include "shell/aboutdialog.h"
 #include "shell/pagehost.h"
+#include "shell/planprogress.h"
 #include "shell/rightspolicy.h"
 #include "shell/shellcontext.h"
 #include "wall/channelnamedialog.h"
@@ -33,7 +36,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
@@ -82,6 +84,7 @@ MainWindow::MainWindow(MainWindowDeps d, QWidget* parent)
     dipLegend_ = new QLabel(QStringLiteral("↓数字1代表拨码ON，0代表OFF"), left);
     dipLegend_->setObjectName(QStringLiteral("Label35"));
     dipLegend_->hide();
+    keepPlaceWhenHidden(dipLegend_);  // the hints must not move the grid
     leftLayout->addWidget(dipLegend_);
     panel1_ = new QWidget(left);
     panel1_->setObjectName(QStringLiteral("Panel1"));
@@ -185,27 +188,13 @@ MainWindow::MainWindow(MainWindowDeps d, QWidget* parent)
     connect(&link_, &LinkController::errorMessage, this,
             [this](const QString& caption, const QString& text) { notifier_.error(this, caption, text); });
     // A line that went away takes the rest of what was queued with it.
-    connect(&link_, &LinkController::lost, this, [this] { sequencer_.stop(); });
+    connect(&link_, &LinkController::lost, this, [this] { progress_->stopPlans(PlanProgress::StopReason::LinkLost); });
     connect(&link_, &LinkController::received, this, [this](PortId, const QByteArray& block) {
         if (console_)
             console_->addReceivedBlock(block);
     });
     connect(&sequencer_, &Sequencer::logLine, this, &MainWindow::addLogLine);
-    connect(&sequencer_, &Sequencer::progress, this, [this](int done, int total, qint64 msLeft) {
-        if (msLeft < 1000 && progress_->isHidden())
-            return;  // short plans pass without a flicker
-        progress_->setRange(0, total);
-        progress_->setValue(done);
-        progress_->setFormat(state_.language == 0 ? QStringLiteral("%1/%2 步，剩余 %3 秒").arg(done).arg(total).arg((msLeft + 999) / 1000)
-                                                  : QStringLiteral("step %1 of %2, %3 s left").arg(done).arg(total).arg((msLeft + 999) / 1000));
-        progress_->show();
-        stopPlan_->show();
-    });
-    connect(&sequencer_, &Sequencer::idle, this, [this] {
-        progress_->hide();
-        stopPlan_->hide();
-    });
-    connect(stopPlan_, &QPushButton::clicked, this, [this] { sequencer_.stop(); });
+    connect(progress_, &PlanProgress::logLine, this, &MainWindow::addLogLine);
     connect(&sequencer_, &Sequencer::planStopped, this,
             [this](const QString& message) { notifier_.error(this, errorCaption(), message); });
 }
@@ -317,7 +306,7 @@ void MainWindow::attachWindows(CommSettingsDialog* comm, SystemConfigDialog* sys
         });
     }
     if (console_)
-        connect(console_, &ConsoleWindow::sendToWallPort, this, [this](const QByteArray& b) { link_.writeWallPort(b); });
+        connect(console_, &ConsoleWindow::sendToWallPort, this, [this](const QByteArray& b) { play(consolePlan(b)); });
 }
 
 LinkSettings MainWindow::linkSettings() const
@@ -335,9 +324,9 @@ void MainWindow::addLogLine(const QString& line)
     log_->appendPlainText(line);
 }
 
-void MainWindow::play(const Plan& plan)
+PlanId MainWindow::play(const Plan& plan)
 {
-    sequencer_.enqueue(plan);
+    return sequencer_.enqueue(plan);
 }
 
 void MainWindow::sendToSelection(int command, int value)
@@ -531,6 +520,8 @@ void MainWindow::openLink()
 
 void MainWindow::closeLink()
 {
+    // Nothing queued for the wall may go out later, on this link or on one opened meanwhile.
+    progress_->stopPlans(PlanProgress::StopReason::LinkClosed);
     link_.configure(linkSettings());
     link_.close();
 }
@@ -674,7 +665,29 @@ void MainWindow::closeEvent(QCloseEvent* event)
     if (closing_)
         return;
     closing_ = true;
-    sequencer_.stop();  // the operator is leaving: what was queued is not sent
+    // What waits is not sent; the action under way finishes (its stop button
+    // stays usable), then the closing sequence runs.
+    sequencer_.dropQueued();
+    afterPlan(sequencer_.currentPlan(), [this] { switchOffAndFinish(); });
+}
+
+void MainWindow::afterPlan(PlanId id, std::function<void()> then)
+{
+    if (id == 0 || !sequencer_.isPending(id)) {
+        then();
+        return;
+    }
+    auto* waiting = new QObject(this);
+    connect(&sequencer_, &Sequencer::planEnded, waiting, [waiting, id, then = std::move(then)](PlanId ended, PlanOutcome) {
+        if (ended != id)
+            return;
+        waiting->deleteLater();
+        then();
+    });
+}
+
+void MainWindow::switchOffAndFinish()
+{
     if (!comm_.autoClose) {
         finishClosing();
         return;
@@ -682,16 +695,10 @@ void MainWindow::closeEvent(QCloseEvent* event)
     // The switch-off frame leaves, with its pauses, before anything is written.
     Plan plan;
     sendSixBytes(plan, link_.wallLink(state_.superAdministrator), unitFrame(kWholeWall, cmd::Power, 0));
-    connect(&sequencer_, &Sequencer::idle, this, [this] {
+    afterPlan(play(plan), [this] {
         link_.close();
         finishClosing();
-    }, Qt::SingleShotConnection);
-    play(plan);
-    if (!sequencer_.isBusy()) {  // nothing to wait for (dropped without a network client)
-        disconnect(&sequencer_, &Sequencer::idle, this, nullptr);
-        link_.close();
-        finishClosing();
-    }
+    });
 }
 
 void MainWindow::finishClosing()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/frames.h"
+#include "plan/sequencer.h"
 #include "wall/loopthrough.h"
 #include "wall/signalcodes.h"
 #include "wall/unitmodels.h"
@@ -20,7 +21,6 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
-class QProgressBar;
 class QPushButton;
 class QTabWidget;
 
@@ -29,7 +29,6 @@ class ConfigStore;
 class LinkController;
 class Plan;
 struct LinkSettings;
-class Sequencer;
 struct AppState;
 struct CommSettings;
 namespace matrix {
@@ -43,6 +42,7 @@ namespace qv::ui {
 class AboutDialog;
 class ChannelNameDialog;
 class PageHost;
+class PlanProgress;
 class RightsPolicy;
 struct ShellContext;
 class CommSettingsDialog;
@@ -95,7 +95,7 @@ public:
     // What pages and secondary windows are handed.
     ShellContext& context() const { return *context_; }
     // Plays a plan after whatever is already queued.
-    void play(const Plan& plan);
+    PlanId play(const Plan& plan);
     // A unit command to the selection, with the shared addressing flags.
     void sendToSelection(int command, int value);
 
@@ -158,6 +158,9 @@ private:
     void loadChannelNames();
     void sendPowerOnWhenReady();
     void finishClosing();
+    void switchOffAndFinish();
+    // Runs `then` once the plan has ended (at once when it is not pending).
+    void afterPlan(PlanId id, std::function<void()> then);
     QPixmap loadLogo(const QString& pictureName) const;
     LinkSettings linkSettings() const;
     QString systemDialogName() const;
@@ -276,8 +279,7 @@ private:
     QPlainTextEdit* log_ = nullptr;
     QPushButton* clearLog_ = nullptr;
     QLabel* status_[3] = {};
-    QProgressBar* progress_ = nullptr;   // a long plan under way
-    QPushButton* stopPlan_ = nullptr;
+    PlanProgress* progress_ = nullptr;   // a long plan under way
 };
 
 }  // namespace qv::ui

@@ -5,6 +5,7 @@
 
 #include "shell/mainwindow.h"
 #include "shell/pagehost.h"
+#include "shell/planprogress.h"
 
 #include "wall/wallgridwidget.h"
 
@@ -20,7 +21,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
@@ -80,6 +80,7 @@ void MainWindow::buildRightPanel()
     matrixModelGroup_ = named(new QGroupBox(QStringLiteral("矩阵型号"), panel4_), "GroupBox3");
     matrixModel_ = named(new QLabel(QStringLiteral(" "), matrixModelGroup_), "Label7");
     (new QVBoxLayout(matrixModelGroup_))->addWidget(matrixModel_);
+    keepPlaceWhenHidden(matrixModelGroup_);  // "矩阵联动" must not move "执行"
     layout->addWidget(matrixModelGroup_);
 
     auto* source = new QGridLayout;
@@ -271,15 +272,9 @@ void MainWindow::buildStatusBar()
         statusBar()->addWidget(status_[k], k == 0 ? 1 : 0);
     }
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
-    // Shown only while a plan with pauses plays; the operator can stop it between frames.
-    progress_ = named(new QProgressBar, "PlanProgress");
-    progress_->setMaximumWidth(220);
-    progress_->setTextVisible(true);
-    progress_->hide();
-    stopPlan_ = named(new QPushButton(QStringLiteral("停止")), "PlanStop");
-    stopPlan_->hide();
+    // Shown only while a long plan plays; the operator can stop it between frames.
+    progress_ = new PlanProgress(sequencer_, state_);
     statusBar()->addPermanentWidget(progress_);
-    statusBar()->addPermanentWidget(stopPlan_);
 }
 
 }  // namespace qv::ui

@@ -138,6 +138,7 @@ void TestSequencer::progressCountsDownNominalTime()
     QCOMPARE(progress[0][1].toInt(), 6);
     QCOMPARE(progress[0][2].toLongLong(), 30);
     QCOMPARE(progress[2][2].toLongLong(), 10);
+    QCOMPARE(progress[2][3].toLongLong(), 30);
 }
 
 void TestSequencer::enqueueFromASignalHandler()
