@@ -138,11 +138,11 @@ void TestCli::settingsNamesTheFileItRead()
 void TestCli::unreadableConfigIsAUsageError()
 {
     const ScratchConfig cfg(QStringLiteral("[config]\r\nrow=7\r\n"));
-    QVERIFY(QFile::setPermissions(cfg.path(), QFileDevice::WriteOwner));
-    if (QFile probe(cfg.path()); probe.open(QIODevice::ReadOnly))
-        QSKIP("this user reads files whatever their permissions (root)");
-    compareUsageError({QStringLiteral("--config"), cfg.path(), QStringLiteral("settings")},
-                      QStringLiteral("--config %1 cannot be read: ").arg(cfg.path()));
+    const QString path = cfg.unreadablePath();
+    if (path.isEmpty())
+        QSKIP("no file here that this user cannot read");
+    compareUsageError({QStringLiteral("--config"), path, QStringLiteral("settings")},
+                      QStringLiteral("--config %1 cannot be read: ").arg(path));
 }
 
 void TestCli::versionIsTheProjects()

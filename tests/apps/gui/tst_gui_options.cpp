@@ -2,6 +2,7 @@
 // can be reached: help, version and a wrong --config are answered before Qt
 // looks for one.
 
+#include "scratchconfig.h"
 #include "version.h"
 
 #include <QProcess>
@@ -33,7 +34,7 @@ private Q_SLOTS:
 
 void TestGuiOptions::answeredWithoutADisplay_data()
 {
-    // %1 is an empty scratch folder.
+    // %1 is a scratch folder, %2 a file that cannot be read.
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("status");  // -1: Qt gives up without a display
     QTest::addColumn<QString>("out");
@@ -45,6 +46,8 @@ void TestGuiOptions::answeredWithoutADisplay_data()
                              << QStringLiteral("quorvane %1\n").arg(QLatin1String(qv::kProgramVersion)) << "";
     QTest::newRow("--config naming a folder") << QStringList{"--config", "%1"} << 2 << ""
                                               << "quorvane: --config %1 is a folder, not a file\n";
+    QTest::newRow("--config naming an unreadable file") << QStringList{"--config", "%2"} << 2 << ""
+                                                        << "quorvane: --config %2 cannot be read: ";
     // -reverse holds a 'v': read as bundled short options it would print the version.
     QTest::newRow("Qt's own options are not ours") << QStringList{"-reverse", "-platform", "xcb", "--config=%1"} << 2
                                                    << "" << "quorvane: --config %1 is a folder, not a file\n";
@@ -58,9 +61,15 @@ void TestGuiOptions::answeredWithoutADisplay()
     QFETCH(int, status);
     QFETCH(QString, out);
     QFETCH(QString, err);
-    QTemporaryDir dir;
+    const qv::test::ScratchConfig scratch(QByteArray("[config]\n"));
+    const QString unreadable = scratch.unreadablePath();
+    if (args.contains(QStringLiteral("%2")) && unreadable.isEmpty())
+        QSKIP("no file here that this user cannot read");
+    auto fill = [&](QString text) {
+        return text.replace(QStringLiteral("%1"), scratch.dir.path()).replace(QStringLiteral("%2"), unreadable);
+    };
     for (QString& a : args)
-        a.replace(QStringLiteral("%1"), dir.path());
+        a = fill(a);
     QProcess p;
     p.setProcessEnvironment(withoutDisplay());
     p.start(kProgram, args);
@@ -79,7 +88,10 @@ void TestGuiOptions::answeredWithoutADisplay()
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
     QCOMPARE(p.exitCode(), status);
     QVERIFY2(stdOut.contains(out), qPrintable(stdOut));
-    QCOMPARE(stdErr, err.replace(QStringLiteral("%1"), dir.path()));
+    if (err.isEmpty())
+        QCOMPARE(stdErr, QString());
+    else
+        QVERIFY2(stdErr.startsWith(fill(err)), qPrintable(stdErr));
 }
 
 void TestGuiOptions::missingConfigStartsWithTheDefaults()

@@ -1,4 +1,5 @@
 #include "config/configlocation.h"
+#include "scratchconfig.h"
 
 #include <QDir>
 #include <QFile>
@@ -129,7 +130,7 @@ void TestConfigLocation::configFileStates_data()
     QTest::newRow("an empty file") << "empty.ini" << QByteArray("") << false << false << ConfigFileState::Readable;
     QTest::newRow("nothing") << "absent.ini" << QByteArray() << false << false << ConfigFileState::Missing;
     QTest::newRow("a folder") << "cfg.d" << QByteArray() << true << false << ConfigFileState::Folder;
-    QTest::newRow("no read permission") << "locked.ini" << QByteArray("[config]\n") << false << true
+    QTest::newRow("no read permission") << "cfg.ini" << QByteArray("[config]\n") << false << true
                                         << ConfigFileState::Unreadable;
 }
 
@@ -140,8 +141,9 @@ void TestConfigLocation::configFileStates()
     QFETCH(bool, folder);
     QFETCH(bool, locked);
     QFETCH(ConfigFileState, state);
-    QTemporaryDir dir;
-    const QString path = dir.filePath(name);
+    qv::test::ScratchConfig scratch;
+    const QTemporaryDir& dir = scratch.dir;
+    QString path = dir.filePath(name);
     if (folder)
         QVERIFY(QDir(dir.path()).mkdir(name));
     if (!content.isNull()) {
@@ -150,10 +152,9 @@ void TestConfigLocation::configFileStates()
         f.write(content);
     }
     if (locked) {
-        QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
-        QFile probe(path);
-        if (probe.open(QIODevice::ReadOnly))
-            QSKIP("this user reads files whatever their permissions (root)");
+        path = scratch.unreadablePath();
+        if (path.isEmpty())
+            QSKIP("no file here that this user cannot read");
     }
     const ConfigFileCheck check = checkConfigFile(path);
     QCOMPARE(check.state, state);
