@@ -4,7 +4,7 @@
 // monotonic clock, independent of the sender's event loop: one on TCP
 // loopback, one on the master side of a pseudo-terminal.
 
-#include "sim/rawpty.h"
+#include "posix/rawpty.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -117,7 +117,7 @@ public:
     explicit PtyFrameReceiver(int frameSize)
         : FrameStamper(frameSize)
     {
-        const qv::sim::RawPty pty = qv::sim::openRawPty();
+        const qv::posix::RawPty pty = qv::posix::openRawPty();
         master_ = pty.master;
         slave_ = pty.slave;
         path_ = pty.path.toStdString();

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: a warnings-as-errors build with all
-# tests, the same tests again under AddressSanitizer and UBSan, and bounded
-# fuzzing runs of the cfg.ini reader and of the wall-line decoder.
+# tests, its Debian package unpacked and tried, the same tests again under
+# AddressSanitizer and UBSan, and bounded fuzzing runs of the cfg.ini reader
+# and of the wall-line decoder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
@@ -15,6 +16,9 @@ echo "== build and test"
 cmake -S . -B build/release -G Ninja -DQV_WERROR=ON
 cmake --build build/release -j"$jobs"
 ctest --test-dir build/release --output-on-failure -j"$jobs"
+
+echo "== package"
+bash scripts/check_package.sh build/release
 
 echo "== build and test with AddressSanitizer and UBSan"
 cmake -S . -B build/asan -G Ninja -DQV_WERROR=ON -DQV_SANITIZE=ON -DQV_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug

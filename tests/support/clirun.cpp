@@ -7,12 +7,31 @@
 
 namespace qv::test {
 
-CliResult runCli(const QStringList& args)
+QStringList CliResult::outLines() const
+{
+    QStringList lines;
+    for (const QString& line : out.split(u'\n', Qt::SkipEmptyParts)) {
+        if (!line.startsWith(u'#'))
+            lines << line;
+    }
+    return lines;
+}
+
+ConfigEnvironment emptyConfigEnvironment()
+{
+    ConfigEnvironment env;
+    env.executableDir = QStringLiteral("/nonexistent/quorvane-test");
+    env.exists = [](const QString&) { return false; };
+    env.writable = [](const QString&) { return false; };
+    return env;
+}
+
+CliResult runCli(const QStringList& args, const ConfigEnvironment& env)
 {
     CliResult r;
     QTextStream out(&r.out);
     QTextStream err(&r.err);
-    r.status = cli::run(args, out, err);
+    r.status = cli::run(args, out, err, env);
     return r;
 }
 

@@ -2,6 +2,8 @@
 
 // Runs quorvane-cli's commands in this process and keeps what they print.
 
+#include "config/configlocation.h"
+
 #include <QStringList>
 
 namespace qv::test {
@@ -10,11 +12,17 @@ struct CliResult {
     int status = 0;
     QString out;
     QString err;
-    QStringList outLines() const { return out.split(u'\n', Qt::SkipEmptyParts); }
+    // Standard output without the comment lines (`settings` names its file in one).
+    QStringList outLines() const;
     QStringList errLines() const { return err.split(u'\n', Qt::SkipEmptyParts); }
 };
 
-CliResult runCli(const QStringList& args);
+// A program folder that holds no cfg.ini and cannot be written, and no home:
+// without --config every command sees the defaults, whatever lies beside the
+// test's own executable.
+ConfigEnvironment emptyConfigEnvironment();
+
+CliResult runCli(const QStringList& args, const ConfigEnvironment& env = emptyConfigEnvironment());
 
 // Runs a command that prints a plan: no error, status 0, these lines.
 void comparePlan(const QStringList& args, const QStringList& expected);

@@ -1,6 +1,6 @@
 #include "pseudoterminal.h"
 
-#include "sim/rawpty.h"
+#include "posix/rawpty.h"
 
 #include <QElapsedTimer>
 
@@ -12,7 +12,7 @@ namespace qv::test {
 
 PseudoTerminal::PseudoTerminal()
 {
-    const sim::RawPty pty = sim::openRawPty();
+    const posix::RawPty pty = posix::openRawPty();
     master_ = pty.master;
     slave_ = pty.slave;
     slavePath_ = pty.path;

@@ -25,6 +25,19 @@ struct ScratchConfig {
         QFile f(path());
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
+    // A file this process cannot open for reading: the cfg.ini without read
+    // permission, or for root, who reads that anyway, a write-only kernel
+    // setting. Empty when there is neither.
+    QString unreadablePath() const
+    {
+        QFile::setPermissions(path(), QFileDevice::WriteOwner);
+        for (const QString& candidate : {path(), QStringLiteral("/proc/sys/vm/drop_caches")}) {
+            QFile f(candidate);
+            if (f.exists() && !f.open(QIODevice::ReadOnly))
+                return candidate;
+        }
+        return {};
+    }
 };
 
 }  // namespace qv::test

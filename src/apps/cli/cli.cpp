@@ -1,5 +1,7 @@
 #include "cli.h"
 
+#include "version.h"
+
 #include <cstdio>
 
 namespace qv::cli {
@@ -8,10 +10,13 @@ namespace {
 
 void printUsage(QTextStream& s)
 {
-    s << "usage: quorvane-cli [--config PATH] [--port NAME]... COMMAND ...\n\ncommands:\n";
+    s << "usage: quorvane-cli [--config PATH] [--port NAME]... COMMAND ...\n"
+         "       quorvane-cli --help | --version\n\ncommands:\n";
     for (const Command& c : commands())
         s << "  " << c.name << ' ' << c.synopsis << "\n      " << c.summary << '\n';
-    s << "\nWithout --config every setting takes its default. --port adds a serial port name the\n"
+    s << "\nWithout --config, cfg.ini is the program's: beside the executable in a copied program\n"
+         "folder, else $XDG_CONFIG_HOME/quorvane/cfg.ini (~/.config/quorvane); without a file every\n"
+         "setting takes its default. The file is never written. --port adds a serial port name the\n"
          "system does not list (also QUORVANE_EXTRA_PORTS, names separated by ':' or ',').\n";
 }
 
@@ -134,7 +139,7 @@ void printPlan(Context& ctx, const Plan& plan)
     ctx.out.flush();
 }
 
-int run(const QStringList& args, QTextStream& out, QTextStream& err)
+int run(const QStringList& args, QTextStream& out, QTextStream& err, const ConfigEnvironment& env)
 {
     QString configPath;
     QStringList extraPorts;
@@ -162,6 +167,9 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
                    || args[k] == QLatin1String("help")) {
             printUsage(out);
             return kExitOk;
+        } else if (args[k] == QLatin1String("--version")) {
+            out << "quorvane-cli " << kProgramVersion << '\n';
+            return kExitOk;
         } else {
             break;
         }
@@ -177,7 +185,27 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
         printUsage(err);
         return kExitUsage;
     }
-    ConfigStore config(configPath);
+    const ConfigLocation location = locateConfig(configPath, env);
+    if (!configPath.isEmpty()) {
+        const ConfigFileCheck check = checkConfigFile(location.path);
+        switch (check.state) {
+        case ConfigFileState::Readable:
+            break;
+        case ConfigFileState::Missing:
+            err << "quorvane-cli: warning: --config " << location.path << " does not exist; the defaults are used\n";
+            err.flush();
+            break;
+        case ConfigFileState::Folder:
+            err << "quorvane-cli: --config " << location.path << " is a folder, not a file\n";
+            printUsage(err);
+            return kExitUsage;
+        case ConfigFileState::Unreadable:
+            err << "quorvane-cli: --config " << location.path << " cannot be read: " << check.reason << '\n';
+            printUsage(err);
+            return kExitUsage;
+        }
+    }
+    ConfigStore config(location.path);
     Context ctx{config, out, err};
     ctx.extraPorts = extraPorts;
     const int status = command->run(ctx, args.mid(k + 1));
@@ -190,7 +218,7 @@ int run(const QStringList& args)
 {
     QTextStream out(stdout);
     QTextStream err(stderr);
-    return run(args, out, err);
+    return run(args, out, err, processConfigEnvironment());
 }
 
 }  // namespace qv::cli

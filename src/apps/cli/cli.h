@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/configlocation.h"
 #include "config/configstore.h"
 #include "link/frames.h"
 #include "link/senders.h"
@@ -41,9 +42,10 @@ struct Command {
 // The command table: one line per command in commands.cpp, one file per command.
 const std::vector<Command>& commands();
 
-// quorvane-cli [--config PATH] COMMAND ...; returns the exit status.
+// quorvane-cli [--config PATH] COMMAND ...; returns the exit status. Without
+// --config, cfg.ini is where `env` puts it (the window's rule).
 int run(const QStringList& args);
-int run(const QStringList& args, QTextStream& out, QTextStream& err);
+int run(const QStringList& args, QTextStream& out, QTextStream& err, const ConfigEnvironment& env);
 
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailure = 1;

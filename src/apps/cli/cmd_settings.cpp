@@ -17,6 +17,13 @@ int runSettings(Context& ctx, const QStringList& args)
     if (!args.isEmpty())
         return usageError(ctx, "settings", QStringLiteral("settings takes no arguments"));
     const ConfigStore& cfg = ctx.config;
+    // Which file this is; readers of the list skip lines starting with '#'.
+    if (cfg.fileExisted())
+        ctx.out << "# cfg.ini: " << cfg.path() << '\n';
+    else if (cfg.path().isEmpty())
+        ctx.out << "# cfg.ini: none, defaults\n";
+    else
+        ctx.out << "# cfg.ini: none, defaults (no file at " << cfg.path() << ")\n";
     auto line = [&](const QString& section, const QString& name, const QString& value) {
         const bool present = cfg.contains(section, name);
         ctx.out << section << '/' << name << '=' << shown(section, name, value, present) << '\n';

@@ -1,33 +1,107 @@
 // quorvane: the operator's window.
 
+#include "config/configlocation.h"
 #include "shell/mainwindow.h"
 #include "shell/program.h"
+#include "version.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QDir>
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kExitUsage = 2;
+
+void print(std::FILE* stream, const QString& text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fflush(stream);
+}
+
+// Checks a file named by --config; false when the program must not start.
+bool acceptConfigOption(const QString& path)
+{
+    const qv::ConfigFileCheck check = qv::checkConfigFile(path);
+    switch (check.state) {
+    case qv::ConfigFileState::Readable:
+        return true;
+    case qv::ConfigFileState::Missing:
+        print(stderr, QStringLiteral("quorvane: warning: --config %1 does not exist; the defaults are used "
+                                     "and the file is created at the first change\n").arg(path));
+        return true;
+    case qv::ConfigFileState::Folder:
+        print(stderr, QStringLiteral("quorvane: --config %1 is a folder, not a file\n").arg(path));
+        return false;
+    case qv::ConfigFileState::Unreadable:
+        print(stderr, QStringLiteral("quorvane: --config %1 cannot be read: %2\n").arg(path, check.reason));
+        return false;
+    }
+    return false;
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quorvane"));
     QCommandLineParser parser;
+    // Qt's own single-dash options (-platform, -reverse) must not read as bundles of ours.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(QStringLiteral("Operates an LCD video wall and its matrix switchers."));
-    parser.addHelpOption();
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
     const QCommandLineOption config(QStringLiteral("config"),
-                                    QStringLiteral("The configuration file (default: cfg.ini beside the program)."),
+                                    QStringLiteral("The configuration file (default: cfg.ini beside the program in a "
+                                                   "copied program folder, else ~/.config/quorvane/cfg.ini)."),
                                     QStringLiteral("PATH"));
     const QCommandLineOption port(QStringLiteral("port"),
                                   QStringLiteral("A serial port name the system does not list (repeatable)."),
                                   QStringLiteral("NAME"));
     parser.addOption(config);
     parser.addOption(port);
-    parser.process(app);
 
+    // Help, version and a wrong --config are answered before QApplication,
+    // which needs a display. Qt's own options are unknown here, so errors wait.
+    QStringList rawArguments;
+    for (int k = 0; k < argc; ++k)
+        rawArguments << QString::fromLocal8Bit(argv[k]);
+    parser.parse(rawArguments);
+    const bool helpAll = parser.isSet(QStringLiteral("help-all"));
+    if (parser.isSet(help) || helpAll) {
+        QString text = parser.helpText();
+        text.replace(0, text.indexOf(u'\n'), QStringLiteral("Usage: quorvane [options]"));
+        if (helpAll)
+            text += QStringLiteral("\nQt's own options are taken too, among them -platform NAME, -style NAME, "
+                                   "-reverse and -qwindowgeometry GEOMETRY.\n");
+        print(stdout, text);
+        return 0;
+    }
+    if (parser.isSet(version)) {
+        print(stdout, QStringLiteral("quorvane %1\n").arg(QLatin1String(qv::kProgramVersion)));
+        return 0;
+    }
+    const QString configOption = parser.value(config);
+    if (!configOption.isEmpty() && !acceptConfigOption(QFileInfo(configOption).absoluteFilePath()))
+        return kExitUsage;
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quorvane"));
+    QApplication::setApplicationVersion(QString::fromLatin1(qv::kProgramVersion));
+    QGuiApplication::setDesktopFileName(QStringLiteral("quorvane"));  // the taskbar finds the icon through it
+    if (!parser.parse(QApplication::arguments())) {
+        print(stderr, QStringLiteral("quorvane: %1\n").arg(parser.errorText()));
+        return kExitUsage;
+    }
+
+    const qv::ConfigLocation location = qv::locateConfig(configOption, qv::processConfigEnvironment());
+    if (location.path.isEmpty())
+        print(stderr, QStringLiteral("quorvane: warning: no folder for cfg.ini (HOME is not set); the defaults are "
+                                     "used and nothing is saved\n"));
     qv::ui::ProgramOptions options;
     options.executablePath = QApplication::applicationFilePath();
-    options.configPath = parser.isSet(config) ? QDir().absoluteFilePath(parser.value(config))
-                                              : QDir(QApplication::applicationDirPath()).filePath(QStringLiteral("cfg.ini"));
+    options.configPath = location.path;
     options.extraPorts = parser.values(port);
     qv::ui::Program program(options);
     QObject::connect(&program.mainWindow(), &qv::ui::MainWindow::exitRequested, &app, [] { QApplication::exit(0); });

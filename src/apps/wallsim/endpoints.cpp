@@ -1,6 +1,6 @@
 #include "endpoints.h"
 
-#include "sim/rawpty.h"
+#include "posix/rawpty.h"
 
 #include <QTcpSocket>
 
@@ -13,7 +13,7 @@ namespace qv::sim {
 PtyEndpoint::PtyEndpoint(QObject* parent)
     : Endpoint(parent)
 {
-    const RawPty pty = openRawPty();
+    const posix::RawPty pty = posix::openRawPty();
     if (pty.master < 0)
         return;
     master_ = pty.master;

@@ -3,6 +3,7 @@
 
 #include "endpoints.h"
 #include "simulator.h"
+#include "version.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -44,6 +45,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("quorvane-wallsim"));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(qv::kProgramVersion));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
@@ -52,6 +54,7 @@ int main(int argc, char** argv)
         "(\"listen wall tcp 127.0.0.1:4001\", \"listen wall pty /dev/pts/5\"), then \"ready\".\n"
         "Send SIGUSR1 (or press Enter when it runs in the foreground of a terminal) to print the wall's state."));
     parser.addHelpOption();
+    parser.addVersionOption();
     const QCommandLineOption tcp(QStringLiteral("tcp"), QStringLiteral("Listen for the wall link on HOST:PORT (port 0: any free port)."),
                                  QStringLiteral("HOST:PORT"));
     const QCommandLineOption pty(QStringLiteral("pty"), QStringLiteral("Make a pseudo-terminal for the wall link and print its path."));

@@ -1,6 +1,8 @@
 #include "config/configstore.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <cctype>
@@ -131,6 +133,8 @@ bool ConfigStore::flush()
         dirty_ = false;
         return true;
     }
+    // The per-user folder is made by the first write, not at start-up.
+    QDir().mkpath(QFileInfo(path_).absolutePath());
     QSaveFile file(path_);
     if (!file.open(QIODevice::WriteOnly)) {
         lastError_ = file.errorString();

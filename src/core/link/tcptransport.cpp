@@ -1,8 +1,10 @@
 #include "link/tcptransport.h"
 
+#ifdef Q_OS_LINUX
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
+#endif
 
 namespace qv {
 

@@ -1,7 +1,10 @@
 #include "cli.h"
 #include "clirun.h"
 #include "scratchconfig.h"
+#include "version.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSerialPortInfo>
 #include <QStringEncoder>
 #include <QTest>
@@ -10,12 +13,17 @@ using qv::test::compareUsageError;
 using qv::test::ScratchConfig;
 using qv::test::CliResult;
 using qv::test::runCli;
+using qv::test::emptyConfigEnvironment;
 
 class TestCli : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void settingsWithoutConfigGivesEveryDefault();
     void settingsReadsAGbkFileAndHidesSecrets();
+    void settingsNamesTheFileItRead_data();
+    void settingsNamesTheFileItRead();
+    void unreadableConfigIsAUsageError();
+    void versionIsTheProjects();
     void framePlans_data();
     void framePlans();
     void usageErrors_data();
@@ -85,6 +93,66 @@ void TestCli::settingsReadsAGbkFileAndHidesSecrets()
     QVERIFY(all.contains(QStringLiteral("AV-Matrix/5=0")));
 }
 
+void TestCli::settingsNamesTheFileItRead_data()
+{
+    // %1 is the scratch folder, which holds a cfg.ini with row=7.
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<QString>("warning");
+    QTest::addColumn<QString>("row");
+    QTest::newRow("--config") << "option" << "# cfg.ini: %1/cfg.ini" << "" << "7";
+    QTest::newRow("--config naming a missing file")
+        << "missing option" << "# cfg.ini: none, defaults (no file at %1/none.ini)"
+        << "quorvane-cli: warning: --config %1/none.ini does not exist; the defaults are used\n" << "3";
+    QTest::newRow("beside the program") << "beside" << "# cfg.ini: %1/cfg.ini" << "" << "7";
+    QTest::newRow("nowhere") << "nowhere" << "# cfg.ini: none, defaults (no file at /nonexistent/quorvane-test/cfg.ini)"
+                             << "" << "3";
+}
+
+void TestCli::settingsNamesTheFileItRead()
+{
+    QFETCH(QString, where);
+    QFETCH(QString, header);
+    QFETCH(QString, warning);
+    QFETCH(QString, row);
+    const ScratchConfig cfg(QStringLiteral("[config]\r\nrow=7\r\n"));
+    const QString folder = cfg.dir.path();
+    qv::ConfigEnvironment env = emptyConfigEnvironment();
+    QStringList args;
+    if (where == QLatin1String("option"))
+        args << QStringLiteral("--config") << cfg.path();
+    else if (where == QLatin1String("missing option"))
+        args << QStringLiteral("--config") << folder + QStringLiteral("/none.ini");
+    else if (where == QLatin1String("beside")) {
+        env.executableDir = folder;
+        env.exists = [](const QString& path) { return QFileInfo::exists(path); };
+    }
+    const CliResult r = runCli(args << QStringLiteral("settings"), env);
+    QCOMPARE(r.status, 0);
+    QCOMPARE(r.err, warning.replace(QStringLiteral("%1"), folder));
+    QCOMPARE(r.out.section(u'\n', 0, 0), header.replace(QStringLiteral("%1"), folder));
+    QCOMPARE(r.outLines().value(0), QStringLiteral("config/language=0"));
+    QVERIFY(r.outLines().contains(QStringLiteral("config/row=") + row));
+}
+
+void TestCli::unreadableConfigIsAUsageError()
+{
+    const ScratchConfig cfg(QStringLiteral("[config]\r\nrow=7\r\n"));
+    const QString path = cfg.unreadablePath();
+    if (path.isEmpty())
+        QSKIP("no file here that this user cannot read");
+    compareUsageError({QStringLiteral("--config"), path, QStringLiteral("settings")},
+                      QStringLiteral("--config %1 cannot be read: ").arg(path));
+}
+
+void TestCli::versionIsTheProjects()
+{
+    const CliResult r = runCli({QStringLiteral("--version")});
+    QCOMPARE(r.status, 0);
+    QCOMPARE(r.err, QString());
+    QCOMPARE(r.out, QStringLiteral("quorvane-cli %1\n").arg(QLatin1String(qv::kProgramVersion)));
+}
+
 void TestCli::framePlans_data()
 {
     QTest::addColumn<QStringList>("args");
@@ -126,6 +194,8 @@ void TestCli::usageErrors_data()
     QTest::newRow("no command") << QStringList{} << "no command given";
     QTest::newRow("unknown command") << QStringList{"fly"} << "unknown command fly";
     QTest::newRow("config without path") << QStringList{"--config"} << "option --config needs a value";
+    QTest::newRow("config naming a folder") << QStringList{"--config", QDir::tempPath(), "settings"}
+                                            << QStringLiteral("--config %1 is a folder, not a file").arg(QDir::tempPath());
     QTest::newRow("frame without selection") << QStringList{"frame", "0x20", "1"} << "--select is required";
     QTest::newRow("selection outside the wall") << QStringList{"frame", "--select", "0,1:2,2", "1", "1"}
                                                 << "bad selection '0,1:2,2'";

@@ -2,6 +2,7 @@
 // nothing it receives brings it down.
 
 #include "simprocess.h"
+#include "version.h"
 
 #include <QProcess>
 #include <QRandomGenerator>
@@ -63,6 +64,7 @@ private Q_SLOTS:
     void textLinesAndStateOnExit();
     void usageErrors_data();
     void usageErrors();
+    void versionIsTheProjects();
 };
 
 void TestWallSim::matrixPortsAreCaptured()
@@ -152,6 +154,16 @@ void TestWallSim::usageErrors()
     QCOMPARE(p.exitCode(), status);
     const QString err = QString::fromUtf8(p.readAllStandardError());
     QVERIFY2(err.contains(message), qPrintable(err));
+}
+
+void TestWallSim::versionIsTheProjects()
+{
+    QProcess p;
+    p.start(kSim, {QStringLiteral("--version")});
+    QVERIFY(p.waitForFinished(5000));
+    QCOMPARE(p.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()),
+             QStringLiteral("quorvane-wallsim %1\n").arg(QLatin1String(qv::kProgramVersion)));
 }
 
 QTEST_GUILESS_MAIN(TestWallSim)

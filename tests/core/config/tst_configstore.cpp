@@ -30,6 +30,7 @@ private Q_SLOTS:
     void integerText();
     void typedReads_data();
     void typedReads();
+    void missingFileGivesDefaultsAndFirstWriteCreatesIt_data();
     void missingFileGivesDefaultsAndFirstWriteCreatesIt();
     void everyWriteReachesTheFile();
     void batchWritesTheFileOnce();
@@ -109,10 +110,19 @@ void TestConfigStore::typedReads()
     QCOMPARE(store.readBool(s, k, true), asBool);
 }
 
+void TestConfigStore::missingFileGivesDefaultsAndFirstWriteCreatesIt_data()
+{
+    QTest::addColumn<QString>("relativePath");
+    QTest::newRow("in an existing folder") << "cfg.ini";
+    // A first start from an installed program: ~/.config/quorvane is not there yet.
+    QTest::newRow("in folders not made yet") << ".config/quorvane/cfg.ini";
+}
+
 void TestConfigStore::missingFileGivesDefaultsAndFirstWriteCreatesIt()
 {
+    QFETCH(QString, relativePath);
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("cfg.ini"));
+    const QString path = dir.filePath(relativePath);
     ConfigStore store(path);
     QVERIFY(!store.fileExisted());
     QCOMPARE(store.get(keys::Row), 3);
@@ -166,7 +176,9 @@ void TestConfigStore::batchWritesTheFileOnce()
 void TestConfigStore::failedWriteKeepsOldFileAndSaysWhy()
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("missing-folder/cfg.ini"));
+    // A file where the folder should be: no folder can be made, even by root.
+    writeFile(dir.filePath(QStringLiteral("not-a-folder")), "x");
+    const QString path = dir.filePath(QStringLiteral("not-a-folder/cfg.ini"));
     ConfigStore store(path);
     QVERIFY(!store.set(keys::Row, 4));
     QVERIFY(!store.lastError().isEmpty());

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace qv::sim {
+namespace qv::posix {
 
 // A pseudo-terminal in raw mode whose master side does not block, the stand-in
 // for a serial line. On failure both descriptors are -1 and the path is empty.
@@ -13,4 +13,4 @@ struct RawPty {
 };
 RawPty openRawPty();
 
-}  // namespace qv::sim
+}  // namespace qv::posix

@@ -1,10 +1,10 @@
-#include "sim/rawpty.h"
+#include "posix/rawpty.h"
 
 #include <fcntl.h>
 #include <pty.h>
 #include <termios.h>
 
-namespace qv::sim {
+namespace qv::posix {
 
 RawPty openRawPty()
 {
@@ -21,4 +21,4 @@ RawPty openRawPty()
     return pty;
 }
 
-}  // namespace qv::sim
+}  // namespace qv::posix
