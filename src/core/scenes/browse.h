@@ -6,10 +6,10 @@ namespace qv::scenes {
 
 // The texts of the matrix browse's edit boxes, read at every step.
 struct MatrixBrowseFields {
-    QString endInput;    // "矩阵输入终止端口"
-    QString interval;    // "切换间隔时间（S）", seconds
-    QString output;      // "矩阵输出端口"
     QString startInput;  // "矩阵输入起始端口"
+    QString endInput;    // "矩阵输入终止端口"
+    QString output;      // "矩阵输出端口"
+    QString interval;    // "切换间隔时间（S）", seconds
 };
 
 // The texts of the scene browse's edit boxes.

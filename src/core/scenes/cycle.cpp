@@ -78,7 +78,9 @@ SceneCycle::Step SceneCycle::tick(const SceneCycleFields& f, int currentSelectio
     const auto e = toIntOrStop(step.plan, f.end, QStringLiteral("终止预案"));
     if (!e)
         return step;
-    step.selection = currentSelection == *e - 1 ? *s - 1 : currentSelection + 1;
+    // The selection follows the counter back to the start from the end entry,
+    // and from past it when the end was lowered.
+    step.selection = currentSelection >= *e - 1 ? *s - 1 : currentSelection + 1;
     // The end lowered below the counter: start the round again rather than
     // count on for ever.
     if (counter_ > *e)

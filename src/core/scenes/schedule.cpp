@@ -3,6 +3,7 @@
 #include "link/senders.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 namespace qv::scenes {
 
@@ -13,6 +14,14 @@ QDateTime wholeSecond(const QDateTime& t)
     QDateTime s = t;
     s.setTime(QTime(t.time().hour(), t.time().minute(), t.time().second()));
     return s;
+}
+
+// The system's long time format without its time zone, which would not read
+// back ("07:06:05 UTC"): hours, minutes and seconds as the system writes them.
+QString storedTimeFormat()
+{
+    static const QRegularExpression zone(QStringLiteral("\\s*t+\\s*"));
+    return QLocale::system().timeFormat(QLocale::LongFormat).replace(zone, QStringLiteral(" ")).trimmed();
 }
 
 }  // namespace
@@ -76,8 +85,8 @@ Plan PowerSchedule::plan(Due due, bool superAdmin)
 std::optional<QTime> parseStoredTime(const QString& text)
 {
     const QString trimmed = text.trimmed();
-    for (const QString& format : {QLocale::system().timeFormat(QLocale::LongFormat), QStringLiteral("H:mm:ss"),
-                                  QStringLiteral("H:mm")}) {
+    for (const QString& format : {storedTimeFormat(), QLocale::system().timeFormat(QLocale::LongFormat),
+                                  QStringLiteral("H:mm:ss"), QStringLiteral("H:mm")}) {
         const QTime t = QLocale::system().toTime(trimmed, format);
         if (t.isValid())
             return t;
@@ -87,7 +96,7 @@ std::optional<QTime> parseStoredTime(const QString& text)
 
 QString storedTimeText(QTime time)
 {
-    return QLocale::system().toString(time, QLocale::LongFormat);
+    return QLocale::system().toString(time, storedTimeFormat());
 }
 
 QString clockText(const QDateTime& now, int language)

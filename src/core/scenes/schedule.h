@@ -50,8 +50,9 @@ private:
     QDateTime lastFired_[2];  // the second each time last fired
 };
 
-// Reads a stored time of day: the system's long format, then plain H:mm:ss;
-// nullopt when neither fits.
+// A stored time of day: written in the system's long time format less its
+// time zone; read in that, the full long format, then plain H:mm:ss;
+// nullopt when none fits.
 std::optional<QTime> parseStoredTime(const QString& text);
 QString storedTimeText(QTime time);
 

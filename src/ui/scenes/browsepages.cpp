@@ -136,7 +136,7 @@ Plan MatrixBrowsePage::begin()
 
 Plan MatrixBrowsePage::step()
 {
-    return browse_.tick({text(EndInput), text(Interval), text(Output), text(StartInput)}, context_.switchContext());
+    return browse_.tick({text(StartInput), text(EndInput), text(Output), text(Interval)}, context_.switchContext());
 }
 
 SceneBrowsePage::SceneBrowsePage(ShellContext& context)
