@@ -24,6 +24,7 @@ const IntKey* const kKeys[] = {&keys::MatrixStart, &keys::MatrixEnd, &keys::Pane
 MatrixCyclePage::MatrixCyclePage(ShellContext& context)
     : Page("TabSheet11", context)
     , slot_(context)
+    , timer_(this)  // a child, so that it can be found by name
 {
     timer_.setObjectName(QStringLiteral("Timer2"));
     connect(&timer_, &QTimer::timeout, this, &MatrixCyclePage::tick);

@@ -13,6 +13,7 @@ SceneCycleRunner::SceneCycleRunner(ShellContext& context, SceneCycleView view, Q
     , context_(context)
     , view_(std::move(view))
     , slot_(context)
+    , timer_(this)  // a child, so that it can be found by name
     , prompt_([this] {
         auto p = std::make_unique<CyclePrompt>(context_);
         connect(p.get(), &CyclePrompt::stopRequested, this, &SceneCycleRunner::stop);

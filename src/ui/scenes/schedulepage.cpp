@@ -30,6 +30,7 @@ QTime storedTime(const ConfigStore& config, const StringKey& key)
 
 SchedulePage::SchedulePage(ShellContext& context)
     : Page("TabSheet16", context)
+    , timer_(this)  // a child, so that it can be found by name
 {
     timer_.setObjectName(QStringLiteral("Timer4"));
     timer_.setInterval(1000);

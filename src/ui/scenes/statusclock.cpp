@@ -12,6 +12,7 @@ StatusClock::StatusClock(ShellContext& context, QLabel* panel, QObject* parent)
     : QObject(parent)
     , context_(context)
     , panel_(panel)
+    , timer_(this)  // a child, so that it can be found by name
 {
     timer_.setObjectName(QStringLiteral("Timer1"));
     timer_.setInterval(1000);
