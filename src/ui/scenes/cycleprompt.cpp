@@ -20,7 +20,8 @@ CyclePrompt::CyclePrompt(ShellContext& context, QWidget* parent)
     setWindowModality(Qt::ApplicationModal);
     message_ = named(new QLabel(this), "Label1");
     message_->setWordWrap(true);
-    message_->setMinimumWidth(360);
+    message_->setMinimumWidth(380);
+    setMinimumSize(420, 150);
     stop_ = named(new QPushButton(this), "Button1");
     auto* l = new QVBoxLayout(this);
     l->addWidget(message_);

@@ -5,7 +5,7 @@
 #include "i18n/captions.h"
 #include "shell/shellcontext.h"
 
-#include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,14 +33,16 @@ MatrixCyclePage::MatrixCyclePage(ShellContext& context)
 void MatrixCyclePage::build()
 {
     const char* captions[] = {"矩阵输入起始端口", "矩阵输入终止端口", "屏幕起始端口", "屏幕终止端口", "切换间隔时间 (S)"};
-    auto* form = new QFormLayout(this);
+    // Inputs beside each other, screens beside each other, then the interval and the buttons.
+    auto* grid = new QGridLayout(this);
     for (int k = 0; k < 5; ++k) {
         labels_[k] = named(new QLabel(QString::fromUtf8(captions[k]), this),
                            QByteArray(kEditNames[k]).append("Label").constData());
         edits_[k] = named(new QLineEdit(this), kEditNames[k]);
         edits_[k]->setMaximumWidth(100);
         labels_[k]->setBuddy(edits_[k]);
-        form->addRow(labels_[k], edits_[k]);
+        grid->addWidget(labels_[k], k / 2, (k % 2) * 2);
+        grid->addWidget(edits_[k], k / 2, (k % 2) * 2 + 1);
     }
     start_ = named(new QPushButton(QStringLiteral("开始"), this), "BitBtn25");
     stop_ = named(new QPushButton(QStringLiteral("停止"), this), "BitBtn27");
@@ -48,8 +50,9 @@ void MatrixCyclePage::build()
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(start_);
     buttons->addWidget(stop_);
-    buttons->addStretch(1);
-    form->addRow(buttons);
+    grid->addLayout(buttons, 2, 2, 1, 2);
+    grid->setColumnStretch(4, 1);
+    grid->setRowStretch(3, 1);
     showSettings();
     connect(start_, &QPushButton::clicked, this, &MatrixCyclePage::start);
     connect(stop_, &QPushButton::clicked, this, &MatrixCyclePage::stop);

@@ -18,6 +18,7 @@ StatusClock::StatusClock(ShellContext& context, QLabel* panel, QObject* parent)
     timer_.setInterval(1000);
     connect(&timer_, &QTimer::timeout, this, &StatusClock::tick);
     timer_.start();
+    panel_->setText(scenes::clockText(context_.now(), context_.state.language));  // not blank for the first second
 }
 
 void StatusClock::tick()
