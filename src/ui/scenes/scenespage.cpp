@@ -44,7 +44,8 @@ ScenesPage::ScenesPage(ShellContext& context, QWidget* parent)
     : Page("TabSheet5", context, parent)
     , actions_(std::make_unique<SceneActions>(*this))
     , renameWindow_([this] {
-        auto w = std::make_unique<RenameDialog>(context_, context_.window);
+        // No parent: the page owns the window, and a parent would delete it a second time.
+        auto w = std::make_unique<RenameDialog>(context_);
         connect(w.get(), &RenameDialog::renameRequested, this, &ScenesPage::rename);
         return w;
     })
