@@ -256,6 +256,7 @@ void TestScenes::miniPanelRecallsAndComesBack()
     QWidget* mini = topLevel("TForm10");
     QVERIFY(mini && mini->isVisible());
     QVERIFY(mini->windowFlags() & Qt::WindowStaysOnTopHint);
+    QCOMPARE(mini->windowModality(), Qt::ApplicationModal);
     QVERIFY(!w.main().isVisible());
     QVERIFY(!w.program->commSettings().isVisible());
     auto* list = w.find<QComboBox>(mini, "ComboBox3");

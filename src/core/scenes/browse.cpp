@@ -1,12 +1,15 @@
 #include "scenes/browse.h"
 
+#include "scenes/bounded.h"
+
 namespace qv::scenes {
 
 namespace {
 
 std::optional<int> number(Plan& plan, const QString& text, const char* field)
 {
-    return toIntOrStop(plan, text, QString::fromUtf8(field));
+    const auto n = toIntOrStop(plan, text, QString::fromUtf8(field));
+    return n ? std::optional<int>(bounded(*n)) : std::nullopt;
 }
 
 }  // namespace

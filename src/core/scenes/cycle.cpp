@@ -1,6 +1,7 @@
 #include "scenes/cycle.h"
 
 #include "config/configstore.h"
+#include "scenes/bounded.h"
 
 #include <algorithm>
 #include <limits>
@@ -10,8 +11,23 @@ namespace qv::scenes {
 MatrixCycleSettings MatrixCycleSettings::fromTexts(const std::array<QString, 5>& t)
 {
     const auto n = [](const QString& text) { return parseInteger(text).value_or(0); };
-    return {n(t[0]), n(t[1]), n(t[2]), n(t[3]), n(t[4])};
+    return MatrixCycleSettings{n(t[0]), n(t[1]), n(t[2]), n(t[3]), n(t[4])}.held();
 }
+
+MatrixCycleSettings MatrixCycleSettings::held() const
+{
+    return {bounded(matrixStart), bounded(matrixEnd), bounded(panelStart), bounded(panelEnd), seconds};
+}
+
+namespace {
+
+std::optional<int> number(Plan& plan, const QString& text, const QString& field)
+{
+    const auto n = toIntOrStop(plan, text, field);
+    return n ? std::optional<int>(bounded(*n)) : std::nullopt;
+}
+
+}  // namespace
 
 int MatrixCycle::lastOutput() const
 {
@@ -27,9 +43,14 @@ int MatrixCycle::intervalMs() const
     return int(std::min<qint64>(qint64(settings_.seconds) * 1000, std::numeric_limits<int>::max()));
 }
 
+void MatrixCycle::setSettings(const MatrixCycleSettings& s)
+{
+    settings_ = s.held();
+}
+
 Plan MatrixCycle::start(const MatrixCycleSettings& settings, const matrix::SwitchContext& ctx)
 {
-    settings_ = settings;
+    settings_ = settings.held();
     Plan plan;
     input_ = settings_.matrixStart - 1;
     for (int o = settings_.panelStart; o <= lastOutput() && !plan.stopped(); ++o) {
@@ -55,14 +76,19 @@ Plan MatrixCycle::tick(const matrix::SwitchContext& ctx)
     return plan;
 }
 
+void SceneCycle::setCounter(int c)
+{
+    counter_ = bounded(c);
+}
+
 SceneCycle::Start SceneCycle::start(const SceneCycleFields& f)
 {
     Start r;
-    const auto s = toIntOrStop(r.plan, f.start, QStringLiteral("起始预案"));
+    const auto s = number(r.plan, f.start, QStringLiteral("起始预案"));
     if (!s)
         return r;
     r.selection = *s - 1;
-    const auto e = toIntOrStop(r.plan, f.end, QStringLiteral("终止预案"));
+    const auto e = number(r.plan, f.end, QStringLiteral("终止预案"));
     if (!e)
         return r;
     r.runs = *e > *s;
@@ -72,10 +98,10 @@ SceneCycle::Start SceneCycle::start(const SceneCycleFields& f)
 SceneCycle::Step SceneCycle::tick(const SceneCycleFields& f, int currentSelection, const SceneInputs& in)
 {
     Step step;
-    const auto s = toIntOrStop(step.plan, f.start, QStringLiteral("起始预案"));
+    const auto s = number(step.plan, f.start, QStringLiteral("起始预案"));
     if (!s)
         return step;
-    const auto e = toIntOrStop(step.plan, f.end, QStringLiteral("终止预案"));
+    const auto e = number(step.plan, f.end, QStringLiteral("终止预案"));
     if (!e)
         return step;
     // The selection follows the counter back to the start from the end entry,

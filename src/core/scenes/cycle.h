@@ -18,6 +18,8 @@ struct MatrixCycleSettings {
     // The five edit texts in the order above; text that is no number counts as 0.
     static MatrixCycleSettings fromTexts(const std::array<QString, 5>& texts);
     std::array<int, 5> values() const { return {matrixStart, matrixEnd, panelStart, panelEnd, seconds}; }
+    // The ports held within the numbers any matrix can mean.
+    MatrixCycleSettings held() const;
 };
 
 // A range of matrix outputs fed with a rotating range of inputs.
@@ -33,7 +35,7 @@ public:
     Plan tick(const matrix::SwitchContext& ctx);
 
     const MatrixCycleSettings& settings() const { return settings_; }
-    void setSettings(const MatrixCycleSettings& s) { settings_ = s; }
+    void setSettings(const MatrixCycleSettings& s);
     int input() const { return input_; }
     // Milliseconds between ticks; 0: the timer does not run.
     int intervalMs() const;
@@ -62,7 +64,7 @@ public:
     };
 
     // Where the counter starts: the start value at every show of the main window.
-    void setCounter(int c) { counter_ = c; }
+    void setCounter(int c);
     int counter() const { return counter_; }
 
     // "调入": the entry to select and whether the timer runs (end above start);

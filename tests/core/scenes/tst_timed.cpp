@@ -6,6 +6,8 @@
 #include "scenes/schedule.h"
 
 #include <QLocale>
+
+#include <limits>
 #include <QTest>
 
 using namespace qv;
@@ -185,6 +187,17 @@ void TestTimed::matrixCycleSettingsFromTexts()
     // A mistyped end switches a bounded number of outputs.
     const Plan big = cycle.start({1, 1, 1, 2000000000, 3}, videoMatrix());
     QCOMPARE(big.writeCount(), MatrixCycle::kMaxOutputs);
+    // The ends of int, typed or stored, count without overflow.
+    const auto extreme = MatrixCycleSettings::fromTexts({"-2147483648", "2147483647", "2147483647", "2147483647", "3"});
+    QCOMPARE(extreme.values(), (std::array<int, 5>{-1000000, 1000000, 1000000, 1000000, 3}));
+    QCOMPARE(cycle.start(extreme, videoMatrix()).writeCount(), 1);
+    QCOMPARE(cycle.tick(videoMatrix()).writeCount(), 1);
+    SceneCycle scenes;
+    scenes.setCounter(std::numeric_limits<int>::max());
+    const SceneCycle::Step step
+        = scenes.tick({QStringLiteral("-2147483648"), QStringLiteral("2147483647")}, 0, quietInputs());
+    QCOMPARE(step.scene, 1000000);
+    QCOMPARE(SceneCycle::start({QStringLiteral("-2147483648"), QStringLiteral("1")}).selection, -1000001);
 }
 
 void TestTimed::sceneCycle_data()
