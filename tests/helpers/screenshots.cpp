@@ -8,8 +8,14 @@
 #include "link/commsettingsdialog.h"
 #include "link/consolewindow.h"
 #include "wall/wallgridwidget.h"
+#include "scenes/browsepages.h"
+#include "scenes/matrixcyclepage.h"
+#include "scenes/schedulepage.h"
+#include "scenes/scenespage.h"
+#include "shell/pagehost.h"
 
 #include <QAction>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QApplication>
 #include <QDir>
@@ -64,6 +70,33 @@ int main(int argc, char** argv)
             save(program.about(), out + QStringLiteral("/TForm5_") + suffix.mid(1, 2) + QStringLiteral(".png"));
             program.console().addReceivedBlock(QByteArray::fromHex("D51133"));
             save(program.console(), out + QStringLiteral("/TForm6_") + suffix.mid(1, 2) + QStringLiteral(".png"));
+            // The scene pages, and the three scene windows.
+            const QString lang = suffix.mid(1, 2);
+            for (const char* page : {"TabSheet5", "TabSheet6", "TabSheet7", "TabSheet11", "TabSheet16"}) {
+                main.pages().setPageVisible(page, true);
+                main.pages().setCurrent(page);
+                save(main, out + QStringLiteral("/main_%1_").arg(QLatin1String(page)) + lang + QStringLiteral(".png"));
+            }
+            auto* scenes = main.pages().built<qv::ui::ScenesPage>("TabSheet5");
+            scenes->findChild<QPushButton*>(QStringLiteral("Button2"))->click();
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (w->objectName() == u"TForm9")
+                    save(*w, out + QStringLiteral("/TForm9_") + lang + QStringLiteral(".png"));
+            }
+            scenes->findChild<QPushButton*>(QStringLiteral("Button4"))->click();
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (w->objectName() == u"TForm10") {
+                    save(*w, out + QStringLiteral("/TForm10_") + lang + QStringLiteral(".png"));
+                    w->close();
+                }
+            }
+            scenes->findChild<QPushButton*>(QStringLiteral("BitBtn31"))->click();
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (w->objectName() == u"TFrmTiShi") {
+                    save(*w, out + QStringLiteral("/TFrmTiShi_") + lang + QStringLiteral(".png"));
+                    w->findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+                }
+            }
             program.mainWindow().exitAtOnce();
         }
     }

@@ -11,6 +11,8 @@
 #include "recordingtransport.h"
 #include "shell/mainwindow.h"
 #include "shell/program.h"
+#include "scenes/scenespage.h"
+#include "shell/pagehost.h"
 #include "simprocess.h"
 #include "wall/wallgridwidget.h"
 
@@ -121,6 +123,7 @@ private Q_SLOTS:
     void closingTheWindowLetsThePlanFinishAndDropsTheQueue();
     void closingSequenceRunsOnceWithoutANetworkClient();
     void executeReachesTheSimulatorAndTheMatrix();
+    void sceneSaveAndRecallReachTheSimulatorAndTheMatrix();
     void realProgramPowersTheSimulatedWallOn();
 };
 
@@ -345,6 +348,53 @@ void TestGuiLink::executeReachesTheSimulatorAndTheMatrix()
     QCOMPARE(hexBytes(sim.frames(), QStringLiteral("wall")), QStringLiteral("D5 11 22 20 00 AA"));
     const QJsonObject state = sim.state();
     QCOMPARE(test::SimProcess::unitField(state, QStringLiteral("2,2 source")), QStringLiteral("0"));
+    QVERIFY(notifier.boxes.isEmpty());
+}
+
+void TestGuiLink::sceneSaveAndRecallReachTheSimulatorAndTheMatrix()
+{
+    test::SimProcess sim(simulator());
+    QVERIFY2(sim.start({QStringLiteral("--pty"), QStringLiteral("--video-pty"), QStringLiteral("--rows"),
+                        QStringLiteral("2"), QStringLiteral("--cols"), QStringLiteral("2")}),
+             qPrintable(sim.errors()));
+    const QString wallPty = sim.listening(QStringLiteral("wall"), QStringLiteral("pty"));
+    const QString videoPty = sim.listening(QStringLiteral("video"), QStringLiteral("pty"));
+    const QStringList extra{wallPty, videoPty};
+    // ACV on the video matrix (a preset under "VIDEO"), the video matrix linked.
+    ScratchConfig cfg(QStringLiteral("[config]\r\nNET连接=0\r\nrow=2\r\ncol=2\r\n[setting]\r\ncom port=%1\r\n"
+                                     "com port A=%2\r\nauto open port A=1\r\nvideomux=2\r\nvideo_id=1\r\n"
+                                     "mux_delay1=30\r\n")
+                          .arg(positionOf(wallPty, extra))
+                          .arg(positionOf(videoPty, extra)));
+    RecordingNotifier notifier;
+    ScriptedFileDialogs files;
+    ProgramOptions o;
+    o.configPath = cfg.path();
+    o.extraPorts = extra;
+    o.notifier = &notifier;
+    o.files = &files;
+    Program program(o);
+    MainWindow& main = program.mainWindow();
+    main.show();
+    main.findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
+    QVERIFY(program.state().connectionOpen);
+    program.state().currentSignalName = QStringLiteral("VIDEO");
+    main.grid()->select(Selection{2, 2, 2, 2});  // the scene commands ignore the selection
+    auto* scenes = main.pages().built<ScenesPage>("TabSheet5");
+    scenes->findChild<QComboBox*>(QStringLiteral("ComboBox3"))->setCurrentIndex(11);
+    scenes->findChild<QPushButton*>(QStringLiteral("BitBtn12"))->click();
+    scenes->findChild<QPushButton*>(QStringLiteral("BitBtn13"))->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!program.sequencer().isBusy(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(hexBytes(sim.frames(), QStringLiteral("video")),
+                              QStringLiteral("F2 01 13 0C 00 00 20 F2 01 14 0C 00 00 21"), 5000);
+    QCOMPARE(hexBytes(sim.frames(), QStringLiteral("wall")), QStringLiteral("D5 11 FF A0 0C AA D5 11 FF A1 0C AA"));
+    const QJsonObject state = sim.state();
+    for (const char* unit : {"1,1", "2,2"}) {
+        QCOMPARE(test::SimProcess::unitField(state, QStringLiteral("%1 sceneSaved").arg(QLatin1String(unit))),
+                 QStringLiteral("12"));
+        QCOMPARE(test::SimProcess::unitField(state, QStringLiteral("%1 sceneRecalled").arg(QLatin1String(unit))),
+                 QStringLiteral("12"));
+    }
     QVERIFY(notifier.boxes.isEmpty());
 }
 

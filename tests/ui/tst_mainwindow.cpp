@@ -4,6 +4,8 @@
 #include "config/systemconfigdialog.h"
 #include "link/commsettingsdialog.h"
 #include "link/consolewindow.h"
+#include "scenes/scenespage.h"
+#include "shell/pagehost.h"
 #include "shell/aboutdialog.h"
 #include "shell/mainwindow.h"
 #include "shell/program.h"
@@ -121,7 +123,7 @@ void TestMainWindow::almostEmptyFileGivesTheDefaults()
     QVERIFY(!r.find<QPushButton>(r.main(), "BitBtn3")->isEnabled());
     QVERIFY(!r.find<QCheckBox>(r.main(), "CheckBox3")->isChecked());
     QCOMPARE(r.program->maps().entry(MapId::Dvi, 225), 225);
-    auto* scenes = r.find<QComboBox>(r.main(), "ComboBox3");
+    auto* scenes = r.find<QComboBox>(*r.main().pages().built<ScenesPage>("TabSheet5"), "ComboBox3");
     QCOMPARE(scenes->itemText(0), QStringLiteral("scene1"));
     QCOMPARE(scenes->itemText(15), QStringLiteral("scene16"));
     QCOMPARE(r.find<QLabel>(r.main(), "Label3")->text(), QStringLiteral("LCD WALL"));
@@ -236,7 +238,8 @@ void TestMainWindow::comingBackFromTheMiniPanel()
     QCOMPARE(channels->count(), 99);
     QCOMPARE(channels->itemText(0), QStringLiteral("1"));
     QCOMPARE(r.program->maps().entry(MapId::Vga, 4), 9);
-    QCOMPARE(r.find<QComboBox>(r.main(), "ComboBox3")->itemText(0), QStringLiteral("Lobby"));
+    QCOMPARE(r.find<QComboBox>(*r.main().pages().built<ScenesPage>("TabSheet5"), "ComboBox3")->itemText(0),
+             QStringLiteral("Lobby"));
 }
 
 void TestMainWindow::logoPictureShowsInBothWindows()

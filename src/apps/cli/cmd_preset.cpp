@@ -18,6 +18,7 @@ std::optional<PresetOp> presetOp(const QString& name)
         {"video-save", PresetOp::VideoSave},   {"video-recall", PresetOp::VideoRecall},
         {"other-save", PresetOp::OtherSave},   {"other-recall", PresetOp::OtherRecall},
         {"signal-save", PresetOp::SignalSave}, {"signal-recall", PresetOp::SignalRecall},
+        {"cycle-recall", PresetOp::CycleSignalRecall},
     };
     for (const auto& o : ops) {
         if (name == QLatin1String(o.name))
@@ -94,7 +95,7 @@ Command presetCommand()
             "OP --scene N --signal NAME [--set KEY=VALUE ...] [--list-text FAMILY=TEXT] [--net] "
             "[--channel-pos P] [--super-admin]",
             "the matrix preset commands of a scene; OP is video-save, video-recall, other-save, other-recall, "
-            "signal-save or signal-recall",
+            "signal-save, signal-recall or cycle-recall",
             runPreset};
 }
 

@@ -16,6 +16,9 @@ const std::vector<Command>& commands()
         presetCommand(),
         subtitleCommand(),
         executeCommand(),
+        sceneCommand(),
+        cycleCommand(),
+        browseCommand(),
         portsCommand(),
         sendCommand(),
     };

@@ -16,4 +16,7 @@ Command subtitleCommand();
 Command executeCommand();
 Command portsCommand();
 Command sendCommand();
+Command sceneCommand();
+Command cycleCommand();
+Command browseCommand();
 }  // namespace qv::cli

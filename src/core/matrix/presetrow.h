@@ -68,6 +68,7 @@ struct PresetRow {
     PresetSide save;
     PresetSide recall;
     void (*build)(PresetWriter& w);
+    bool cycle = false;  // also recalled by the scene cycle
 };
 
 std::span<const PresetRow> videoPresetRows();

@@ -145,13 +145,14 @@ bool picked(const PresetRow& row, const MatrixSettings& s, Family f)
     return s.pos(f) == row.position;
 }
 
-void sendFamily(Plan& plan, const SwitchContext& ctx, Family family, Step step, bool save, int scene)
+void sendFamily(Plan& plan, const SwitchContext& ctx, Family family, Step step, bool save, int scene,
+                bool cycleOnly = false)
 {
     for (const PresetRow& row : rowsOf(family)) {
         if (plan.stopped())
             return;
         const PresetSide& side = save ? row.save : row.recall;
-        if (side.step != step || !picked(row, ctx.settings, family)
+        if ((cycleOnly && !row.cycle) || side.step != step || !picked(row, ctx.settings, family)
             || !signalHolds(family, step, side.when, ctx.signalName))
             continue;
         PresetWriter w(plan, ctx, family, row.port, save, scene);
@@ -178,6 +179,10 @@ void buildPreset(Plan& plan, const SwitchContext& ctx, PresetOp op, int scene)
     case PresetOp::SignalRecall:
         for (Family f : {Family::Video, Family::Vga, Family::Dvi, Family::Hdmi})
             sendFamily(plan, ctx, f, Step::S, save, scene);
+        return;
+    case PresetOp::CycleSignalRecall:
+        for (Family f : {Family::Video, Family::Vga, Family::Dvi, Family::Hdmi})
+            sendFamily(plan, ctx, f, Step::S, false, scene, true);
         return;
     }
 }

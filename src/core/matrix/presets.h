@@ -8,7 +8,7 @@ namespace qv::matrix {
 // sends the video protocol's preset under "VIDEO" only; the other pair the
 // VGA, DVI and HDMI protocols' presets; the signal pair the presets that
 // depend on the signal type, in the order video, VGA, DVI, HDMI.
-enum class PresetOp { VideoSave, VideoRecall, OtherSave, OtherRecall, SignalSave, SignalRecall };
+enum class PresetOp { VideoSave, VideoRecall, OtherSave, OtherRecall, SignalSave, SignalRecall, CycleSignalRecall };
 
 // Appends the preset commands of one operation for scene n (1 to 16; 0 when
 // no scene is selected) to the plan. Protocols without preset commands, and

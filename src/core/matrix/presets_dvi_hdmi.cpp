@@ -21,7 +21,7 @@ void bracketed(PresetWriter& w)
 }
 
 const PresetRow kDvi[] = {
-    {1, nullptr, RNet, B, S, [](PresetWriter& w) { presetFlowvia(w, "PD"); }},                  // flowvia
+    {1, nullptr, RNet, B, S, [](PresetWriter& w) { presetFlowvia(w, "PD"); }, true},            // flowvia
     {2, nullptr, PresetPort::VideoNet, S, S, [](PresetWriter& w) { presetFlowvia(w, "PD"); }},  // flowvia-T
     {-1, "DVI-04", R, B, B,
      [](PresetWriter& w) { w.text(w.word("Save", "Recall") + w.nText() + QStringLiteral(".")); }},
@@ -39,11 +39,11 @@ const PresetRow kDvi[] = {
 };
 
 const PresetRow kHdmi[] = {
-    {4, nullptr, RNet, B, S, [](PresetWriter& w) { presetFlowvia(w, "PH"); }},     // flowvia
+    {4, nullptr, RNet, B, S, [](PresetWriter& w) { presetFlowvia(w, "PH"); }, true},     // flowvia
     {5, nullptr, RNet, S, None, [](PresetWriter& w) { presetFlowvia(w, "PH"); }},  // flowvia-T
     {6, nullptr, R, B, B, bracketed},                                              // HDMI-05
     {11, nullptr, R, B, B, [](PresetWriter& w) { presetF2(w, true); }},            // HDMI-09
-    {15, nullptr, RNet, B, S, [](PresetWriter& w) { presetFlowvia(w, "PV"); }},    // HDMI-13
+    {15, nullptr, RNet, B, S, [](PresetWriter& w) { presetFlowvia(w, "PV"); }, true},    // HDMI-13
     {16, nullptr, R, B, B,
      [](PresetWriter& w) { w.text(w.idText() + w.word("VSAVE", "VRETU") + w.nText()); }},  // HDMI-14
     {19, nullptr, R, B, B, saveCall},                                                   // coolcolor

@@ -41,7 +41,7 @@ const PresetRow kRows[] = {
      [](PresetWriter& w) { w.text(w.word("^SAV", "^MOD") + w.nnn() + QStringLiteral("$")); }},  // VGA-28
     {58, nullptr, R, B, B, [](PresetWriter& w) { w.text(w.word("SAVE", "CALL") + w.nText()); }},  // coolcolor
     {60, nullptr, PresetPort::Video, B, B, presetChannel},                                     // VGA-31
-    {20, nullptr, PresetPort::VideoNet, S, S, [](PresetWriter& w) { presetFlowvia(w, "PV"); }},  // flowvia
+    {20, nullptr, PresetPort::VideoNet, S, S, [](PresetWriter& w) { presetFlowvia(w, "PV"); }, true},  // flowvia
     {21, nullptr, PresetPort::VideoNet, S, S, [](PresetWriter& w) { presetFlowvia(w, "PV"); }},  // flowvia-T
     {66, nullptr, PresetPort::Video, S, S, presetFF06},  // COOLCOLPR2
 };

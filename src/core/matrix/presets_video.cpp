@@ -80,7 +80,7 @@ const PresetRow kRows[] = {
     {56, nullptr, V, B, B, andy},           // Andy
     {70, nullptr, V, B, B, av35},           // AV-35
     {71, nullptr, V, B, B, presetChannel},  // AV-36
-    {26, nullptr, PresetPort::VideoNet, S, S, flowvia},     // flowvia
+    {26, nullptr, PresetPort::VideoNet, S, S, flowvia, true},  // flowvia
     {27, nullptr, PresetPort::VideoNet, S, S, flowvia},     // flowvia-T
     {76, nullptr, PresetPort::RgbDvi, S, S, presetFF06},    // COOLCOLPR2
 };

@@ -44,6 +44,18 @@ void Sequencer::dropQueued()
         Q_EMIT planEnded(q.id, PlanOutcome::Dropped);
 }
 
+bool Sequencer::cancel(PlanId id)
+{
+    for (qsizetype k = 0; k < queue_.size(); ++k) {
+        if (queue_[k].id == id) {
+            queue_.removeAt(k);
+            Q_EMIT planEnded(id, PlanOutcome::Dropped);
+            return true;
+        }
+    }
+    return false;
+}
+
 void Sequencer::stop()
 {
     timer_.stop();

@@ -42,6 +42,9 @@ public:
     void stop();
     // Drops the plans still waiting; the one playing goes on to its end.
     void dropQueued();
+    // Drops one plan that is still waiting (it ends Dropped); false when it
+    // is already playing or has ended.
+    bool cancel(PlanId id);
 
     bool isBusy() const { return busy_; }
     int pendingPlans() const { return int(queue_.size()); }

@@ -15,6 +15,9 @@
 #include "matrix/matrixsettings.h"
 #include "matrix/outputmaps.h"
 #include "plan/sequencer.h"
+#include "scenes/browsepages.h"
+#include "scenes/statusclock.h"
+#include "scenes/windowveil.h"
 #include "shell/aboutdialog.h"
 #include "shell/pagehost.h"
 #include "shell/planprogress.h"
@@ -59,6 +62,7 @@ MainWindow::MainWindow(MainWindowDeps d, QWidget* parent)
     setObjectName(QStringLiteral("TForm1"));
     buildMenus();
     buildRightPanel();
+    makeContext();  // the pages are handed the context when they are made
     buildPages();
     buildBottom();
     buildStatusBar();
@@ -112,7 +116,6 @@ MainWindow::MainWindow(MainWindowDeps d, QWidget* parent)
 
     // Creation steps: the popup, the flags, the language, the hidden debug entry.
     buildPopup();
-    makeContext();
     registerRules();
     state_.mainWindowLoaded = false;
     state_.selectionOverride = false;
@@ -195,6 +198,11 @@ MainWindow::MainWindow(MainWindowDeps d, QWidget* parent)
     });
     connect(&sequencer_, &Sequencer::logLine, this, &MainWindow::addLogLine);
     connect(progress_, &PlanProgress::logLine, this, &MainWindow::addLogLine);
+    clock_ = new StatusClock(*context_, status_[2], this);
+    for (const char* name : {"TabSheet6", "TabSheet7"}) {
+        if (auto* browse = qobject_cast<BrowsePage*>(page(name)))
+            connect(clock_, &StatusClock::ticked, browse, &BrowsePage::clockTick);
+    }
     connect(&sequencer_, &Sequencer::planStopped, this,
             [this](const QString& message) { notifier_.error(this, errorCaption(), message); });
 }
@@ -346,8 +354,9 @@ void MainWindow::sendToSelection(int command, int value)
 void MainWindow::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    if (event->spontaneous())
-        return;  // coming back from minimised is no show of the window
+    // Coming back from minimised, or from behind the scene cycle's prompt, is no show of the window.
+    if (event->spontaneous() || property(WindowVeil::kRestoringProperty).toBool())
+        return;
     everyShowSteps();
     if (!state_.mainWindowLoaded)
         firstShowSteps();
@@ -357,13 +366,10 @@ void MainWindow::showEvent(QShowEvent* event)
 void MainWindow::everyShowSteps()
 {
     log_->clear();                                                       // S1
-    sceneCycleStart_->setProperty("cycleStart", sceneCycleStart_->text().toInt());  // S2, for scene cycling
     fillChannelBoxes();                                                  // S3
     pages_->setCurrentWidget(page("TabSheet1"));                         // S4
-    browseEdits_[3]->setProperty("browsePosition", browseEdits_[3]->text().toInt());  // S5
-    browseEdits_[5]->setProperty("browsePosition", browseEdits_[5]->text().toInt());
     setPageVisible("TabSheet8", false);    // S6
-    pageHost_->everyShow();
+    pageHost_->everyShow();                // S2, S5
 }
 
 void MainWindow::fillChannelBoxes()
@@ -416,26 +422,8 @@ void MainWindow::firstShowSteps()
     state_.fHazel = config_.get(keys::FHazel);                           // F17
     if (state_.fQuinceKalmia)
         setPageVisible("TabSheet1", false);
-    for (int n = 1; n <= 16; ++n)                                        // F18
-        sceneList_->setItemText(n - 1, config_.get(keys::sceneName(n)));
-    sceneList_->setCurrentIndex(0);
-    const StringKey* browseKeys[] = {&keys::Matrix1, &keys::Matrix2, &keys::Matrix3, &keys::Matrix4,  // F19
-                                     &keys::TimeC, &keys::SceneA, &keys::SceneB};
-    for (int k = 0; k < 7; ++k)
-        browseEdits_[k]->setText(config_.get(*browseKeys[k]));
-    carried_.bootTime = config_.get(keys::BootTime);
-    carried_.shutdownTime = config_.get(keys::ShutdownTime);
     loadChannelNames();                                                  // F20
-    carried_.matrixStart = config_.get(keys::MatrixStart);               // F22
-    carried_.matrixEnd = config_.get(keys::MatrixEnd);
-    carried_.panelStart = config_.get(keys::PanelStart);
-    carried_.panelEnd = config_.get(keys::PanelEnd);
-    carried_.seconds = config_.get(keys::Sec);
-    const int cycleValues[] = {carried_.matrixStart, carried_.matrixEnd, carried_.panelStart, carried_.panelEnd,
-                               carried_.seconds};
-    for (int k = 0; k < 5; ++k)
-        cycleEdits_[k]->setText(QString::number(cycleValues[k]));
-    pageHost_->firstShow();
+    pageHost_->firstShow();                                              // F18, F19, F21, F22
     matrixSettings_ = matrix::MatrixSettings::load(config_);             // F23
     if (systemDialog_)
         systemDialog_->matrixPage()->showSettings();
@@ -709,14 +697,7 @@ void MainWindow::finishClosing()
     }
     {
         ConfigStore::Batch batch(config_);
-        pageHost_->closing();
-        config_.set(keys::MatrixStart, carried_.matrixStart);
-        config_.set(keys::MatrixEnd, carried_.matrixEnd);
-        config_.set(keys::PanelStart, carried_.panelStart);
-        config_.set(keys::PanelEnd, carried_.panelEnd);
-        config_.set(keys::Sec, carried_.seconds);
-        config_.set(keys::BootTime, carried_.bootTime);
-        config_.set(keys::ShutdownTime, carried_.shutdownTime);
+        pageHost_->closing();  // steps 3 and 4
         config_.set(keys::SignalType, signalBox_->currentText());
         config_.set(keys::MatrixModel, matrixModel_->text());
         config_.set(keys::ZimuSettingsButton, state_.subtitleAccess.settingsButton);

@@ -44,6 +44,7 @@ class ChannelNameDialog;
 class PageHost;
 class PlanProgress;
 class RightsPolicy;
+class StatusClock;
 struct ShellContext;
 class CommSettingsDialog;
 class ConsoleWindow;
@@ -64,13 +65,6 @@ struct MainWindowDeps {
     LinkController& link;
     QString programFolder;   // where cfg.ini and the folder "picture" live
     QString executablePath;
-};
-
-// Values the closing sequence writes back that belong to pages still to come
-// (matrix cycle, power schedule); kept from the start-up load until then.
-struct CarriedValues {
-    int matrixStart = 0, matrixEnd = 0, panelStart = 0, panelEnd = 0, seconds = 3;
-    QString bootTime, shutdownTime;
 };
 
 // TForm1: the wall grid, the source panel, the pages of unit settings, the
@@ -185,7 +179,6 @@ private:
 
     ChannelNameDialog* channelNames_ = nullptr;
 
-    CarriedValues carried_;
     wall::ModelViews models_;
     wall::SignalCodes codes_{std::nullopt};
     wall::ChosenUnit chosen_;
@@ -269,16 +262,13 @@ private:
     QWidget* page(const char* name) const;
     void setPageVisible(const char* name, bool visible);
     QLineEdit* testField_ = nullptr;     // Edit1 of "测试"
-    QComboBox* sceneList_ = nullptr;     // ComboBox3 of "预案管理"
-    QLineEdit* sceneCycleStart_ = nullptr;  // LabeledEdit18
-    QLineEdit* browseEdits_[7] = {};     // LabeledEdit3 .. LabeledEdit9
-    QLineEdit* cycleEdits_[5] = {};      // LabeledEdit12 .. LabeledEdit16
 
     // Bottom and status.
     QWidget* panel3_ = nullptr;
     QPlainTextEdit* log_ = nullptr;
     QPushButton* clearLog_ = nullptr;
     QLabel* status_[3] = {};
+    StatusClock* clock_ = nullptr;       // Timer1
     PlanProgress* progress_ = nullptr;   // a long plan under way
 };
 

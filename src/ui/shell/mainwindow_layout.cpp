@@ -7,6 +7,11 @@
 #include "shell/pagehost.h"
 #include "shell/planprogress.h"
 
+#include "scenes/browsepages.h"
+#include "scenes/matrixcyclepage.h"
+#include "scenes/schedulepage.h"
+#include "scenes/scenespage.h"
+
 #include "wall/wallgridwidget.h"
 
 #include <QAction>
@@ -182,36 +187,22 @@ void MainWindow::buildPages()
     testField_->hide();
     auto* tests = new QFormLayout(page("TabSheet4"));
     tests->addRow(testField_);
-
-    auto* scenes = new QFormLayout(page("TabSheet5"));
-    sceneList_ = named(new QComboBox(page("TabSheet5")), "ComboBox3");
-    makeEditable(sceneList_);
-    for (int n = 1; n <= 16; ++n)
-        sceneList_->addItem(QStringLiteral("场景%1").arg(n));
-    sceneCycleStart_ = named(new QLineEdit(page("TabSheet5")), "LabeledEdit18");
-    scenes->addRow(sceneList_);
-    scenes->addRow(QStringLiteral("起始预案  "), sceneCycleStart_);
-
-    const char* browseNames[] = {"LabeledEdit3", "LabeledEdit4", "LabeledEdit5", "LabeledEdit6",
-                                 "LabeledEdit7", "LabeledEdit8", "LabeledEdit9"};
-    auto* matrixBrowse = new QFormLayout(page("TabSheet6"));
-    auto* sceneBrowse = new QFormLayout(page("TabSheet7"));
-    for (int k = 0; k < 7; ++k) {
-        QWidget* owner = page(k < 4 ? "TabSheet6" : "TabSheet7");
-        browseEdits_[k] = named(new QLineEdit(owner), browseNames[k]);
-        (k < 4 ? matrixBrowse : sceneBrowse)->addRow(QString::fromLatin1(browseNames[k]), browseEdits_[k]);
-    }
-    const char* cycleNames[] = {"LabeledEdit12", "LabeledEdit15", "LabeledEdit16", "LabeledEdit14", "LabeledEdit13"};
-    auto* cycle = new QFormLayout(page("TabSheet11"));
-    for (int k = 0; k < 5; ++k) {
-        cycleEdits_[k] = named(new QLineEdit(page("TabSheet11")), cycleNames[k]);
-        cycle->addRow(QString::fromLatin1(cycleNames[k]), cycleEdits_[k]);
-    }
 }
 
 QWidget* MainWindow::makePage(const char* name)
 {
     // Pages with behaviour of their own are made here, each from its subsystem.
+    const QLatin1String n(name);
+    if (n == QLatin1String("TabSheet5"))
+        return new ScenesPage(*context_);
+    if (n == QLatin1String("TabSheet6"))
+        return new MatrixBrowsePage(*context_);
+    if (n == QLatin1String("TabSheet7"))
+        return new SceneBrowsePage(*context_);
+    if (n == QLatin1String("TabSheet11"))
+        return new MatrixCyclePage(*context_);
+    if (n == QLatin1String("TabSheet16"))
+        return new SchedulePage(*context_);
     return named(new QWidget, name);
 }
 

@@ -6,6 +6,8 @@
 #include "plan/sequencer.h"
 #include "wall/unitmodels.h"
 
+#include <QDateTime>
+
 #include <functional>
 #include <optional>
 
@@ -61,6 +63,8 @@ struct ShellContext {
     std::function<LinkageSwitches()> linkage;
     std::function<std::optional<wall::Model>()> selectedModel;  // the model selector's entry
     std::function<std::optional<wall::Model>()> startupModel;
+    // The wall clock the status bar and the power schedule read; tests set their own.
+    std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
 };
 
 }  // namespace qv::ui

@@ -16,6 +16,7 @@ constexpr PresetOp OtherSave = PresetOp::OtherSave;
 constexpr PresetOp OtherRecall = PresetOp::OtherRecall;
 constexpr PresetOp SignalSave = PresetOp::SignalSave;
 constexpr PresetOp SignalRecall = PresetOp::SignalRecall;
+constexpr PresetOp CycleRecall = PresetOp::CycleSignalRecall;
 
 // The IDs every case starts from, on those of a missing cfg.ini; each case
 // adds its list positions.
@@ -316,6 +317,28 @@ void TestPresets::operations_data()
         {QStringLiteral("error 'zz' is not a valid integer value (VGA矩阵ID vga_id)")});
     add("nothing picked sends nothing", OtherSave, 3, "HDMI", {"HDMImux=-1"}, {});
     add("a typed text that is no list text sends nothing", VideoSave, 3, "VIDEO", {}, {}, {"typed=video:creator"});
+    // The scene cycle recalls five flowvia-shaped rows only.
+    const QStringList quiet{"no-admin"};
+    add("cycle recall: video flowvia", CycleRecall, 7, "V2", {"videomux=26"},
+        {W("video", "50 41 30 31 52 46 30 37 30 30 4E 54")}, quiet);
+    add("cycle recall: VGA flowvia", CycleRecall, 7, "RGB", {"vgamux=20"},
+        {W("video", "50 56 30 32 52 46 30 37 30 30 4E 54")}, quiet);
+    add("cycle recall: DVI flowvia", CycleRecall, 7, "DVI", {"dvimux=1"},
+        {W("rgbdvi", "50 44 30 35 52 46 30 37 30 30 4E 54")}, quiet);
+    add("cycle recall: HDMI flowvia", CycleRecall, 12, "HDMI", {"HDMImux=4"},
+        {W("rgbdvi", "50 48 30 33 52 46 31 32 30 30 4E 54")}, quiet);
+    add("cycle recall: HDMI-13", CycleRecall, 7, "HDMI", {"HDMImux=15"},
+        {W("rgbdvi", "50 56 30 33 52 46 30 37 30 30 4E 54")}, quiet);
+    add("cycle recall: video flowvia over the network", CycleRecall, 7, "VIDEO", {"videomux=26"},
+        {W("net", "50 41 30 31 52 46 30 37 30 30 4E 54"), "pause 100"}, {"net", "no-admin"});
+    for (const char* other : {"videomux=27", "videomux=76"})
+        add(QByteArray("cycle recall leaves out ").append(other).constData(), CycleRecall, 7, "VIDEO", {other}, {});
+    for (const char* other : {"vgamux=21", "vgamux=66"})
+        add(QByteArray("cycle recall leaves out ").append(other).constData(), CycleRecall, 7, "RGB", {other}, {});
+    for (const char* other : {"dvimux=2", "dvimux=23", "dvimux=26", "dvimux=28"})
+        add(QByteArray("cycle recall leaves out ").append(other).constData(), CycleRecall, 7, "DVI", {other}, {});
+    add("cycle recall leaves out FLW", CycleRecall, 7, "HDMI", {"HDMImux=35"}, {});
+    add("cycle recall needs the family's signal", CycleRecall, 7, "RGB", {"HDMImux=4"}, {});
 }
 
 void TestPresets::operations()

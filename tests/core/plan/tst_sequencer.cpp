@@ -43,6 +43,7 @@ private Q_SLOTS:
     void everyPlanEndsOnceWithItsOutcome();
     void droppingTheQueueLetsThePlanUnderWayFinish();
     void stopFromAnEndHandlerEndsNothingTwice();
+    void cancelDropsOnlyAWaitingPlan();
 };
 
 void TestSequencer::plansPlayInOrderWithoutInterleaving()
@@ -256,6 +257,27 @@ void TestSequencer::stopFromAnEndHandlerEndsNothingTwice()
     const QList<QPair<PlanId, PlanOutcome>> want{{first, PlanOutcome::Played}, {second, PlanOutcome::Dropped}};
     QCOMPARE(ends.list, want);
     QVERIFY(!seq.isBusy());
+}
+
+void TestSequencer::cancelDropsOnlyAWaitingPlan()
+{
+    RecordingRouter router;
+    Sequencer seq(&router);
+    Ends ends(seq);
+    QSignalSpy idle(&seq, &Sequencer::idle);
+    const PlanId first = seq.enqueue(frames('a', 2, 10));
+    const PlanId second = seq.enqueue(frames('b', 2, 10));
+    const PlanId third = seq.enqueue(frames('c', 1, 10));
+    QVERIFY(!seq.cancel(first));  // under way: it finishes
+    QVERIFY(seq.cancel(second));
+    QVERIFY(!seq.cancel(second));  // ended once only
+    QVERIFY(!seq.isPending(second));
+    QVERIFY(idle.wait(1000));
+    QCOMPARE(router.writes.size(), 3);
+    QCOMPARE(router.writes[2].bytes, QByteArray("c") + char(0));
+    const QList<QPair<PlanId, PlanOutcome>> want{
+        {second, PlanOutcome::Dropped}, {first, PlanOutcome::Played}, {third, PlanOutcome::Played}};
+    QCOMPARE(ends.list, want);
 }
 
 QTEST_GUILESS_MAIN(TestSequencer)

@@ -1,0 +1,161 @@
+#include "scenes/browsepages.h"
+
+#include "common/named.h"
+#include "common/notifier.h"
+#include "config/configstore.h"
+#include "scenes/sceneinputs.h"
+#include "shell/rightspolicy.h"
+#include "shell/shellcontext.h"
+
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace qv::ui {
+
+namespace {
+
+const char* const kBrowsingCaption = "关闭浏览";
+
+// The matrix browse's fields, in the page's order.
+enum { StartInput, EndInput, Output, Interval };
+// The scene browse's fields.
+enum { StartScene, EndScene, SceneInterval };
+
+}  // namespace
+
+BrowsePage::BrowsePage(const char* pageName, const char* buttonName, const char* idleCaption, QList<Field> fields,
+                       int startField, ShellContext& context)
+    : Page(pageName, context)
+    , buttonName_(buttonName)
+    , idleCaption_(QString::fromUtf8(idleCaption))
+    , fields_(std::move(fields))
+    , startField_(startField)
+    , slot_(context)
+{
+    for (const Field& f : fields_)
+        texts_ << f.key->fallback;
+}
+
+void BrowsePage::build()
+{
+    auto* form = new QFormLayout(this);
+    for (int k = 0; k < fields_.size(); ++k) {
+        auto* edit = named(new QLineEdit(texts_[k], this), fields_[k].name);
+        edit->setMaximumWidth(100);
+        edits_ << edit;
+        form->addRow(QString::fromUtf8(fields_[k].caption), edit);
+    }
+    button_ = named(new QPushButton(browsing_ ? QString::fromUtf8(kBrowsingCaption) : idleCaption_, this), buttonName_);
+    button_->setMinimumHeight(28);
+    form->addRow(button_);
+    connect(button_, &QPushButton::clicked, this, &BrowsePage::toggle);
+    context_.policy.add(button_, Rule::LinkOpen);
+}
+
+QString BrowsePage::text(int field) const
+{
+    return isBuilt() ? edits_[field]->text() : texts_[field];
+}
+
+void BrowsePage::firstShow()
+{
+    for (int k = 0; k < fields_.size(); ++k) {
+        texts_[k] = context_.config.get(*fields_[k].key);
+        if (isBuilt())
+            edits_[k]->setText(texts_[k]);
+    }
+}
+
+void BrowsePage::everyShow()
+{
+    bool ok = false;
+    const int start = text(startField_).trimmed().toInt(&ok);
+    if (ok)
+        machine().setPosition(start);
+    machine().clearCounter();
+}
+
+void BrowsePage::setBrowsing(bool on)
+{
+    browsing_ = on;
+    if (button_)
+        button_->setText(on ? QString::fromUtf8(kBrowsingCaption) : idleCaption_);
+    if (!on)
+        slot_.cancel();
+}
+
+void BrowsePage::toggle()
+{
+    ensureBuilt();
+    if (!browsing_) {
+        const Plan started = begin();
+        if (started.stopped()) {
+            context_.play(started);  // the message, once; the browse does not start
+            return;
+        }
+        setBrowsing(true);
+    } else {
+        setBrowsing(false);
+    }
+    ConfigStore::Batch batch(context_.config);
+    for (int k = 0; k < fields_.size(); ++k)
+        context_.config.set(*fields_[k].key, edits_[k]->text());
+    if (!batch.commit())
+        context_.notifier.error(context_.window, errorCaption(), context_.config.lastError());
+}
+
+void BrowsePage::clockTick()
+{
+    if (!browsing_ || slot_.busy())
+        return;
+    const Plan plan = step();
+    if (plan.stopped()) {
+        // Reported once; the browse ends instead of failing again every second.
+        setBrowsing(false);
+        context_.play(plan);
+        return;
+    }
+    slot_.play(plan);
+}
+
+MatrixBrowsePage::MatrixBrowsePage(ShellContext& context)
+    : BrowsePage("TabSheet6", "BitBtn9", "信号浏览",
+                 {{"LabeledEdit6", "矩阵输入起始端口", &keys::Matrix4},
+                  {"LabeledEdit3", "矩阵输入终止端口", &keys::Matrix1},
+                  {"LabeledEdit5", "矩阵输出端口", &keys::Matrix3},
+                  {"LabeledEdit4", "切换间隔时间（S）", &keys::Matrix2}},
+                 StartInput, context)
+{
+}
+
+Plan MatrixBrowsePage::begin()
+{
+    return browse_.start(text(StartInput));
+}
+
+Plan MatrixBrowsePage::step()
+{
+    return browse_.tick({text(StartInput), text(EndInput), text(Output), text(Interval)}, context_.switchContext());
+}
+
+SceneBrowsePage::SceneBrowsePage(ShellContext& context)
+    : BrowsePage("TabSheet7", "BitBtn15", "预案浏览",
+                 {{"LabeledEdit8", "起始预案", &keys::SceneA},
+                  {"LabeledEdit9", "终止预案", &keys::SceneB},
+                  {"LabeledEdit7", "切换间隔时间（S）", &keys::TimeC}},
+                 StartScene, context)
+{
+}
+
+Plan SceneBrowsePage::begin()
+{
+    return browse_.start(text(StartScene));
+}
+
+Plan SceneBrowsePage::step()
+{
+    return browse_.tick({text(StartScene), text(EndScene), text(SceneInterval)}, sceneInputs(context_));
+}
+
+}  // namespace qv::ui

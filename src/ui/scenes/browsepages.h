@@ -1,0 +1,91 @@
+#pragma once
+
+#include "config/schema.h"
+#include "scenes/browse.h"
+#include "scenes/planslot.h"
+#include "shell/page.h"
+
+#include <QList>
+
+class QLineEdit;
+class QPushButton;
+
+namespace qv::ui {
+
+// A browse page: edit boxes stored in section `scene`, and one button whose
+// caption is the state ("关闭浏览" while browsing). The clock steps it.
+class BrowsePage : public Page {
+    Q_OBJECT
+public:
+    struct Field {
+        const char* name;     // the edit box
+        const char* caption;  // its label
+        const StringKey* key;
+    };
+
+    bool browsing() const { return browsing_; }
+    // The clock's tick: counts, and queues the step when one is due.
+    void clockTick();
+    // Toggles the browse as the button does, then writes the fields' keys.
+    void toggle();
+
+    void firstShow() override;  // the fields from cfg.ini
+    void everyShow() override;  // the position from the start field, the counter cleared
+
+protected:
+    BrowsePage(const char* pageName, const char* buttonName, const char* idleCaption, QList<Field> fields,
+               int startField, ShellContext& context);
+
+    void build() override;
+
+    QString text(int field) const;
+    virtual scenes::Browse& machine() = 0;
+    // "Start" pressed: the plan holds a Stop when the start is no number.
+    virtual Plan begin() = 0;
+    virtual Plan step() = 0;
+
+private:
+    void setBrowsing(bool on);
+
+    const char* buttonName_;
+    QString idleCaption_;
+    QList<Field> fields_;
+    int startField_;
+    QStringList texts_;  // the fields' texts until the page is built
+    QList<QLineEdit*> edits_;
+    QPushButton* button_ = nullptr;
+    bool browsing_ = false;
+    PlanSlot slot_;
+};
+
+// "矩阵浏览" (TabSheet6): one matrix output steps through a range of inputs.
+class MatrixBrowsePage : public BrowsePage {
+    Q_OBJECT
+public:
+    explicit MatrixBrowsePage(ShellContext& context);
+
+protected:
+    scenes::Browse& machine() override { return browse_; }
+    Plan begin() override;
+    Plan step() override;
+
+private:
+    scenes::MatrixBrowse browse_;
+};
+
+// "预案浏览" (TabSheet7): the wall and the matrices step through a range of scenes.
+class SceneBrowsePage : public BrowsePage {
+    Q_OBJECT
+public:
+    explicit SceneBrowsePage(ShellContext& context);
+
+protected:
+    scenes::Browse& machine() override { return browse_; }
+    Plan begin() override;
+    Plan step() override;
+
+private:
+    scenes::SceneBrowse browse_;
+};
+
+}  // namespace qv::ui

@@ -1,0 +1,131 @@
+#include "scenes/schedulepage.h"
+
+#include "common/named.h"
+#include "config/appstate.h"
+#include "config/configstore.h"
+#include "i18n/captions.h"
+#include "link/senders.h"
+#include "shell/shellcontext.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTimeEdit>
+
+namespace qv::ui {
+
+namespace {
+
+// A stored time that is not a time of day takes the default, so that
+// start-up goes on.
+QTime storedTime(const ConfigStore& config, const StringKey& key)
+{
+    if (const auto t = scenes::parseStoredTime(config.get(key)))
+        return *t;
+    return *scenes::parseStoredTime(key.fallback);
+}
+
+}  // namespace
+
+SchedulePage::SchedulePage(ShellContext& context)
+    : Page("TabSheet16", context)
+    , timer_(this)  // a child, so that it can be found by name
+{
+    timer_.setObjectName(QStringLiteral("Timer4"));
+    timer_.setInterval(1000);
+    connect(&timer_, &QTimer::timeout, this, &SchedulePage::checkNow);
+}
+
+void SchedulePage::build()
+{
+    onTime_ = named(new QTimeEdit(schedule_.onTime(), this), "DateTimePicker1");
+    offTime_ = named(new QTimeEdit(schedule_.offTime(), this), "DateTimePicker2");
+    for (QTimeEdit* t : {onTime_, offTime_})
+        t->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    onButton_ = named(new QPushButton(QStringLiteral("开机时间"), this), "Button17");
+    offButton_ = named(new QPushButton(QStringLiteral("关机时间"), this), "Button18");
+    enabled_ = named(new QCheckBox(QStringLiteral("启动"), this), "CheckBox5");
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(onTime_, 0, 0);
+    grid->addWidget(onButton_, 0, 1);
+    grid->addWidget(offTime_, 1, 0);
+    grid->addWidget(offButton_, 1, 1);
+    grid->addWidget(enabled_, 2, 0);
+    grid->setColumnStretch(2, 1);
+    grid->setRowStretch(3, 1);
+    connect(onButton_, &QPushButton::clicked, this, &SchedulePage::powerOn);
+    connect(offButton_, &QPushButton::clicked, this, &SchedulePage::powerOff);
+    connect(onTime_, &QTimeEdit::timeChanged, this, &SchedulePage::timeEdited);
+    connect(offTime_, &QTimeEdit::timeChanged, this, &SchedulePage::timeEdited);
+    connect(enabled_, &QCheckBox::toggled, this, [this](bool on) {
+        if (on)
+            schedule_.enable(context_.now());
+        else
+            schedule_.disable();
+    });
+    timer_.start();
+}
+
+void SchedulePage::retranslate(int language)
+{
+    applyCaptions(language, {
+                                {textOf(onButton_), "Boot Time", "开机时间"},
+                                {textOf(offButton_), "Shutdown Time", "关机时间"},
+                                {textOf(enabled_), "Start", "开启"},
+                            });
+}
+
+void SchedulePage::firstShow()
+{
+    schedule_.setTimes(storedTime(context_.config, keys::BootTime), storedTime(context_.config, keys::ShutdownTime));
+    if (!isBuilt())
+        return;
+    const QSignalBlocker on(onTime_);
+    const QSignalBlocker off(offTime_);
+    onTime_->setTime(schedule_.onTime());
+    offTime_->setTime(schedule_.offTime());
+}
+
+void SchedulePage::closing()
+{
+    context_.config.set(keys::BootTime, scenes::storedTimeText(schedule_.onTime()));
+    context_.config.set(keys::ShutdownTime, scenes::storedTimeText(schedule_.offTime()));
+}
+
+void SchedulePage::timeEdited()
+{
+    const QTime on = onTime_->time();
+    const QTime off = offTime_->time();
+    if (on != schedule_.onTime())
+        context_.config.set(keys::BootTime, scenes::storedTimeText(on));
+    if (off != schedule_.offTime())
+        context_.config.set(keys::ShutdownTime, scenes::storedTimeText(off));
+    schedule_.setTimes(on, off);
+}
+
+void SchedulePage::checkNow()
+{
+    const auto due = schedule_.tick(context_.now());
+    if (due.powerOn || due.powerOff)
+        context_.play(scenes::PowerSchedule::plan(due, context_.state.superAdministrator));
+}
+
+void SchedulePage::sendPower(int value)
+{
+    Plan plan;
+    sendSerialPowerFrame(plan, context_.state.superAdministrator, value);
+    context_.play(plan);
+}
+
+void SchedulePage::powerOn()
+{
+    sendPower(1);
+}
+
+void SchedulePage::powerOff()
+{
+    sendPower(0);
+}
+
+}  // namespace qv::ui

@@ -1,0 +1,542 @@
+// The scene pages and windows in the running program, on a fake wall port:
+// the buttons' frames, renaming, the mini panel, the cycle's prompt, the
+// browses and cycles driven tick by tick, and the schedule on a clock the
+// test sets.
+
+#include "uifakes.h"
+
+#include "config/appstate.h"
+#include "config/configstore.h"
+#include "link/commsettingsdialog.h"
+#include "link/linkcontroller.h"
+#include "link/linksettings.h"
+#include "recordingtransport.h"
+#include "scenes/browsepages.h"
+#include "scenes/matrixcyclepage.h"
+#include "scenes/sceneactions.h"
+#include "scenes/scenecyclerunner.h"
+#include "scenes/schedulepage.h"
+#include "scenes/scenespage.h"
+#include "shell/mainwindow.h"
+#include "shell/pagehost.h"
+#include "shell/program.h"
+#include "shell/shellcontext.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimeEdit>
+#include <QTimer>
+
+using namespace qv;
+using namespace qv::ui;
+
+namespace {
+
+const QString kWallPort = QStringLiteral("ttyQVWALL");
+
+// The wall port opened at start-up; both matrix ports on it too, so that
+// matrix commands show among the wall's writes.
+struct Wall {
+    test::RecordingTransportFactory factory;
+    LinkController link{&factory};
+    RecordingNotifier notifier;
+    ScriptedFileDialogs files;
+    ScratchConfig cfg;
+    std::unique_ptr<Program> program;
+
+    // `more` follows the [setting] lines; `config` goes into [config].
+    explicit Wall(const QString& more = {}, const QString& config = {})
+    {
+        const int port = int(serialPortNames({kWallPort}).indexOf(kWallPort)) + 1;
+        cfg.write(QStringLiteral("[config]\r\nNET连接=0\r\n%2[setting]\r\ncom port=%1\r\ncom port A=%1\r\n"
+                                 "com port B=%1\r\nauto open port=1\r\nvideomux=7\r\nvideo_id=01\r\n")
+                      .arg(port)
+                      .arg(config)
+                  + more);
+        ProgramOptions o;
+        o.configPath = cfg.path();
+        o.extraPorts = {kWallPort};
+        o.notifier = &notifier;
+        o.files = &files;
+        o.link = &link;
+        program = std::make_unique<Program>(o);
+        main().show();
+        QTRY_COMPARE(writes(), QStringList{"D5 11 FF 10 01 AA"});  // the start-up power-on
+        QTRY_VERIFY(idle());
+        factory.journal.clear();
+    }
+    MainWindow& main() const { return program->mainWindow(); }
+    ShellContext& context() const { return main().context(); }
+    // The bytes written to the fake port, in order.
+    QStringList writes() const
+    {
+        QStringList out;
+        for (const QString& e : factory.events(QStringLiteral("write")))
+            out << e.section(u' ', 2);
+        return out;
+    }
+    bool idle() const { return !program->sequencer().isBusy(); }
+    template <typename P>
+    P* page(const char* name) const
+    {
+        return main().pages().built<P>(name);
+    }
+    template <typename T>
+    static T* find(QWidget* w, const char* name)
+    {
+        T* c = w->findChild<T*>(QString::fromLatin1(name));
+        if (!c)
+            qFatal("no control %s", name);
+        return c;
+    }
+};
+
+QWidget* topLevel(const char* name)
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QLatin1String(name))
+            return w;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+class TestScenes : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void buttonsSendTheSceneOfTheList();
+    void startSceneSelectsTheEntry_data();
+    void startSceneSelectsTheEntry();
+    void actionsSelectTheSceneAndRunIt();
+    void renameWritesAllSixteenNames();
+    void renameInEnglishAndRefusedWithoutAnEntry();
+    void miniPanelRecallsAndComesBack();
+    void promptHidesAndRestoresTheWindows();
+    void sceneCycleQueuesOneStepAndStopsAtOnce();
+    void sceneCycleReportsABadTimeOnce();
+    void matrixBrowseStepsAndStopsOnABadField();
+    void sceneBrowseWritesItsKeys();
+    void matrixCycleRunsAndIsStoredAtExit();
+    void scheduleOnTheTestsClock();
+    void aStartUpTimeThatIsNoTimeTakesTheDefault();
+    void captionsInBothLanguages();
+    void clockShowsTheWeekday();
+};
+
+void TestScenes::buttonsSendTheSceneOfTheList()
+{
+    Wall w;
+    auto* page = w.page<ScenesPage>("TabSheet5");
+    w.find<QLineEdit>(page, "LabeledEdit18")->setText(QStringLiteral("12"));
+    for (const char* b : {"BitBtn12", "BitBtn13", "BitBtn34"})
+        w.find<QPushButton>(page, b)->click();
+    QTRY_VERIFY(w.idle());
+    // Linkage off: the save still sends the video preset protocol's (none at 7).
+    QCOMPARE(w.writes(), (QStringList{"D5 11 FF A0 0C AA", "D5 11 FF A1 0C AA", "D5 11 FF A2 0C AA"}));
+    // Free text in the list is no entry: scene 0.
+    auto* list = w.find<QComboBox>(page, "ComboBox3");
+    list->lineEdit()->selectAll();
+    QTest::keyClicks(list->lineEdit(), QStringLiteral("lobby"));
+    QCOMPARE(list->currentIndex(), -1);
+    QCOMPARE(list->currentText(), QStringLiteral("lobby"));
+    w.find<QPushButton>(page, "BitBtn13")->click();
+    QTRY_COMPARE(w.writes().value(3), QStringLiteral("D5 11 FF A1 00 AA"));
+}
+
+void TestScenes::startSceneSelectsTheEntry_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("entry");
+    QTest::newRow("3") << "3" << 2;
+    QTest::newRow("16") << "16" << 15;
+    QTest::newRow("0") << "0" << -1;
+    QTest::newRow("17") << "17" << -1;
+    QTest::newRow("no number changes nothing") << "x" << 4;
+}
+
+void TestScenes::startSceneSelectsTheEntry()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, entry);
+    Wall w;
+    auto* page = w.page<ScenesPage>("TabSheet5");
+    auto* list = w.find<QComboBox>(page, "ComboBox3");
+    list->setCurrentIndex(4);
+    w.find<QLineEdit>(page, "LabeledEdit18")->setText(typed);
+    QCOMPARE(list->currentIndex(), entry);
+}
+
+void TestScenes::actionsSelectTheSceneAndRunIt()
+{
+    Wall w(QStringLiteral("矩阵联动=1\r\nmux_delay1=0\r\nmux_delay2=0\r\ncomm_send_cfg=1\r\n"));
+    auto* page = w.page<ScenesPage>("TabSheet5");
+    QSignalSpy ended(&w.program->sequencer(), &Sequencer::planEnded);
+    const PlanId id = page->actions().recall(3);
+    QVERIFY(id != 0);
+    QCOMPARE(w.find<QComboBox>(page, "ComboBox3")->currentIndex(), 2);
+    QTRY_VERIFY(!ended.isEmpty());
+    QCOMPARE(ended.first().at(0).value<PlanId>(), id);
+    QCOMPARE(w.writes(), QStringList{"D5 11 FF A1 03 AA"});
+    page->actions().show(16);
+    page->actions().save(0);
+    QTRY_VERIFY(w.idle());
+    QCOMPARE(w.writes().mid(1), (QStringList{"D5 11 FF A2 10 AA", "D5 11 FF A0 00 AA"}));
+    QCOMPARE(w.find<QComboBox>(page, "ComboBox3")->currentIndex(), -1);
+}
+
+void TestScenes::renameWritesAllSixteenNames()
+{
+    Wall w(QStringLiteral("[scene]\r\nscene3=Lobby\r\n"));
+    auto* page = w.page<ScenesPage>("TabSheet5");
+    auto* list = w.find<QComboBox>(page, "ComboBox3");
+    QCOMPARE(list->itemText(2), QStringLiteral("Lobby"));
+    QCOMPARE(list->itemText(4), QStringLiteral("scene5"));  // a missing key shows its own name
+    list->setCurrentIndex(2);
+    w.find<QPushButton>(page, "Button2")->click();
+    QWidget* rename = topLevel("TForm9");
+    QVERIFY(rename && rename->isVisible());
+    QCOMPARE(rename->windowTitle(), QStringLiteral("更改名称"));
+    QCOMPARE(w.find<QLabel>(rename, "Label1")->text(), QStringLiteral("输入更改名称"));
+    auto* edit = w.find<QLineEdit>(rename, "Edit1");
+    QCOMPARE(edit->text(), QStringLiteral("Lobby"));
+    edit->setText(QStringLiteral("Night watch"));
+    w.find<QPushButton>(rename, "Button1")->click();
+    QVERIFY(!rename->isVisible());
+    QCOMPARE(list->currentIndex(), 2);
+    QCOMPARE(list->currentText(), QStringLiteral("Night watch"));
+    ConfigStore after(w.cfg.path());
+    for (int n = 1; n <= 16; ++n) {
+        QVERIFY2(after.contains(QStringLiteral("scene"), QStringLiteral("scene%1").arg(n)), qPrintable(QString::number(n)));
+        QCOMPARE(after.get(keys::sceneName(n)),
+                 n == 3 ? QStringLiteral("Night watch") : QStringLiteral("scene%1").arg(n));
+    }
+    QVERIFY(w.notifier.boxes.isEmpty());
+}
+
+void TestScenes::renameInEnglishAndRefusedWithoutAnEntry()
+{
+    Wall w({}, QStringLiteral("language=1\r\n"));
+    auto* page = w.page<ScenesPage>("TabSheet5");
+    auto* list = w.find<QComboBox>(page, "ComboBox3");
+    list->lineEdit()->selectAll();
+    QTest::keyClicks(list->lineEdit(), QStringLiteral("typed"));
+    const QByteArray before = w.cfg.bytes();
+    w.find<QPushButton>(page, "Button2")->click();
+    QWidget* rename = topLevel("TForm9");
+    QCOMPARE(rename->windowTitle(), QStringLiteral("Change Name"));
+    QCOMPARE(w.find<QLabel>(rename, "Label1")->text(), QStringLiteral("Input New Name"));
+    QCOMPARE(w.find<QPushButton>(rename, "Button1")->text(), QStringLiteral("Change"));
+    QCOMPARE(w.find<QPushButton>(rename, "Button2")->text(), QStringLiteral("Cancel"));
+    w.find<QPushButton>(rename, "Button1")->click();
+    QCOMPARE(w.notifier.boxes.size(), 1);
+    QCOMPARE(w.notifier.boxes[0].caption, QStringLiteral("错误"));
+    QCOMPARE(w.cfg.bytes(), before);
+    QVERIFY(rename->isVisible());
+    w.find<QPushButton>(rename, "Button2")->click();  // "取消"
+    QVERIFY(!rename->isVisible());
+}
+
+void TestScenes::miniPanelRecallsAndComesBack()
+{
+    Wall w(QStringLiteral("矩阵联动=1\r\nauto open port A=1\r\n[scene]\r\nscene12=Night\r\n"));
+    auto* page = w.page<ScenesPage>("TabSheet5");
+    w.find<QComboBox>(page, "ComboBox3")->setCurrentIndex(11);
+    w.program->commSettings().show();
+    auto* log = w.find<QPlainTextEdit>(&w.main(), "Memo1");
+    log->appendPlainText(QStringLiteral("kept"));
+    w.find<QPushButton>(page, "Button4")->click();
+    QWidget* mini = topLevel("TForm10");
+    QVERIFY(mini && mini->isVisible());
+    QVERIFY(mini->windowFlags() & Qt::WindowStaysOnTopHint);
+    QCOMPARE(mini->windowModality(), Qt::ApplicationModal);
+    QVERIFY(!w.main().isVisible());
+    QVERIFY(!w.program->commSettings().isVisible());
+    auto* list = w.find<QComboBox>(mini, "ComboBox3");
+    QCOMPARE(list->count(), 16);
+    QCOMPARE(list->currentIndex(), 11);
+    QCOMPARE(list->currentText(), QStringLiteral("Night"));
+    QCOMPARE(w.find<QPushButton>(mini, "Button1")->text(), QStringLiteral("场景调取"));
+    w.find<QPushButton>(mini, "Button1")->click();
+    QTRY_VERIFY(w.idle());
+    QCOMPARE(w.writes(), QStringList{"D5 11 FF A1 0C AA"});  // nothing to the matrices
+    w.find<QPushButton>(mini, "Button2")->click();
+    QVERIFY(!mini->isVisible());
+    QVERIFY(w.main().isVisible());
+    QVERIFY(w.program->state().mainWindowLoaded);
+    // The return runs only the steps of every show: the log is cleared, the
+    // names stay, and no second power-on goes out.
+    QVERIFY(log->toPlainText().isEmpty());
+    QCOMPARE(w.find<QComboBox>(page, "ComboBox3")->itemText(11), QStringLiteral("Night"));
+    QTRY_VERIFY(w.idle());
+    QCOMPARE(w.writes().size(), 2);  // the later show's power-on of auto light-up
+}
+
+void TestScenes::promptHidesAndRestoresTheWindows()
+{
+    Wall w;
+    auto* page = w.page<ScenesPage>("TabSheet5");
+    w.find<QLineEdit>(page, "LabeledEdit18")->setText(QStringLiteral("2"));
+    w.find<QLineEdit>(page, "LabeledEdit19")->setText(QStringLiteral("4"));
+    w.find<QSpinBox>(page, "SpinEdit2")->setValue(25);
+    w.program->commSettings().show();
+    auto* log = w.find<QPlainTextEdit>(&w.main(), "Memo1");
+    log->appendPlainText(QStringLiteral("kept"));
+    auto* start = w.find<QPushButton>(page, "BitBtn31");
+    start->click();
+    QWidget* prompt = topLevel("TFrmTiShi");
+    QVERIFY(prompt && prompt->isVisible());
+    QCOMPARE(prompt->windowTitle(), QStringLiteral("多显示器提示信息"));
+    QCOMPARE(prompt->windowModality(), Qt::ApplicationModal);
+    QVERIFY(!(prompt->windowFlags() & Qt::WindowCloseButtonHint));
+    QVERIFY(!w.main().isVisible());  // offscreen blends no windows: hidden instead
+    QVERIFY(!w.program->commSettings().isVisible());
+    QVERIFY(!start->isEnabled());
+    auto* timer = page->findChild<QTimer*>(QStringLiteral("Timer3"));
+    QVERIFY(timer->isActive());
+    QCOMPARE(timer->interval(), 25000);
+    QCOMPARE(w.find<QComboBox>(page, "ComboBox3")->currentIndex(), 1);
+    prompt->close();  // no way out but the button
+    QVERIFY(prompt->isVisible());
+
+    w.find<QPushButton>(prompt, "Button1")->click();
+    QVERIFY(!prompt->isVisible());
+    QVERIFY(w.main().isVisible());
+    QVERIFY(w.program->commSettings().isVisible());
+    QVERIFY(start->isEnabled());
+    QVERIFY(!timer->isActive());
+    QCOMPARE(log->toPlainText(), QStringLiteral("kept"));  // no show steps ran again
+
+    // End not above the start: the prompt all the same, but no timer.
+    w.find<QLineEdit>(page, "LabeledEdit19")->setText(QStringLiteral("2"));
+    start->click();
+    QVERIFY(prompt->isVisible());
+    QVERIFY(!timer->isActive());
+    w.find<QPushButton>(prompt, "Button1")->click();
+    QVERIFY(w.writes().isEmpty());
+}
+
+void TestScenes::sceneCycleQueuesOneStepAndStopsAtOnce()
+{
+    Wall w(QStringLiteral("auto open port A=1\r\nmux_delay1=300\r\n"));
+    auto* page = w.page<ScenesPage>("TabSheet5");
+    w.find<QLineEdit>(page, "LabeledEdit18")->setText(QStringLiteral("1"));
+    w.find<QLineEdit>(page, "LabeledEdit19")->setText(QStringLiteral("3"));
+    w.find<QPushButton>(page, "BitBtn31")->click();
+    SceneCycleRunner& cycle = page->cycle();
+    Sequencer& seq = w.program->sequencer();
+    // A long plan of someone else's: the cycle's step waits behind it.
+    Plan other;
+    other.pause(200);
+    seq.enqueue(other);
+    cycle.tick();
+    cycle.tick();  // the first step is still waiting: no second one
+    cycle.tick();
+    QCOMPARE(seq.pendingPlans(), 1);
+    QCOMPARE(cycle.machine().counter(), 2);
+    // "停止" drops the step that has not started.
+    w.find<QPushButton>(topLevel("TFrmTiShi"), "Button1")->click();
+    QCOMPARE(seq.pendingPlans(), 0);
+    QTRY_VERIFY(w.idle());
+    QVERIFY(w.writes().isEmpty());
+
+    // Started again, a step plays out before the next one is built.
+    w.find<QPushButton>(page, "BitBtn31")->click();
+    cycle.tick();
+    QTRY_COMPARE(w.writes().size(), 1);
+    cycle.tick();  // under way (the 300 ms response time): skipped
+    QTRY_VERIFY(w.idle());
+    cycle.tick();
+    QTRY_VERIFY(w.idle());
+    QCOMPARE(w.writes(), (QStringList{"D5 11 FF A1 02 AA", "D5 11 FF A1 03 AA"}));
+    w.find<QPushButton>(topLevel("TFrmTiShi"), "Button1")->click();
+}
+
+void TestScenes::sceneCycleReportsABadTimeOnce()
+{
+    Wall w(QStringLiteral("auto open port A=1\r\nmux_delay1=soon\r\n"));
+    auto* page = w.page<ScenesPage>("TabSheet5");
+    w.find<QLineEdit>(page, "LabeledEdit19")->setText(QStringLiteral("3"));
+    w.find<QPushButton>(page, "BitBtn31")->click();
+    page->cycle().tick();
+    QTRY_VERIFY(w.idle());
+    QCOMPARE(w.notifier.boxes.size(), 1);
+    QVERIFY(w.notifier.boxes[0].text.contains(QStringLiteral("'soon'")));
+    // The cycle is over: windows back, timer off, nothing more reported.
+    QVERIFY(w.main().isVisible());
+    QVERIFY(!page->cycle().timerRunning());
+    QVERIFY(!topLevel("TFrmTiShi")->isVisible());
+    QCOMPARE(w.writes(), QStringList{"D5 11 FF A1 01 AA"});
+}
+
+void TestScenes::matrixBrowseStepsAndStopsOnABadField()
+{
+    Wall w(QStringLiteral("[scene]\r\nMatrix 1=02\r\nMatrix 2=1\r\nMatrix 3=3\r\nMatrix 4=1\r\n"));
+    w.program->state().currentSignalName = QStringLiteral("VIDEO");
+    auto* page = w.page<MatrixBrowsePage>("TabSheet6");
+    auto* button = w.find<QPushButton>(page, "BitBtn9");
+    QCOMPARE(button->text(), QStringLiteral("信号浏览"));
+    QCOMPARE(w.find<QLineEdit>(page, "LabeledEdit6")->text(), QStringLiteral("1"));
+    button->click();
+    QCOMPARE(button->text(), QStringLiteral("关闭浏览"));
+    for (int k = 0; k < 3; ++k) {
+        page->clockTick();
+        QTRY_VERIFY(w.idle());
+    }
+    // Output 3 (index 2) gets 1, 2, 1 from the protocol "FF id 03 i o AA".
+    QCOMPARE(w.writes(), (QStringList{"FF 01 03 01 03 AA", "FF 01 03 02 03 AA", "FF 01 03 01 03 AA"}));
+
+    w.find<QLineEdit>(page, "LabeledEdit4")->setText(QStringLiteral("1s"));
+    page->clockTick();
+    page->clockTick();
+    QTRY_VERIFY(w.idle());
+    QCOMPARE(w.notifier.boxes.size(), 1);
+    QVERIFY(w.notifier.boxes[0].text.contains(QStringLiteral("'1s'")));
+    QCOMPARE(button->text(), QStringLiteral("信号浏览"));
+    QVERIFY(!page->browsing());
+
+    // The link closed: the button goes grey with it.
+    w.link.close();
+    QVERIFY(!button->isEnabled());
+}
+
+void TestScenes::sceneBrowseWritesItsKeys()
+{
+    Wall w;
+    auto* page = w.page<SceneBrowsePage>("TabSheet7");
+    QCOMPARE(w.find<QLineEdit>(page, "LabeledEdit7")->text(), QStringLiteral("10"));
+    w.find<QLineEdit>(page, "LabeledEdit8")->setText(QStringLiteral("4"));
+    w.find<QLineEdit>(page, "LabeledEdit9")->setText(QStringLiteral("5"));
+    w.find<QLineEdit>(page, "LabeledEdit7")->setText(QStringLiteral("2"));
+    w.find<QPushButton>(page, "BitBtn15")->click();
+    ConfigStore after(w.cfg.path());
+    QCOMPARE(after.get(keys::SceneA), QStringLiteral("4"));
+    QCOMPARE(after.get(keys::SceneB), QStringLiteral("5"));
+    QCOMPARE(after.get(keys::TimeC), QStringLiteral("2"));
+    QList<int> recalled;
+    for (int k = 0; k < 6; ++k) {
+        page->clockTick();
+        QTRY_VERIFY(w.idle());
+    }
+    QCOMPARE(w.writes(), (QStringList{"D5 11 FF A1 04 AA", "D5 11 FF A1 05 AA", "D5 11 FF A1 04 AA"}));
+    w.find<QPushButton>(page, "BitBtn15")->click();
+    QCOMPARE(w.find<QPushButton>(page, "BitBtn15")->text(), QStringLiteral("预案浏览"));
+}
+
+void TestScenes::matrixCycleRunsAndIsStoredAtExit()
+{
+    Wall w(QStringLiteral("[schedule]\r\nMatrixStart=5\r\nMatrixEnd=6\r\nPanelStart=1\r\nPanelEnd=3\r\nSec=2\r\n"));
+    w.program->state().currentSignalName = QStringLiteral("VIDEO");
+    auto* page = w.page<MatrixCyclePage>("TabSheet11");
+    QCOMPARE(w.find<QLineEdit>(page, "LabeledEdit12")->text(), QStringLiteral("5"));
+    QCOMPARE(w.find<QLineEdit>(page, "LabeledEdit13")->text(), QStringLiteral("2"));
+    QCOMPARE(w.find<QLabel>(page, "LabeledEdit12Label")->text(), QStringLiteral("矩阵输入起始端口"));
+    w.find<QLineEdit>(page, "LabeledEdit14")->setText(QStringLiteral("2"));
+    auto* start = w.find<QPushButton>(page, "BitBtn25");
+    start->click();
+    QVERIFY(!start->isEnabled());
+    auto* timer = page->findChild<QTimer*>(QStringLiteral("Timer2"));
+    QVERIFY(timer->isActive());
+    QCOMPARE(timer->interval(), 2000);
+    QTRY_VERIFY(w.idle());
+    page->tick();  // the inputs wrap at once: nothing this tick
+    page->tick();
+    QTRY_VERIFY(w.idle());
+    QCOMPARE(w.writes(), (QStringList{"FF 01 03 05 01 AA", "FF 01 03 06 02 AA", "FF 01 03 05 01 AA",
+                                      "FF 01 03 06 02 AA"}));
+    w.find<QPushButton>(page, "BitBtn27")->click();
+    QVERIFY(start->isEnabled());
+    QVERIFY(!timer->isActive());
+    // Typed but not started: not stored.
+    w.find<QLineEdit>(page, "LabeledEdit16")->setText(QStringLiteral("9"));
+    QSignalSpy done(&w.main(), &MainWindow::closingFinished);
+    w.main().close();
+    QTRY_COMPARE(done.size(), 1);
+    ConfigStore after(w.cfg.path());
+    QCOMPARE(after.get(keys::MatrixStart), 5);
+    QCOMPARE(after.get(keys::PanelStart), 1);
+    QCOMPARE(after.get(keys::PanelEnd), 2);
+    QCOMPARE(after.get(keys::Sec), 2);
+}
+
+void TestScenes::scheduleOnTheTestsClock()
+{
+    Wall w;
+    QDateTime now = QDateTime::fromString(QStringLiteral("2026-12-10T07:59:59.300"), Qt::ISODateWithMs);
+    w.context().now = [&now] { return now; };
+    auto* page = w.page<SchedulePage>("TabSheet16");
+    auto* on = w.find<QTimeEdit>(page, "DateTimePicker1");
+    auto* off = w.find<QTimeEdit>(page, "DateTimePicker2");
+    QCOMPARE(on->time(), QTime(22, 21, 15));
+    QCOMPARE(off->time(), QTime(10, 21, 15));
+    on->setTime(QTime(8, 0, 0));
+    off->setTime(QTime(8, 0, 0));
+    QCOMPARE(ConfigStore(w.cfg.path()).get(keys::BootTime), scenes::storedTimeText(QTime(8, 0, 0)));
+    page->checkNow();  // unchecked: nothing
+    w.find<QCheckBox>(page, "CheckBox5")->setChecked(true);
+    page->checkNow();
+    now = now.addMSecs(1900);  // 08:00:01.200: a late tick that skipped 08:00:00
+    page->checkNow();
+    now = now.addMSecs(600);
+    page->checkNow();
+    QTRY_VERIFY(w.idle());
+    QCOMPARE(w.writes(), (QStringList{"D5 11 FF 10 01 AA", "D5 11 FF 10 00 AA"}));
+
+    w.find<QCheckBox>(page, "CheckBox5")->setChecked(false);
+    now = now.addDays(1).addSecs(-1);
+    page->checkNow();
+    now = now.addSecs(1);
+    page->checkNow();
+    w.find<QPushButton>(page, "Button18")->click();  // by hand it still works
+    QTRY_VERIFY(w.idle());
+    QCOMPARE(w.writes().mid(2), QStringList{"D5 11 FF 10 00 AA"});
+}
+
+void TestScenes::aStartUpTimeThatIsNoTimeTakesTheDefault()
+{
+    Wall w(QStringLiteral("[scene]\r\nBootTime=tea time\r\nShutdownTime=6:30:00\r\n"));
+    auto* page = w.page<SchedulePage>("TabSheet16");
+    QCOMPARE(w.find<QTimeEdit>(page, "DateTimePicker1")->time(), QTime(22, 21, 15));
+    QCOMPARE(w.find<QTimeEdit>(page, "DateTimePicker2")->time(), QTime(6, 30, 0));
+    QVERIFY(w.notifier.boxes.isEmpty());
+}
+
+void TestScenes::captionsInBothLanguages()
+{
+    Wall w({}, QStringLiteral("language=1\r\n"));
+    auto* scenes = w.page<ScenesPage>("TabSheet5");
+    auto* cycle = w.page<MatrixCyclePage>("TabSheet11");
+    auto* schedule = w.page<SchedulePage>("TabSheet16");
+    const auto texts = [&] {
+        return QStringList{w.find<QPushButton>(scenes, "BitBtn13")->text(), w.find<QLabel>(scenes, "Label27")->text(),
+                           w.find<QLabel>(scenes, "LabeledEdit19Label")->text(),
+                           w.find<QPushButton>(scenes, "BitBtn31")->text(),
+                           w.find<QLabel>(cycle, "LabeledEdit16Label")->text(),
+                           w.find<QPushButton>(schedule, "Button17")->text(),
+                           w.find<QCheckBox>(schedule, "CheckBox5")->text()};
+    };
+    QCOMPARE(texts(), (QStringList{"Load  Plan ", "Interval(s) ", "End ", "Circulating", "Starting port", "Boot Time",
+                                   "Start"}));
+    w.main().findChild<QAction*>(QStringLiteral("English1"))->trigger();
+    QCOMPARE(texts(), (QStringList{"读取预案 ", "间隔时间(s) ", "结束预案 ", "循环调入", "屏幕起始端口", "开机时间", "开启"}));
+}
+
+void TestScenes::clockShowsTheWeekday()
+{
+    Wall w({}, QStringLiteral("language=1\r\n"));
+    w.context().now = [] { return QDateTime(QDate(2026, 12, 10), QTime(9, 0, 0)); };  // a Thursday
+    auto* panel = w.find<QLabel>(&w.main(), "StatusBar1Panel2");
+    QTRY_VERIFY_WITH_TIMEOUT(panel->text().endsWith(QStringLiteral("   Thur    ")), 3000);
+    w.program->state().language = 0;
+    QTRY_VERIFY_WITH_TIMEOUT(panel->text().endsWith(QStringLiteral("   星期四    ")), 3000);
+}
+
+QTEST_MAIN(TestScenes)
+#include "tst_scenes.moc"
