@@ -7,6 +7,9 @@
 #include "config/systemconfigdialog.h"
 #include "link/commsettingsdialog.h"
 #include "link/consolewindow.h"
+#include "shell/pagehost.h"
+#include "shell/rightspolicy.h"
+#include "unitsettings/imageadjustwindow.h"
 #include "wall/wallgridwidget.h"
 
 #include <QAction>
@@ -23,6 +26,55 @@ void save(QWidget& w, const QString& path)
     w.show();
     QTest::qWait(50);
     w.grab().save(path);
+}
+
+// A program on a scratch cfg.ini in this language, with this unit model.
+struct Scratch {
+    QTemporaryDir dir;
+    std::unique_ptr<qv::ui::Program> program;
+    Scratch(int language, const QString& model)
+    {
+        QFile f(dir.filePath(QStringLiteral("cfg.ini")));
+        f.open(QIODevice::WriteOnly);
+        f.write(QStringLiteral("[config]\r\nlanguage=%1\r\n[setting]\r\nmodel=%2\r\n").arg(language).arg(model).toUtf8());
+        f.close();
+        qv::ui::ProgramOptions o;
+        o.configPath = dir.filePath(QStringLiteral("cfg.ini"));
+        o.executablePath = QApplication::applicationFilePath();
+        program = std::make_unique<qv::ui::Program>(o);
+        program->mainWindow().show();
+        QTest::qWait(50);
+    }
+};
+
+// The unit-setting pages, each as the page control shows it, and the image
+// adjustment window of the three kinds of model.
+void saveUnitSettings(const QString& out, int language)
+{
+    const QString lang = language ? QStringLiteral("en") : QStringLiteral("zh");
+    {
+        Scratch s(language, QStringLiteral("EBONY"));
+        auto& main = s.program->mainWindow();
+        s.program->state().superAdministrator = true;
+        main.policy().refresh();
+        QTabWidget* tabs = main.pages().tabs();
+        for (const char* name : {"TabSheet2", "TabSheet3", "TabSheet4", "TabSheet1", "TabSheet8", "TabSheet9", "TabSheet10",
+                                 "TabSheet14", "TabSheet19", "TabSheet18", "ts1", "TabSheet21"}) {
+            main.pages().setPageVisible(name, true);
+            main.pages().setCurrent(name);
+            save(*tabs, QStringLiteral("%1/page_%2_%3.png").arg(out, QLatin1String(name), lang));
+        }
+        main.exitAtOnce();
+    }
+    for (const char* model : {"EBONY", "LARCH", "FIR"}) {
+        Scratch s(language, QString::fromLatin1(model));
+        s.program->mainWindow().openImageAdjust();
+        qv::ui::ImageAdjustWindow* w = s.program->mainWindow().imageAdjustWindow();
+        save(*w, QStringLiteral("%1/TForm4_%2_%3.png").arg(out, QString::fromLatin1(model).toLower(), lang));
+        w->pages()->setCurrentIndex(w->pages()->count() - 1);
+        save(*w, QStringLiteral("%1/TForm4_%2_lastpage_%3.png").arg(out, QString::fromLatin1(model).toLower(), lang));
+        s.program->mainWindow().exitAtOnce();
+    }
 }
 }  // namespace
 
@@ -66,6 +118,7 @@ int main(int argc, char** argv)
             save(program.console(), out + QStringLiteral("/TForm6_") + suffix.mid(1, 2) + QStringLiteral(".png"));
             program.mainWindow().exitAtOnce();
         }
+        saveUnitSettings(out, language);
     }
     return 0;
 }

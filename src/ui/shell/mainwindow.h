@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/lazywindow.h"
 #include "link/frames.h"
 #include "wall/loopthrough.h"
 #include "wall/signalcodes.h"
@@ -47,6 +48,7 @@ class RightsPolicy;
 struct ShellContext;
 class CommSettingsDialog;
 class ConsoleWindow;
+class ImageAdjustWindow;
 class Notifier;
 class SystemConfigDialog;
 class WallGridWidget;
@@ -98,6 +100,9 @@ public:
     void play(const Plan& plan);
     // A unit command to the selection, with the shared addressing flags.
     void sendToSelection(int command, int value);
+    // "图像调整": the image adjustment window, made when first opened.
+    void openImageAdjust();
+    ImageAdjustWindow* imageAdjustWindow() const;
 
     // "退出": nothing is written, nothing is sent.
     void exitAtOnce();
@@ -181,6 +186,7 @@ private:
     ConsoleWindow* console_ = nullptr;
 
     ChannelNameDialog* channelNames_ = nullptr;
+    LazyWindow<ImageAdjustWindow> imageAdjust_;
 
     CarriedValues carried_;
     wall::ModelViews models_;
@@ -265,7 +271,6 @@ private:
     QWidget* makePage(const char* name);
     QWidget* page(const char* name) const;
     void setPageVisible(const char* name, bool visible);
-    QLineEdit* testField_ = nullptr;     // Edit1 of "测试"
     QComboBox* sceneList_ = nullptr;     // ComboBox3 of "预案管理"
     QLineEdit* sceneCycleStart_ = nullptr;  // LabeledEdit18
     QLineEdit* browseEdits_[7] = {};     // LabeledEdit3 .. LabeledEdit9

@@ -4,7 +4,9 @@
 #include "common/named.h"
 
 #include "shell/mainwindow.h"
+#include "shell/page.h"
 #include "shell/pagehost.h"
+#include "unitsettings/pages.h"
 
 #include "wall/wallgridwidget.h"
 
@@ -176,12 +178,6 @@ void MainWindow::buildPages()
     for (const char* name : {"TabSheet5", "TabSheet11", "TabSheet17", "TabSheet18"})
         setPageVisible(name, false);
     // Fields other steps read before the features of their pages exist.
-    testField_ = named(new QLineEdit(page("TabSheet4")), "Edit1");
-    testField_->installEventFilter(this);
-    testField_->hide();
-    auto* tests = new QFormLayout(page("TabSheet4"));
-    tests->addRow(testField_);
-
     auto* scenes = new QFormLayout(page("TabSheet5"));
     sceneList_ = named(new QComboBox(page("TabSheet5")), "ComboBox3");
     makeEditable(sceneList_);
@@ -211,6 +207,8 @@ void MainWindow::buildPages()
 QWidget* MainWindow::makePage(const char* name)
 {
     // Pages with behaviour of their own are made here, each from its subsystem.
+    if (Page* p = makeUnitSettingsPage(name, *context_))
+        return p;
     return named(new QWidget, name);
 }
 

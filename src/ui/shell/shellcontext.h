@@ -17,6 +17,10 @@ struct AppState;
 struct CommSettings;
 }  // namespace qv
 
+namespace qv::unitsettings {
+class TimeSource;
+}
+
 namespace qv::ui {
 
 class Notifier;
@@ -61,6 +65,9 @@ struct ShellContext {
     std::function<LinkageSwitches()> linkage;
     std::function<std::optional<wall::Model>()> selectedModel;  // the model selector's entry
     std::function<std::optional<wall::Model>()> startupModel;
+
+    // The clock of the hold-to-repeat buttons; null: the system's.
+    unitsettings::TimeSource* holdTime = nullptr;
 };
 
 }  // namespace qv::ui
