@@ -18,6 +18,10 @@ const std::vector<Command>& commands()
         executeCommand(),
         portsCommand(),
         sendCommand(),
+        softIdCommand(),
+        upgradeCommand(),
+        colourTableCommand(),
+        unitSettingCommand(),
     };
     return table;
 }

@@ -16,4 +16,8 @@ Command subtitleCommand();
 Command executeCommand();
 Command portsCommand();
 Command sendCommand();
+Command softIdCommand();
+Command upgradeCommand();
+Command colourTableCommand();
+Command unitSettingCommand();
 }  // namespace qv::cli
