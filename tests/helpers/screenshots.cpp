@@ -70,9 +70,13 @@ void saveUnitSettings(const QString& out, int language)
         Scratch s(language, QString::fromLatin1(model));
         s.program->mainWindow().openImageAdjust();
         qv::ui::ImageAdjustWindow* w = s.program->mainWindow().imageAdjustWindow();
-        save(*w, QStringLiteral("%1/TForm4_%2_%3.png").arg(out, QString::fromLatin1(model).toLower(), lang));
-        w->pages()->setCurrentIndex(w->pages()->count() - 1);
-        save(*w, QStringLiteral("%1/TForm4_%2_lastpage_%3.png").arg(out, QString::fromLatin1(model).toLower(), lang));
+        for (int k = 0; k < w->pages()->count(); ++k) {
+            if (!w->pages()->isTabVisible(k))
+                continue;
+            w->pages()->setCurrentIndex(k);
+            save(*w, QStringLiteral("%1/TForm4_%2_%3_%4.png")
+                         .arg(out, QString::fromLatin1(model).toLower(), w->pages()->widget(k)->objectName(), lang));
+        }
         s.program->mainWindow().exitAtOnce();
     }
 }

@@ -165,8 +165,8 @@ void ImageAdjustWindow::buildStepPages()
                 auto* offset = named(new QLabel(QStringLiteral("补偿"), group), "lbl2");
                 labels_.insert(gain->objectName(), gain);
                 labels_.insert(offset->objectName(), offset);
-                grid->addWidget(gain, 0, 1, 1, 2, Qt::AlignCenter);
-                grid->addWidget(offset, 0, 4, 1, 2, Qt::AlignCenter);
+                grid->addWidget(gain, 0, 0, 1, 3, Qt::AlignCenter);
+                grid->addWidget(offset, 0, 3, 1, 3, Qt::AlignCenter);
                 rowsUsed[key + QStringLiteral("/0")] = rowsUsed[key + QStringLiteral("/1")] = 1;
             }
         }
