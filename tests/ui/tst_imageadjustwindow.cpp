@@ -268,8 +268,10 @@ void TestImageAdjustWindow::swatchesSendTheirValueToTheSelection()
     UnitSettingsRun r(cfg);
     r.recordPlans();
     ImageAdjustWindow& w = open(r);
+    r.program->state().selectionOverride = true;  // left for the next unit command, not for these
     QTest::mouseClick(w.colourTable(), Qt::LeftButton, {}, centreOf(5, 2));
     QTest::mouseClick(w.colourTable(), Qt::LeftButton, {}, centreOf(31, 6));
+    QVERIFY(r.program->state().selectionOverride);
     QTest::mouseClick(w.colourTable(), Qt::LeftButton, {}, centreOf(0, 0) + QPoint(13, 0));  // between swatches
     QCOMPARE(r.recorded(), (QStringList{"write wall C6 11 23 3D 46 AA", "pause 20", "write wall C6 11 23 3D E0 AA",
                                         "pause 20"}));
