@@ -7,6 +7,9 @@
 #include "config/systemconfigdialog.h"
 #include "link/commsettingsdialog.h"
 #include "link/consolewindow.h"
+#include "shell/pagehost.h"
+#include "shell/rightspolicy.h"
+#include "unitsettings/imageadjustwindow.h"
 #include "wall/wallgridwidget.h"
 #include "scenes/browsepages.h"
 #include "scenes/matrixcyclepage.h"
@@ -29,6 +32,59 @@ void save(QWidget& w, const QString& path)
     w.show();
     QTest::qWait(50);
     w.grab().save(path);
+}
+
+// A program on a scratch cfg.ini in this language, with this unit model.
+struct Scratch {
+    QTemporaryDir dir;
+    std::unique_ptr<qv::ui::Program> program;
+    Scratch(int language, const QString& model)
+    {
+        QFile f(dir.filePath(QStringLiteral("cfg.ini")));
+        f.open(QIODevice::WriteOnly);
+        f.write(QStringLiteral("[config]\r\nlanguage=%1\r\n[setting]\r\nmodel=%2\r\n").arg(language).arg(model).toUtf8());
+        f.close();
+        qv::ui::ProgramOptions o;
+        o.configPath = dir.filePath(QStringLiteral("cfg.ini"));
+        o.executablePath = QApplication::applicationFilePath();
+        program = std::make_unique<qv::ui::Program>(o);
+        program->mainWindow().show();
+        QTest::qWait(50);
+    }
+};
+
+// The unit-setting pages, each as the page control shows it, and the image
+// adjustment window of the three kinds of model.
+void saveUnitSettings(const QString& out, int language)
+{
+    const QString lang = language ? QStringLiteral("en") : QStringLiteral("zh");
+    {
+        Scratch s(language, QStringLiteral("EBONY"));
+        auto& main = s.program->mainWindow();
+        s.program->state().superAdministrator = true;
+        main.policy().refresh();
+        QTabWidget* tabs = main.pages().tabs();
+        for (const char* name : {"TabSheet2", "TabSheet3", "TabSheet4", "TabSheet1", "TabSheet8", "TabSheet9", "TabSheet10",
+                                 "TabSheet14", "TabSheet19", "TabSheet18", "ts1", "TabSheet21"}) {
+            main.pages().setPageVisible(name, true);
+            main.pages().setCurrent(name);
+            save(*tabs, QStringLiteral("%1/page_%2_%3.png").arg(out, QLatin1String(name), lang));
+        }
+        main.exitAtOnce();
+    }
+    for (const char* model : {"EBONY", "LARCH", "FIR"}) {
+        Scratch s(language, QString::fromLatin1(model));
+        s.program->mainWindow().openImageAdjust();
+        qv::ui::ImageAdjustWindow* w = s.program->mainWindow().imageAdjustWindow();
+        for (int k = 0; k < w->pages()->count(); ++k) {
+            if (!w->pages()->isTabVisible(k))
+                continue;
+            w->pages()->setCurrentIndex(k);
+            save(*w, QStringLiteral("%1/TForm4_%2_%3_%4.png")
+                         .arg(out, QString::fromLatin1(model).toLower(), w->pages()->widget(k)->objectName(), lang));
+        }
+        s.program->mainWindow().exitAtOnce();
+    }
 }
 }  // namespace
 
@@ -99,6 +155,7 @@ int main(int argc, char** argv)
             }
             program.mainWindow().exitAtOnce();
         }
+        saveUnitSettings(out, language);
     }
     return 0;
 }

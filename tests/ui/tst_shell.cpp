@@ -81,6 +81,7 @@ private Q_SLOTS:
     void captionSetsOtherThanTheTwoLanguagesChangeNothing();
     void tabCaptionsFollowTheLanguage();
     void lazyWindowIsMadeOnceOnFirstUse();
+    void aControlHiddenByItsRuleStaysHiddenWhenItsPageIsBuiltOnScreen();
 };
 
 void TestShell::rulesFollowTheState_data()
@@ -254,6 +255,32 @@ void TestShell::lazyWindowIsMadeOnceOnFirstUse()
     QCOMPARE(&lazy.get(), w);
     QCOMPARE(lazy.get().objectName(), QStringLiteral("kept"));
     QCOMPARE(made, 1);
+}
+
+void TestShell::aControlHiddenByItsRuleStaysHiddenWhenItsPageIsBuiltOnScreen()
+{
+    // The model hid the group before the page existed; the page is built by
+    // its first show, and registers the control in build().
+    struct RulePage : Page {
+        using Page::Page;
+        QPushButton* edge = nullptr;
+        void build() override
+        {
+            edge = new QPushButton(this);
+            context_.policy.add(edge, Rule::ModelOverscanEdge);
+        }
+    };
+    QuietContext quiet;
+    wall::ModelControls c{};
+    c.overscanEdge = wall::Visibility::Hidden;
+    quiet.policy.modelApplied(c);
+    QTabWidget tabs;
+    auto* page = new RulePage("TabSheet9", quiet.context);
+    tabs.addTab(page, QStringLiteral("a"));
+    tabs.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tabs));
+    QVERIFY(page->edge);
+    QVERIFY(page->edge->isHidden());
 }
 
 QTEST_MAIN(TestShell)

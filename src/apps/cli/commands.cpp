@@ -21,6 +21,10 @@ const std::vector<Command>& commands()
         browseCommand(),
         portsCommand(),
         sendCommand(),
+        softIdCommand(),
+        upgradeCommand(),
+        colourTableCommand(),
+        unitSettingCommand(),
     };
     return table;
 }

@@ -19,4 +19,8 @@ Command sendCommand();
 Command sceneCommand();
 Command cycleCommand();
 Command browseCommand();
+Command softIdCommand();
+Command upgradeCommand();
+Command colourTableCommand();
+Command unitSettingCommand();
 }  // namespace qv::cli

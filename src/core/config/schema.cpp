@@ -49,7 +49,7 @@ const std::vector<AnyKey>& schemaKeys()
         std::vector<AnyKey> v{
             Language, Caption, User, Version, Ip, Com, Name, Row, Col,
             Password, SubtitlePassword, PagePassword, SuperAdministrator,
-            ComLink, NetLink, PictureName, GridAccessRect, GridAccessKey,
+            ComLink, NetLink, PictureName, GridAccessRect, GridAccessKey, GeneralResetPassword,
             Model, ComPort, ComPortA, ComPortB, Com2Baud, Com3Baud,
             AutoOpenPort, AutoCloseScreen, AutoOpenPortA, AutoOpenPortB,
             FNutmeg, FQuinceKalmia, FHazel, MatrixBrowse, SceneBrowse,
@@ -76,7 +76,7 @@ bool isSecretKey(const QString& sectionName, const QString& name)
     if (sectionName.compare(section::Config, Qt::CaseInsensitive) != 0)
         return false;
     for (const StringKey* k : {&Password, &SubtitlePassword, &PagePassword, &SuperAdministrator,
-                               &GridAccessRect, &GridAccessKey}) {
+                               &GridAccessRect, &GridAccessKey, &GeneralResetPassword}) {
         if (k->name.compare(name, Qt::CaseInsensitive) == 0)
             return true;
     }

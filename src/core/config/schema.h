@@ -58,6 +58,9 @@ inline const StringKey PictureName{section::Config, QStringLiteral("picturename"
 // The wall grid's access code into super-administrator mode. Empty: no access code.
 inline const StringKey GridAccessRect{section::Config, QStringLiteral("grid access rect"), QString()};
 inline const StringKey GridAccessKey{section::Config, QStringLiteral("grid access key"), QString()};
+// The code that unlocks the units' general reset.
+inline const StringKey GeneralResetPassword{section::Config, QStringLiteral("general reset password"),
+                                            QStringLiteral("hnxo")};
 
 // [setting]
 inline const StringKey Model{section::Setting, QStringLiteral("model"), QStringLiteral("EBONY")};

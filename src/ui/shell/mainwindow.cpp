@@ -23,6 +23,7 @@
 #include "shell/planprogress.h"
 #include "shell/rightspolicy.h"
 #include "shell/shellcontext.h"
+#include "unitsettings/imageadjustwindow.h"
 #include "wall/channelnamedialog.h"
 #include "wall/wallgridwidget.h"
 
@@ -58,8 +59,10 @@ MainWindow::MainWindow(MainWindowDeps d, QWidget* parent)
     , link_(d.link)
     , programFolder_(d.programFolder)
     , executablePath_(d.executablePath)
+    , imageAdjust_([this] { return std::make_unique<ImageAdjustWindow>(*context_); })
 {
     setObjectName(QStringLiteral("TForm1"));
+    makeContext();  // the pages are handed it when they are made
     buildMenus();
     buildRightPanel();
     makeContext();  // the pages are handed the context when they are made
@@ -175,6 +178,11 @@ MainWindow::MainWindow(MainWindowDeps d, QWidget* parent)
     connect(pickNode_, &QPushButton::clicked, this, &MainWindow::pickLoopThroughNode);
     connect(loopExecute_, &QPushButton::clicked, this, &MainWindow::executeLoopThrough);
     connect(unitDisplay_, &QPushButton::clicked, this, &MainWindow::unitDisplay);
+    connect(imageButton_, &QPushButton::clicked, this, &MainWindow::openImageAdjust);
+    connect(imageAction_, &QAction::triggered, this, [this] {
+        if (imageButton_->isEnabled())
+            openImageAdjust();
+    });
     // A double click on the channel box opens the rename window.
     channelBoxes_[0]->lineEdit()->installEventFilter(this);
     normalChannel_->lineEdit()->installEventFilter(this);
@@ -208,6 +216,19 @@ MainWindow::MainWindow(MainWindowDeps d, QWidget* parent)
 }
 
 MainWindow::~MainWindow() = default;
+
+void MainWindow::openImageAdjust()
+{
+    ImageAdjustWindow& w = imageAdjust_.get();
+    w.show();
+    w.raise();
+    w.activateWindow();
+}
+
+ImageAdjustWindow* MainWindow::imageAdjustWindow() const
+{
+    return imageAdjust_.ifBuilt();
+}
 
 void MainWindow::makeContext()
 {
@@ -272,8 +293,7 @@ void MainWindow::registerRules()
     p.add(subtitleButton_, Rule::SubtitleSettings);
     p.add(subtitleSync_, Rule::SubtitleSync);
     p.add(subtitleAction_, Rule::SubtitleMenu);
-    for (QWidget* w : {static_cast<QWidget*>(log_), static_cast<QWidget*>(clearLog_),
-                       static_cast<QWidget*>(testField_)})
+    for (QWidget* w : {static_cast<QWidget*>(log_), static_cast<QWidget*>(clearLog_)})
         p.add(w, Rule::SuperAdministratorTool);
     p.add(consoleAction_, Rule::SuperAdministratorTool);
     for (const char* name : {"TabSheet3", "TabSheet4", "TabSheet8", "TabSheet9", "ts1", "TabSheet14",
@@ -621,8 +641,6 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == panel1_ && event->type() == QEvent::Resize)
         grid_->sizeCells(panel1_->size());
-    if (watched == testField_ && event->type() == QEvent::MouseButtonRelease)
-        testField_->setText(QStringLiteral("5"));
     if (event->type() == QEvent::MouseButtonDblClick && channelNames_
         && (watched == channelBoxes_[0]->lineEdit() || watched == normalChannel_->lineEdit()))
         channelNames_->openFor(channelBoxes_[0]->currentText());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/lazywindow.h"
 #include "link/frames.h"
 #include "plan/sequencer.h"
 #include "wall/loopthrough.h"
@@ -48,6 +49,7 @@ class StatusClock;
 struct ShellContext;
 class CommSettingsDialog;
 class ConsoleWindow;
+class ImageAdjustWindow;
 class Notifier;
 class SystemConfigDialog;
 class WallGridWidget;
@@ -92,6 +94,9 @@ public:
     PlanId play(const Plan& plan);
     // A unit command to the selection, with the shared addressing flags.
     void sendToSelection(int command, int value);
+    // "图像调整": the image adjustment window, made when first opened.
+    void openImageAdjust();
+    ImageAdjustWindow* imageAdjustWindow() const;
 
     // "退出": nothing is written, nothing is sent.
     void exitAtOnce();
@@ -178,6 +183,7 @@ private:
     ConsoleWindow* console_ = nullptr;
 
     ChannelNameDialog* channelNames_ = nullptr;
+    LazyWindow<ImageAdjustWindow> imageAdjust_;
 
     wall::ModelViews models_;
     wall::SignalCodes codes_{std::nullopt};
@@ -261,7 +267,6 @@ private:
     QWidget* makePage(const char* name);
     QWidget* page(const char* name) const;
     void setPageVisible(const char* name, bool visible);
-    QLineEdit* testField_ = nullptr;     // Edit1 of "测试"
 
     // Bottom and status.
     QWidget* panel3_ = nullptr;

@@ -5,6 +5,7 @@
 #include "config/appstate.h"
 #include "i18n/captions.h"
 #include "shell/pagehost.h"
+#include "unitsettings/imageadjustwindow.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -65,6 +66,8 @@ void MainWindow::applyLanguage()
         dipAction_->setText(hiding ? QStringLiteral("隐藏拨码提示") : QStringLiteral("显示拨码提示"));
     wallTitle_->setText(systemDialogName());
     pageHost_->applyLanguage(language);
+    if (ImageAdjustWindow* w = imageAdjust_.ifBuilt())
+        w->applyMainWindowCaptions(language);
 }
 
 }  // namespace qv::ui

@@ -4,6 +4,7 @@
 #include "common/named.h"
 
 #include "shell/mainwindow.h"
+#include "shell/page.h"
 #include "shell/pagehost.h"
 #include "shell/planprogress.h"
 
@@ -11,6 +12,7 @@
 #include "scenes/matrixcyclepage.h"
 #include "scenes/schedulepage.h"
 #include "scenes/scenespage.h"
+#include "unitsettings/pages.h"
 
 #include "wall/wallgridwidget.h"
 
@@ -181,12 +183,6 @@ void MainWindow::buildPages()
     // Pages the operator does not see until rights or settings show them.
     for (const char* name : {"TabSheet5", "TabSheet11", "TabSheet17", "TabSheet18"})
         setPageVisible(name, false);
-    // Fields other steps read before the features of their pages exist.
-    testField_ = named(new QLineEdit(page("TabSheet4")), "Edit1");
-    testField_->installEventFilter(this);
-    testField_->hide();
-    auto* tests = new QFormLayout(page("TabSheet4"));
-    tests->addRow(testField_);
 }
 
 QWidget* MainWindow::makePage(const char* name)
@@ -203,6 +199,8 @@ QWidget* MainWindow::makePage(const char* name)
         return new MatrixCyclePage(*context_);
     if (n == QLatin1String("TabSheet16"))
         return new SchedulePage(*context_);
+    if (Page* p = makeUnitSettingsPage(name, *context_))
+        return p;
     return named(new QWidget, name);
 }
 

@@ -18,7 +18,10 @@ void setEnabled(QObject* target, bool on)
 void setShown(QObject* target, bool on)
 {
     if (auto* w = qobject_cast<QWidget*>(target)) {
-        if (w->isHidden() == on)  // a change relays out its parent; most calls change nothing
+        // A change relays out its parent; most calls change nothing. A control
+        // never shown or hidden yet is hidden only until its parent shows:
+        // hiding it must be said, or the parent's show brings it up.
+        if (w->isHidden() == on || !w->testAttribute(Qt::WA_WState_ExplicitShowHide))
             w->setVisible(on);
     } else if (auto* a = qobject_cast<QAction*>(target)) {
         a->setVisible(on);

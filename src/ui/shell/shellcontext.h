@@ -19,6 +19,10 @@ struct AppState;
 struct CommSettings;
 }  // namespace qv
 
+namespace qv::unitsettings {
+class TimeSource;
+}
+
 namespace qv::ui {
 
 class Notifier;
@@ -65,6 +69,9 @@ struct ShellContext {
     std::function<std::optional<wall::Model>()> startupModel;
     // The wall clock the status bar and the power schedule read; tests set their own.
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+
+    // The clock of the hold-to-repeat buttons; null: the system's.
+    unitsettings::TimeSource* holdTime = nullptr;
 };
 
 }  // namespace qv::ui

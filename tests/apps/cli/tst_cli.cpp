@@ -46,6 +46,7 @@ void TestCli::settingsWithoutConfigGivesEveryDefault()
         QStringLiteral("config/COM连接=1"), QStringLiteral("config/NET连接=1"),
         "config/picturename=C:\\Program Files\\QVX\\picture\\background.bmp",
         "config/grid access rect=(hidden, default)", "config/grid access key=(hidden, default)",
+        "config/general reset password=(hidden, default)",
         "setting/model=EBONY", "setting/com port=1", "setting/com port A=1", "setting/com port B=1",
         "setting/com2Baute=1", "setting/com3Baute=1", "setting/auto open port=0", "setting/auto close screen=0",
         "setting/auto open port A=0", "setting/auto open port B=0", "setting/F_NUTMEG=0",

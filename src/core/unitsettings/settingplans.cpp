@@ -1,0 +1,82 @@
+#include "unitsettings/settingplans.h"
+
+namespace qv::unitsettings {
+
+Plan frameEffectPlan(const WallLink& link, Addressing& addressing, const FrameEffect& frame)
+{
+    Plan plan;
+    sendToSelection(plan, link, addressing, cmd::FrameHorizontal, frame.enabled ? frame.horizontal : 0);
+    plan.pause(kSettingGapMs);
+    sendToSelection(plan, link, addressing, cmd::FrameVertical, frame.enabled ? frame.vertical : 0);
+    return plan;
+}
+
+Plan fanPlan(const WallLink& link, Addressing& addressing, const FanSetting& fan)
+{
+    Plan plan;
+    switch (fan.mode) {
+    case FanMode::AlwaysOn: sendToSelection(plan, link, addressing, cmd::FanMode, 1); return plan;
+    case FanMode::AlwaysOff: sendToSelection(plan, link, addressing, cmd::FanMode, 2); return plan;
+    case FanMode::Automatic: sendToSelection(plan, link, addressing, cmd::FanMode, 0); return plan;
+    case FanMode::Manual: break;
+    }
+    // Each temperature is read when its frame is due: a bad stop value still
+    // lets the run value out.
+    const auto run = toIntOrStop(plan, fan.runText, QStringLiteral("运转值"));
+    if (!run)
+        return plan;
+    sendToSelection(plan, link, addressing, cmd::FanRunTemperature, *run);
+    plan.pause(kSettingGapMs);
+    const auto stop = toIntOrStop(plan, fan.stopText, QStringLiteral("关闭值"));
+    if (!stop)
+        return plan;
+    sendToSelection(plan, link, addressing, cmd::FanStopTemperature, *stop);
+    plan.pause(kSettingGapMs);
+    sendToSelection(plan, link, addressing, cmd::FanMode, 3);
+    return plan;
+}
+
+Plan softIdPlan(const WallLink& link, const SoftIdFields& fields)
+{
+    Plan plan;
+    const auto id1 = toIntOrStop(plan, fields.id1, QStringLiteral("识别码1"));
+    const auto id2 = id1 ? toIntOrStop(plan, fields.id2, QStringLiteral("识别码2")) : std::nullopt;
+    const auto row = id2 ? toIntOrStop(plan, fields.row, QStringLiteral("行数值")) : std::nullopt;
+    const auto column = row ? toIntOrStop(plan, fields.column, QStringLiteral("列数值")) : std::nullopt;
+    if (!column)
+        return plan;
+    UnitFrame frame = softAddressFrame(*id1, *id2, *row, *column);
+    for (int& byte : frame)
+        byte &= 0xFF;  // the echo shows the bytes that leave
+    sendSixBytes(plan, link, frame);
+    return plan;
+}
+
+Plan identificationPlan(const WallLink& link, int value)
+{
+    Plan plan;
+    sendSixBytes(plan, link, identificationCodeFrame(value));
+    return plan;
+}
+
+Plan firmwareUpgradePlan(const WallLink& link, Addressing& addressing, std::optional<wall::Model> model)
+{
+    Plan plan;
+    sendToSelection(plan, link, addressing, cmd::FirmwareUpgrade, 0);
+    plan.pause(kUpgradeFirstGapMs);
+    if (model == wall::Model::Ebony)
+        return plan;
+    sendToSelection(plan, link, addressing, cmd::FirmwareUpgrade, 1);
+    plan.pause(kUpgradeSecondGapMs);
+    sendToSelection(plan, link, addressing, cmd::FirmwareUpgrade, 2);
+    return plan;
+}
+
+ResetCode checkGeneralResetCode(const QString& typed, const QString& code)
+{
+    if (typed.isEmpty())
+        return ResetCode::Empty;
+    return typed == code ? ResetCode::Right : ResetCode::Wrong;
+}
+
+}  // namespace qv::unitsettings

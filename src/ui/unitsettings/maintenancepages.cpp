@@ -1,0 +1,65 @@
+#include "unitsettings/maintenancepages.h"
+
+#include "common/named.h"
+#include "i18n/captions.h"
+#include "shell/shellcontext.h"
+#include "unitsettings/settingplans.h"
+#include "unitsettings/settingsender.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+
+namespace qv::ui {
+
+UpgradePage::UpgradePage(ShellContext& context, QWidget* parent)
+    : SettingsPage("TabSheet10", context, parent)
+{
+}
+
+void UpgradePage::build()
+{
+    upgrade_ = button(this, "BitBtn26", QStringLiteral("程序升级"));
+    auto* layout = compact(new QGridLayout(this));
+    layout->addWidget(upgrade_, 0, 0);
+    layout->setColumnStretch(1, 1);
+    layout->setRowStretch(1, 1);
+    connect(upgrade_, &QPushButton::clicked, this, [this] {
+        const auto model = context_.startupModel();
+        playAddressed(context_, [&](const WallLink& link, Addressing& a) {
+            return unitsettings::firmwareUpgradePlan(link, a, model);
+        });
+    });
+}
+
+void UpgradePage::retranslate(int language)
+{
+    applyCaptions(language, {{textOf(upgrade_), "Upgrade program", "程序升级"}});
+}
+
+UsageTimePage::UsageTimePage(ShellContext& context, QWidget* parent)
+    : SettingsPage("TabSheet21", context, parent)
+{
+}
+
+void UsageTimePage::build()
+{
+    query_ = settingButton(this, "Button40", QStringLiteral("查询系统使用时间"));
+    note_ = named(new QLabel(QStringLiteral("注：系统当前使用时间是按小时计算的。"), this), "Label34");
+    auto* layout = compact(new QGridLayout(this));
+    layout->addWidget(query_, 0, 0);
+    layout->addWidget(note_, 1, 0, 1, 2);
+    layout->setColumnStretch(1, 1);
+    layout->setRowStretch(2, 1);
+}
+
+void UsageTimePage::retranslate(int language)
+{
+    applyCaptions(language, {
+        {textOf(query_), "Check Time", "查询系统使用时间"},
+        {textOf(note_), "Note: the current time for the system using is calculated by the hour.",
+         "注：系统当前使用时间是按小时计算的。"},
+    });
+}
+
+}  // namespace qv::ui

@@ -1,0 +1,41 @@
+#include "unitsettings/settingspage.h"
+
+#include "common/named.h"
+#include "unitsettings/settingsender.h"
+
+#include <QPushButton>
+#include <QToolButton>
+
+namespace qv::ui {
+
+QPushButton* SettingsPage::button(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* b = named(new QPushButton(caption, parent), name);
+    b->setMinimumHeight(26);
+    return b;
+}
+
+QPushButton* SettingsPage::settingButton(QWidget* parent, const char* name, const QString& caption,
+                                         std::function<int()> item)
+{
+    QPushButton* b = button(parent, name, caption);
+    connectSetting(b, context_, pageName().constData(), std::move(item));
+    return b;
+}
+
+QToolButton* SettingsPage::arrowButton(QWidget* parent, const char* name, Qt::ArrowType arrow)
+{
+    auto* b = named(new QToolButton(parent), name);
+    b->setArrowType(arrow);
+    b->setMinimumSize(30, 24);
+    return b;
+}
+
+QToolButton* SettingsPage::settingArrow(QWidget* parent, const char* name, Qt::ArrowType arrow)
+{
+    QToolButton* b = arrowButton(parent, name, arrow);
+    connectSetting(b, context_, pageName().constData());
+    return b;
+}
+
+}  // namespace qv::ui

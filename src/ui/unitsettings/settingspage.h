@@ -1,0 +1,41 @@
+#pragma once
+
+#include "shell/page.h"
+
+#include <functional>
+
+class QPushButton;
+class QToolButton;
+
+namespace qv::ui {
+
+// A page of unit settings: most of its buttons send the setting listed for
+// their name (settingcontrols.h) to the selection.
+class SettingsPage : public Page {
+    Q_OBJECT
+public:
+    using Page::Page;
+
+protected:
+    QPushButton* button(QWidget* parent, const char* name, const QString& caption);
+    // A button that sends its setting; `item` gives the item chosen beside it.
+    QPushButton* settingButton(QWidget* parent, const char* name, const QString& caption,
+                               std::function<int()> item = {});
+    // A step button with an arrow.
+    QToolButton* arrowButton(QWidget* parent, const char* name, Qt::ArrowType arrow);
+    // A step button that sends its setting.
+    QToolButton* settingArrow(QWidget* parent, const char* name, Qt::ArrowType arrow);
+
+    QByteArray pageName() const { return objectName().toLatin1(); }
+
+    // The page control leaves a page little height: tight margins.
+    template <typename L>
+    static L* compact(L* layout)
+    {
+        layout->setContentsMargins(6, 4, 6, 4);
+        layout->setSpacing(4);
+        return layout;
+    }
+};
+
+}  // namespace qv::ui
