@@ -5,6 +5,7 @@ QV_PACKAGES=(
   qt6-base-dev qt6-serialport-dev qt6-tools-dev libgl-dev
   clang libclang-rt-14-dev
   socat xvfb xauth fonts-noto-cjk procps
+  qt6-translations-l10n
 )
 
 qv_install_deps() {

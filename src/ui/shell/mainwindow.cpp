@@ -13,10 +13,13 @@
 #include "matrix/matrixsettings.h"
 #include "matrix/outputmaps.h"
 #include "plan/sequencer.h"
+#include "rights/operatorrights.h"
 #include "shell/aboutdialog.h"
 #include "shell/pagehost.h"
 #include "shell/rightspolicy.h"
 #include "shell/shellcontext.h"
+#include "subtitles/subtitleframes.h"
+#include "subtitles/subtitlewindow.h"
 #include "wall/channelnamedialog.h"
 #include "wall/wallgridwidget.h"
 
@@ -53,6 +56,17 @@ MainWindow::MainWindow(MainWindowDeps d, QWidget* parent)
     , link_(d.link)
     , programFolder_(d.programFolder)
     , executablePath_(d.executablePath)
+    , about_([this] {
+        auto about = std::make_unique<AboutDialog>(state_, executablePath_, this);
+        about->setLines(aboutUser_, aboutTitle_);
+        return about;
+    })
+    , channelNames_([this] {
+        auto names = std::make_unique<ChannelNameDialog>(state_, this);
+        connect(names.get(), &ChannelNameDialog::renameRequested, this, &MainWindow::renameChannel);
+        return names;
+    })
+    , subtitles_([this] { return std::make_unique<SubtitleWindow>(*context_, this); })
 {
     setObjectName(QStringLiteral("TForm1"));
     buildMenus();
@@ -111,6 +125,7 @@ MainWindow::MainWindow(MainWindowDeps d, QWidget* parent)
     buildPopup();
     makeContext();
     registerRules();
+    rights_ = std::make_unique<OperatorRights>(*context_, *pageHost_, this);
     state_.mainWindowLoaded = false;
     state_.selectionOverride = false;
     state_.dipHints = false;
@@ -124,10 +139,8 @@ MainWindow::MainWindow(MainWindowDeps d, QWidget* parent)
         if (systemDialog_)
             systemDialog_->show();
     });
-    connect(aboutAction_, &QAction::triggered, this, [this] {
-        if (aboutDialog_)
-            aboutDialog_->show();
-    });
+    connect(adminAction_, &QAction::triggered, rights_.get(), &OperatorRights::openAdministratorWindow);
+    connect(aboutAction_, &QAction::triggered, this, [this] { about().show(); });
     connect(consoleAction_, &QAction::triggered, this, [this] {
         if (console_ && state_.superAdministrator)
             console_->show();
@@ -135,7 +148,9 @@ MainWindow::MainWindow(MainWindowDeps d, QWidget* parent)
     connect(languageAction_, &QAction::triggered, this, [this] {
         state_.language = state_.language == 1 ? 0 : 1;
         config_.set(keys::Language, state_.language);
+        link_.setLanguage(state_.language);
         applyLanguage();
+        Q_EMIT languageChanged(state_.language);
     });
     connect(dipAction_, &QAction::triggered, this, &MainWindow::toggleDipHints);
     connect(openButton_, &QPushButton::clicked, this, &MainWindow::openLink);
@@ -154,8 +169,13 @@ MainWindow::MainWindow(MainWindowDeps d, QWidget* parent)
     });
     connect(subtitleSync_, &QPushButton::clicked, this, [this] {
         Plan plan;
-        sendSixBytes(plan, link_.wallLink(state_.superAdministrator), identificationCodeFrame(idcode::CloseMenu));
+        subtitles::buildSubtitleSync(plan, link_.wallLink(state_.superAdministrator));
         play(plan);
+    });
+    connect(subtitleButton_, &QPushButton::clicked, this, &MainWindow::openSubtitles);
+    connect(subtitleAction_, &QAction::triggered, this, [this] {
+        if (subtitleButton_->isEnabled())
+            openSubtitles();
     });
     connect(execute_, &QPushButton::clicked, this, [this] { execute(wall::ExecuteOrigin::MainButton); });
     connect(normalExecute_, &QPushButton::clicked, this, [this] { execute(wall::ExecuteOrigin::NormalPageButton); });
@@ -173,7 +193,7 @@ MainWindow::MainWindow(MainWindowDeps d, QWidget* parent)
     channelBoxes_[0]->lineEdit()->installEventFilter(this);
     normalChannel_->lineEdit()->installEventFilter(this);
     connect(grid_, &WallGridWidget::popupRequested, this, [this](const QPoint& at) { popup_->popup(at); });
-    connect(grid_, &WallGridWidget::keyPressedInGrid, this, &MainWindow::gridKeyPressed);
+    connect(grid_, &WallGridWidget::keyPressedInGrid, rights_.get(), &OperatorRights::gridKeyPressed);
 
     connect(&link_, &LinkController::statusText, this, [this](const QString& t) { status_[0]->setText(t); });
     connect(&link_, &LinkController::openChanged, this, &MainWindow::linkOpenChanged);
@@ -199,6 +219,7 @@ MainWindow::MainWindow(MainWindowDeps d, QWidget* parent)
         progress_->setFormat(state_.language == 0 ? QStringLiteral("%1/%2 步，剩余 %3 秒").arg(done).arg(total).arg((msLeft + 999) / 1000)
                                                   : QStringLiteral("step %1 of %2, %3 s left").arg(done).arg(total).arg((msLeft + 999) / 1000));
         progress_->show();
+        stopPlan_->setText(state_.english() ? QStringLiteral("Stop") : QStringLiteral("停止"));
         stopPlan_->show();
     });
     connect(&sequencer_, &Sequencer::idle, this, [this] {
@@ -206,8 +227,9 @@ MainWindow::MainWindow(MainWindowDeps d, QWidget* parent)
         stopPlan_->hide();
     });
     connect(stopPlan_, &QPushButton::clicked, this, [this] { sequencer_.stop(); });
-    connect(&sequencer_, &Sequencer::planStopped, this,
-            [this](const QString& message) { notifier_.error(this, errorCaption(), message); });
+    connect(&sequencer_, &Sequencer::planStopped, this, [this](const QString& message, const QString& english) {
+        notifier_.error(this, errorCaption(), state_.english() ? english : message);
+    });
 }
 
 MainWindow::~MainWindow() = default;
@@ -255,6 +277,12 @@ void MainWindow::makeContext()
     c.linkage = [this] { return LinkageSwitches{linkage_->isChecked(), comm_.videoLinkage, comm_.rgbDviLinkage}; };
     c.selectedModel = [this] { return selectedModel(); };
     c.startupModel = [this] { return models_.startup; };
+    c.reapplyModel = [this] { modelChanged(); };
+    c.setRightsStatus = [this](const QString& text) { status_[1]->setText(text); };
+    c.setTemporaryFieldVisible = [this](bool visible) {
+        if (systemDialog_)
+            systemDialog_->matrixPage()->setTemporaryWindowVisible(visible);
+    };
 }
 
 void MainWindow::registerRules()
@@ -295,15 +323,10 @@ std::optional<wall::Model> MainWindow::selectedModel() const
     return wall::Model(i);
 }
 
-void MainWindow::attachWindows(CommSettingsDialog* comm, SystemConfigDialog* system, AboutDialog* about,
-                               ConsoleWindow* console, ChannelNameDialog* channelNames)
+void MainWindow::attachWindows(CommSettingsDialog* comm, SystemConfigDialog* system, ConsoleWindow* console)
 {
-    channelNames_ = channelNames;
-    if (channelNames_)
-        connect(channelNames_, &ChannelNameDialog::renameRequested, this, &MainWindow::renameChannel);
     commDialog_ = comm;
     systemDialog_ = system;
-    aboutDialog_ = about;
     console_ = console;
     if (commDialog_) {
         connect(commDialog_, &CommSettingsDialog::portsAccepted, this, [this] {
@@ -318,6 +341,29 @@ void MainWindow::attachWindows(CommSettingsDialog* comm, SystemConfigDialog* sys
     }
     if (console_)
         connect(console_, &ConsoleWindow::sendToWallPort, this, [this](const QByteArray& b) { link_.writeWallPort(b); });
+}
+
+AboutDialog& MainWindow::about()
+{
+    return about_.get();
+}
+
+ChannelNameDialog& MainWindow::channelNames()
+{
+    return channelNames_.get();
+}
+
+SubtitleWindow& MainWindow::subtitles()
+{
+    return subtitles_.get();
+}
+
+void MainWindow::openSubtitles()
+{
+    SubtitleWindow& w = subtitles_.get();
+    w.show();
+    w.raise();
+    w.activateWindow();
 }
 
 LinkSettings MainWindow::linkSettings() const
@@ -401,8 +447,10 @@ void MainWindow::firstShowSteps()
     state_.mainCaption = config_.get(keys::Caption) + QString::fromLatin1(kVersionSuffix);  // F2
     setWindowTitle(state_.mainCaption);
     applyLanguage();                                                     // F3
-    if (aboutDialog_)                                                    // F4
-        aboutDialog_->setLines(config_.get(keys::User), config_.get(keys::Version));
+    aboutUser_ = config_.get(keys::User);                                // F4
+    aboutTitle_ = config_.get(keys::Version);
+    if (AboutDialog* about = about_.ifBuilt())
+        about->setLines(aboutUser_, aboutTitle_);
     comm_.load(config_);                                                 // F5, F9, F10, F16
     if (commDialog_)
         commDialog_->showSettings();
@@ -414,7 +462,8 @@ void MainWindow::firstShowSteps()
         systemDialog_->setRowsAndColumns(config_.get(keys::Row), config_.get(keys::Col));
     startupModelText_ = config_.get(keys::Model);                        // F8
     state_.passwords = {config_.get(keys::Password), config_.get(keys::SubtitlePassword),  // F11
-                        config_.get(keys::PagePassword), config_.get(keys::SuperAdministrator)};
+                        config_.get(keys::SubtitleOffPassword), config_.get(keys::PagePassword),
+                        config_.get(keys::SuperAdministrator)};
     state_.fNutmeg = config_.get(keys::FNutmeg);                         // F12
     state_.fQuinceKalmia = config_.get(keys::FQuinceKalmia);
     setPageVisible("TabSheet6", config_.get(keys::MatrixBrowse));  // F13
@@ -558,7 +607,7 @@ void MainWindow::updateControls()
     policy_->refresh();
 }
 
-// ---- Grid, hints, access code -----------------------------------------------
+// ---- Grid hints --------------------------------------------------------------
 
 void MainWindow::toggleDipHints()
 {
@@ -570,49 +619,6 @@ void MainWindow::toggleDipHints()
         dipAction_->setText(english ? QStringLiteral("display dial") : QStringLiteral("显示拨码提示"));
     grid_->setDipHints(state_.dipHints);
     dipLegend_->setVisible(state_.dipHints);
-}
-
-std::optional<Selection> MainWindow::accessRect() const
-{
-    return parseSelectionText(config_.get(keys::GridAccessRect));
-}
-
-void MainWindow::gridKeyPressed(const QString& text)
-{
-    const auto rect = accessRect();
-    const QString key = config_.get(keys::GridAccessKey);
-    // Without a configured access code the grid is no way in; it only re-applies the rights.
-    if (rect && key.size() == 1 && grid_->selection() == *rect) {
-        if (text == key) {
-            state_.superAdministrator = true;
-            for (const char* name : {"ts1", "TabSheet8", "TabSheet19", "TabSheet16", "TabSheet14", "TabSheet18"})
-                setPageVisible(name, true);
-            if (systemDialog_)
-                systemDialog_->matrixPage()->setTemporaryWindowVisible(true);
-            const QString model = systemDialog_ ? systemDialog_->modelSelector()->currentText() : QString();
-            if (model == u"GORSE" || model == u"BIRCH" || model == u"LARCH") {
-                setPageVisible("TabSheet14", true);
-                setPageVisible("TabSheet5", true);
-            }
-        } else {
-            state_.superAdministrator = false;
-            for (const char* name : {"ts1", "TabSheet8", "TabSheet17", "TabSheet18"})
-                setPageVisible(name, false);
-            if (systemDialog_)
-                systemDialog_->matrixPage()->setTemporaryWindowVisible(false);
-        }
-    }
-    applySuperAdministratorVisibility();
-}
-
-void MainWindow::applySuperAdministratorVisibility()
-{
-    const bool s = state_.superAdministrator;
-    // The command log, its "清除", "手动调试" and the test page's field follow
-    // the flag through the refresh; "总复位" is not one of the refresh's pages.
-    setPageVisible("TabSheet18", s);
-    policy_->refresh();
-    setPageVisible("TabSheet10", s);
 }
 
 void MainWindow::matrixLinkageClicked()
@@ -644,9 +650,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         grid_->sizeCells(panel1_->size());
     if (watched == testField_ && event->type() == QEvent::MouseButtonRelease)
         testField_->setText(QStringLiteral("5"));
-    if (event->type() == QEvent::MouseButtonDblClick && channelNames_
+    if (event->type() == QEvent::MouseButtonDblClick
         && (watched == channelBoxes_[0]->lineEdit() || watched == normalChannel_->lineEdit()))
-        channelNames_->openFor(channelBoxes_[0]->currentText());
+        channelNames().openFor(channelBoxes_[0]->currentText());
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/lazywindow.h"
 #include "link/frames.h"
 #include "wall/loopthrough.h"
 #include "wall/signalcodes.h"
@@ -42,6 +43,8 @@ namespace qv::ui {
 
 class AboutDialog;
 class ChannelNameDialog;
+class OperatorRights;
+class SubtitleWindow;
 class PageHost;
 class RightsPolicy;
 struct ShellContext;
@@ -82,8 +85,13 @@ public:
     ~MainWindow() override;
 
     // The windows made after this one, in the program's creation order.
-    void attachWindows(CommSettingsDialog* comm, SystemConfigDialog* system, AboutDialog* about,
-                       ConsoleWindow* console, ChannelNameDialog* channelNames);
+    void attachWindows(CommSettingsDialog* comm, SystemConfigDialog* system, ConsoleWindow* console);
+
+    // Windows made the first time they are opened (asking for one makes it).
+    AboutDialog& about();
+    ChannelNameDialog& channelNames();
+    SubtitleWindow& subtitles();
+    OperatorRights& rights() const { return *rights_; }
 
     WallGridWidget* grid() const { return grid_; }
     // Appends a line to the command log.
@@ -107,6 +115,8 @@ Q_SIGNALS:
     void closingFinished();
     // "退出": the program ends at once (the executable connects this to its quit).
     void exitRequested();
+    // The language toggle stored a new interface language.
+    void languageChanged(int language);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -150,8 +160,7 @@ private:
     void linkOpenChanged(bool open);
     void showCommSettings();
     void toggleDipHints();
-    void gridKeyPressed(const QString& text);
-    void applySuperAdministratorVisibility();
+    void openSubtitles();
     void userInterfaceSaved(const UserInterfaceValues& values);
     void matrixLinkageClicked();
     void fillChannelBoxes();
@@ -161,7 +170,6 @@ private:
     QPixmap loadLogo(const QString& pictureName) const;
     LinkSettings linkSettings() const;
     QString systemDialogName() const;
-    std::optional<Selection> accessRect() const;
 
 
     AppState& state_;
@@ -177,10 +185,9 @@ private:
 
     CommSettingsDialog* commDialog_ = nullptr;
     SystemConfigDialog* systemDialog_ = nullptr;
-    AboutDialog* aboutDialog_ = nullptr;
     ConsoleWindow* console_ = nullptr;
-
-    ChannelNameDialog* channelNames_ = nullptr;
+    // The about box's hidden line and title line from cfg.ini, kept until the box is made.
+    QString aboutUser_, aboutTitle_;
 
     CarriedValues carried_;
     wall::ModelViews models_;
@@ -259,6 +266,7 @@ private:
     std::unique_ptr<PageHost> pageHost_;
     std::unique_ptr<RightsPolicy> policy_;
     std::unique_ptr<ShellContext> context_;
+    std::unique_ptr<OperatorRights> rights_;
     void makeContext();
     void registerRules();
     std::optional<wall::Model> selectedModel() const;
@@ -278,6 +286,11 @@ private:
     QLabel* status_[3] = {};
     QProgressBar* progress_ = nullptr;   // a long plan under way
     QPushButton* stopPlan_ = nullptr;
+
+    // Last, so that they go before the context they were handed.
+    LazyWindow<AboutDialog> about_;
+    LazyWindow<ChannelNameDialog> channelNames_;
+    LazyWindow<SubtitleWindow> subtitles_;
 };
 
 }  // namespace qv::ui

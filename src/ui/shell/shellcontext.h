@@ -61,6 +61,13 @@ struct ShellContext {
     std::function<LinkageSwitches()> linkage;
     std::function<std::optional<wall::Model>()> selectedModel;  // the model selector's entry
     std::function<std::optional<wall::Model>()> startupModel;
+
+    // "Model changed": the selected model's show and hide decisions and its signal list again.
+    std::function<void()> reapplyModel;
+    // Panel 1 of the status bar, the rights display.
+    std::function<void(const QString&)> setRightsStatus;
+    // The temporary-window field of the matrix settings, offered to the super administrator.
+    std::function<void(bool)> setTemporaryFieldVisible;
 };
 
 }  // namespace qv::ui

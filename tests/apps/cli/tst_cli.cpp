@@ -34,7 +34,7 @@ void TestCli::settingsWithoutConfigGivesEveryDefault()
         "config/language=0", "config/caption=Quorvane ", "config/USER= ", "config/Version= ", "config/IP= ",
         "config/Com= ", "config/name=LCD WALL", "config/row=3", "config/col=3",
         "config/password=(hidden, default)", "config/zm_password=(hidden, default)",
-        "config/z_htkz=(hidden, default)", "config/superadministrator=(hidden, default)",
+        "config/zm_off_password=(hidden, default)", "config/z_htkz=(hidden, default)", "config/superadministrator=(hidden, default)",
         QStringLiteral("config/COM连接=1"), QStringLiteral("config/NET连接=1"),
         "config/picturename=C:\\Program Files\\QVX\\picture\\background.bmp",
         "config/grid access rect=(hidden, default)", "config/grid access key=(hidden, default)",
