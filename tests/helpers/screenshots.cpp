@@ -7,9 +7,15 @@
 #include "config/systemconfigdialog.h"
 #include "link/commsettingsdialog.h"
 #include "link/consolewindow.h"
+#include "rights/administratorwindow.h"
+#include "rights/operatorrights.h"
+#include "rights/passwordwindow.h"
+#include "subtitles/subtitlewindow.h"
+#include "wall/channelnamedialog.h"
 #include "wall/wallgridwidget.h"
 
 #include <QAction>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QApplication>
 #include <QDir>
@@ -64,6 +70,14 @@ int main(int argc, char** argv)
             save(program.about(), out + QStringLiteral("/TForm5_") + suffix.mid(1, 2) + QStringLiteral(".png"));
             program.console().addReceivedBlock(QByteArray::fromHex("D51133"));
             save(program.console(), out + QStringLiteral("/TForm6_") + suffix.mid(1, 2) + QStringLiteral(".png"));
+            auto& rights = main.rights();
+            save(rights.administratorWindow(), out + QStringLiteral("/TForm7_") + suffix.mid(1, 2) + QStringLiteral(".png"));
+            save(rights.passwordWindow(), out + QStringLiteral("/TForm8_") + suffix.mid(1, 2) + QStringLiteral(".png"));
+            program.channelNames().openFor(QStringLiteral("3"));
+            save(program.channelNames(), out + QStringLiteral("/TForm14_") + suffix.mid(1, 2) + QStringLiteral(".png"));
+            auto& subtitles = main.subtitles();
+            subtitles.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))->setPlainText(QStringLiteral("欢迎参观控制室\nWelcome"));
+            save(subtitles, out + QStringLiteral("/TForm18_") + suffix.mid(1, 2) + QStringLiteral(".png"));
             program.mainWindow().exitAtOnce();
         }
     }
