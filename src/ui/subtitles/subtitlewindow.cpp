@@ -124,6 +124,8 @@ void SubtitleWindow::applyCaptions()
          "the middle of the show, please add a space in\nfront of the content!",
          "提示: 请使用中文输入法输入60字以内的汉字，如需居中显示，请在内容前面加上空格！"},
     });
+    // The English hint carries its own line breaks.
+    hint_->setWordWrap(!english);
     for (int k = 0; k < 6; ++k) {
         const SettingDef& d = definition(k);
         settings_[k].group->setTexts(QString::fromUtf8(english ? d.englishTitle : d.chineseTitle),
