@@ -77,6 +77,7 @@ private Q_SLOTS:
     void comingBackFromTheMiniPanel();
     void logoPictureShowsInBothWindows();
     void userInterfaceTabSavesAndRebuilds();
+    void systemWindowIsMadeWhenFirstOpened();
     void aboutBox_data();
     void aboutBox();
     void dipHintToggle();
@@ -286,6 +287,37 @@ void TestMainWindow::userInterfaceTabSavesAndRebuilds()
     QCOMPARE(r.main().grid()->unitColumns(), 5);
     QCOMPARE(r.find<QLabel>(r.main(), "Label3")->text(), QStringLiteral("Control room"));
     QVERIFY(!dialog.isVisible());
+}
+
+void TestMainWindow::systemWindowIsMadeWhenFirstOpened()
+{
+    ScratchConfig cfg(QStringLiteral("[config]\r\nname=Hall\r\nrow=4\r\ncol=5\r\n[setting]\r\nmodel=birch\r\n"
+                                     "videomux=7\r\nvideo_id=03\r\n"));
+    Running r(cfg);
+    QVERIFY(r.main().findChild<SystemConfigDialog*>() == nullptr);
+    // A signal-type change saves the configuration as "确定" would, window or not.
+    auto* signal = r.find<QComboBox>(r.main(), "ComboBox4");
+    signal->setCurrentIndex(1);
+    Q_EMIT signal->activated(1);
+    QVERIFY(r.main().findChild<SystemConfigDialog*>() == nullptr);
+    const ConfigStore file(cfg.path());
+    QCOMPARE(file.get(keys::Name), QStringLiteral("Hall"));
+    QCOMPARE(file.get(keys::Row), 4);
+    QCOMPARE(file.get(keys::Col), 5);
+    QCOMPARE(file.get(keys::Model), QStringLiteral("BIRCH"));  // the selector's entry
+    QCOMPARE(file.get(keys::VideoMux), 7);
+    QCOMPARE(file.get(keys::VideoId), QStringLiteral("03"));
+    QCOMPARE(r.main().grid()->unitRows(), 4);
+    // Opened later, it shows what the start-up load put in it.
+    r.find<QAction>(r.main(), "CONFIG1")->trigger();
+    auto& dialog = r.program->systemConfig();
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(r.find<QLineEdit>(dialog, "Edit1")->text(), QStringLiteral("Hall"));
+    QCOMPARE(dialog.rows(), 4);
+    QCOMPARE(dialog.columns(), 5);
+    QCOMPARE(r.find<QComboBox>(dialog, "cbb_Model")->currentText(), QStringLiteral("BIRCH"));
+    QCOMPARE(r.find<QComboBox>(dialog, "ComboBox3")->currentIndex(), 7);
+    QCOMPARE(r.find<QLineEdit>(dialog, "LabeledEdit1")->text(), QStringLiteral("03"));
 }
 
 void TestMainWindow::aboutBox_data()

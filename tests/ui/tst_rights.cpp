@@ -408,7 +408,7 @@ void TestRights::gridKeyGoesThroughTheSameSteps()
     for (const char* page : {"ts1", "TabSheet8", "TabSheet18", "TabSheet21", "TabSheet10", "TabSheet3"})
         QVERIFY2(!r.tabVisible(page), page);
     QVERIFY(r.tabVisible("TabSheet5"));  // not the grid's to hide
-    QVERIFY(!!r.find<QWidget>(r.program->systemConfig(), "LabeledEdit8")->isHidden());
+    QVERIFY(r.find<QWidget>(r.program->systemConfig(), "LabeledEdit8")->isHidden());
     QVERIFY(!r.shown("Memo1"));
 }
 

@@ -56,6 +56,25 @@ MainWindow::MainWindow(MainWindowDeps d, QWidget* parent)
     , link_(d.link)
     , programFolder_(d.programFolder)
     , executablePath_(d.executablePath)
+    , files_(d.files)
+    , system_([this] {
+        auto dialog = std::make_unique<SystemConfigDialog>(config_, state_, files_, programFolder_, matrixSettings_,
+                                                           maps_, this);
+        // As if it had been made at start and filled by the start-up load.
+        const SystemTabValues& v = systemTab_;
+        dialog->setName(v.name);
+        dialog->setRowsAndColumns(v.rows, v.columns);
+        dialog->setPreview(v.preview);
+        dialog->modelSelector()->setCurrentIndex(v.modelIndex);
+        dialog->matrixPage()->showSettings();
+        dialog->matrixPage()->showManualFlags();
+        dialog->matrixPage()->setTemporaryWindowVisible(v.temporaryField);
+        connect(dialog.get(), &SystemConfigDialog::userInterfaceSaved, this, [this](const UserInterfaceValues& values) {
+            userInterfaceSaved(values);
+            refreshMatrixModelDisplay(false);
+        });
+        return dialog;
+    })
     , about_([this] {
         auto about = std::make_unique<AboutDialog>(state_, executablePath_, this);
         about->setLines(aboutUser_, aboutTitle_);
@@ -135,10 +154,7 @@ MainWindow::MainWindow(MainWindowDeps d, QWidget* parent)
 
     connect(exitAction_, &QAction::triggered, this, &MainWindow::exitAtOnce);
     connect(commAction_, &QAction::triggered, this, &MainWindow::showCommSettings);
-    connect(systemAction_, &QAction::triggered, this, [this] {
-        if (systemDialog_)
-            systemDialog_->show();
-    });
+    connect(systemAction_, &QAction::triggered, this, [this] { systemConfig().show(); });
     connect(adminAction_, &QAction::triggered, rights_.get(), &OperatorRights::openAdministratorWindow);
     connect(aboutAction_, &QAction::triggered, this, [this] { about().show(); });
     connect(consoleAction_, &QAction::triggered, this, [this] {
@@ -280,8 +296,9 @@ void MainWindow::makeContext()
     c.reapplyModel = [this] { modelChanged(); };
     c.setRightsStatus = [this](const QString& text) { status_[1]->setText(text); };
     c.setTemporaryFieldVisible = [this](bool visible) {
-        if (systemDialog_)
-            systemDialog_->matrixPage()->setTemporaryWindowVisible(visible);
+        systemTab_.temporaryField = visible;
+        if (SystemConfigDialog* dialog = systemDialog())
+            dialog->matrixPage()->setTemporaryWindowVisible(visible);
     };
 }
 
@@ -315,32 +332,29 @@ void MainWindow::registerRules()
 
 std::optional<wall::Model> MainWindow::selectedModel() const
 {
-    if (!systemDialog_)
-        return models_.selected;
-    const int i = systemDialog_->modelSelector()->currentIndex();
+    const SystemConfigDialog* dialog = systemDialog();
+    const int i = dialog ? dialog->modelSelector()->currentIndex() : systemTab_.modelIndex;
     if (i < 0 || i >= wall::kModelCount)
         return std::nullopt;
     return wall::Model(i);
 }
 
-void MainWindow::attachWindows(CommSettingsDialog* comm, SystemConfigDialog* system, ConsoleWindow* console)
+void MainWindow::attachWindows(CommSettingsDialog* comm, ConsoleWindow* console)
 {
     commDialog_ = comm;
-    systemDialog_ = system;
     console_ = console;
     if (commDialog_) {
         connect(commDialog_, &CommSettingsDialog::portsAccepted, this, [this] {
             link_.configure(linkSettings());
         });
     }
-    if (systemDialog_) {
-        connect(systemDialog_, &SystemConfigDialog::userInterfaceSaved, this, [this](const UserInterfaceValues& v) {
-            userInterfaceSaved(v);
-            refreshMatrixModelDisplay(false);
-        });
-    }
     if (console_)
         connect(console_, &ConsoleWindow::sendToWallPort, this, [this](const QByteArray& b) { link_.writeWallPort(b); });
+}
+
+SystemConfigDialog& MainWindow::systemConfig()
+{
+    return system_.get();
 }
 
 AboutDialog& MainWindow::about()
@@ -373,7 +387,8 @@ LinkSettings MainWindow::linkSettings() const
 
 QString MainWindow::systemDialogName() const
 {
-    return systemDialog_ ? systemDialog_->name() : wallTitle_->text();
+    const SystemConfigDialog* dialog = systemDialog();
+    return dialog ? dialog->name() : systemTab_.name;
 }
 
 void MainWindow::addLogLine(const QString& line)
@@ -455,11 +470,16 @@ void MainWindow::firstShowSteps()
     if (commDialog_)
         commDialog_->showSettings();
     const QString name = config_.get(keys::Name);                        // F6
-    if (systemDialog_)
-        systemDialog_->setName(name);
+    systemTab_.name = name;
+    if (SystemConfigDialog* dialog = systemDialog())
+        dialog->setName(name);
     wallTitle_->setText(name);
-    if (systemDialog_)                                                   // F7
-        systemDialog_->setRowsAndColumns(config_.get(keys::Row), config_.get(keys::Col));
+    // F7: the lists hold 1 to 15; any other value leaves them without an entry.
+    const auto listValue = [](int n) { return n >= 1 && n <= 15 ? n : 0; };
+    systemTab_.rows = listValue(config_.get(keys::Row));
+    systemTab_.columns = listValue(config_.get(keys::Col));
+    if (SystemConfigDialog* dialog = systemDialog())
+        dialog->setRowsAndColumns(config_.get(keys::Row), config_.get(keys::Col));
     startupModelText_ = config_.get(keys::Model);                        // F8
     state_.passwords = {config_.get(keys::Password), config_.get(keys::SubtitlePassword),  // F11
                         config_.get(keys::SubtitleOffPassword), config_.get(keys::PagePassword),
@@ -497,14 +517,15 @@ void MainWindow::firstShowSteps()
         cycleEdits_[k]->setText(QString::number(cycleValues[k]));
     pageHost_->firstShow();
     matrixSettings_ = matrix::MatrixSettings::load(config_);             // F23
-    if (systemDialog_)
-        systemDialog_->matrixPage()->showSettings();
+    if (SystemConfigDialog* dialog = systemDialog())
+        dialog->matrixPage()->showSettings();
     const QString picture = config_.get(keys::PictureName);              // F24
     if (!picture.isEmpty()) {
         const QPixmap logo = loadLogo(picture);
         logo_->setPixmap(logo);
-        if (systemDialog_)
-            systemDialog_->setPreview(logo);
+        systemTab_.preview = logo;
+        if (SystemConfigDialog* dialog = systemDialog())
+            dialog->setPreview(logo);
     }
     matrixModelGroup_->setVisible(linkage_->isChecked());                // F25
     link_.configure(linkSettings());
@@ -522,8 +543,8 @@ void MainWindow::firstShowSteps()
 void MainWindow::laterShowSteps()
 {
     maps_.load(config_);                                                 // T1
-    if (systemDialog_)
-        systemDialog_->matrixPage()->showManualFlags();
+    if (SystemConfigDialog* dialog = systemDialog())
+        dialog->matrixPage()->showManualFlags();
     setPageVisible("TabSheet10", state_.superAdministrator);  // T2
     setPageVisible("ts1", false);
     signalBox_->setCurrentText(config_.get(keys::SignalType));           // T3

@@ -7,6 +7,7 @@
 #include "wall/unitmodels.h"
 
 #include <QMainWindow>
+#include <QPixmap>
 #include <QPointer>
 
 #include <functional>
@@ -43,6 +44,7 @@ namespace qv::ui {
 
 class AboutDialog;
 class ChannelNameDialog;
+class FileDialogs;
 class OperatorRights;
 class SubtitleWindow;
 class PageHost;
@@ -65,6 +67,7 @@ struct MainWindowDeps {
     Notifier& notifier;
     Sequencer& sequencer;
     LinkController& link;
+    FileDialogs& files;
     QString programFolder;   // where cfg.ini and the folder "picture" live
     QString executablePath;
 };
@@ -76,6 +79,16 @@ struct CarriedValues {
     QString bootTime, shutdownTime;
 };
 
+// What the system configuration window's "用户界面" tab and model selector
+// hold after the start-up load, kept until the window is first opened.
+struct SystemTabValues {
+    QString name;
+    int rows = 9, columns = 9;  // as its lists give them back: 0 for no entry
+    QPixmap preview;
+    int modelIndex = -1;        // the hidden model selector's entry
+    bool temporaryField = false;
+};
+
 // TForm1: the wall grid, the source panel, the pages of unit settings, the
 // command log and the status bar.
 class MainWindow : public QMainWindow {
@@ -85,11 +98,12 @@ public:
     ~MainWindow() override;
 
     // The windows made after this one, in the program's creation order.
-    void attachWindows(CommSettingsDialog* comm, SystemConfigDialog* system, ConsoleWindow* console);
+    void attachWindows(CommSettingsDialog* comm, ConsoleWindow* console);
 
     // Windows made the first time they are opened (asking for one makes it).
     AboutDialog& about();
     ChannelNameDialog& channelNames();
+    SystemConfigDialog& systemConfig();
     SubtitleWindow& subtitles();
     OperatorRights& rights() const { return *rights_; }
 
@@ -131,6 +145,7 @@ private:
     void buildPages();
     void buildBottom();
     void buildPopup();
+    void fillToolbarChannels();
     void buildStatusBar();
 
     // Models and source switching (mainwindow_sources.cpp).
@@ -183,8 +198,10 @@ private:
     QString programFolder_;
     QString executablePath_;
 
+    FileDialogs& files_;
     CommSettingsDialog* commDialog_ = nullptr;
-    SystemConfigDialog* systemDialog_ = nullptr;
+    SystemConfigDialog* systemDialog() const { return system_.ifBuilt(); }
+    SystemTabValues systemTab_;
     ConsoleWindow* console_ = nullptr;
     // The about box's hidden line and title line from cfg.ini, kept until the box is made.
     QString aboutUser_, aboutTitle_;
@@ -288,6 +305,7 @@ private:
     QPushButton* stopPlan_ = nullptr;
 
     // Last, so that they go before the context they were handed.
+    LazyWindow<SystemConfigDialog> system_;
     LazyWindow<AboutDialog> about_;
     LazyWindow<ChannelNameDialog> channelNames_;
     LazyWindow<SubtitleWindow> subtitles_;

@@ -29,16 +29,20 @@ Program::Program(ProgramOptions options)
     qtTranslations_.apply(config_.get(keys::Language));
 
     // The main window first; it opens nothing else before the others exist.
-    main_ = std::make_unique<MainWindow>(MainWindowDeps{state_, config_, commSettings_, maps_, matrixSettings_, notifier, sequencer_,
-                                                        *link_, folder, options_.executablePath});
+    main_ = std::make_unique<MainWindow>(MainWindowDeps{state_, config_, commSettings_, maps_, matrixSettings_, notifier,
+                                                        sequencer_, *link_, files, folder, options_.executablePath});
     const QStringList extra = options_.extraPorts;
     auto listPorts = [this, extra] { return portScan_.valid() ? portScan_.get() : serialPortNames(extra); };
     comm_ = std::make_unique<CommSettingsDialog>(commSettings_, config_, state_, listPorts, main_.get());
-    system_ = std::make_unique<SystemConfigDialog>(config_, state_, files, folder, matrixSettings_, maps_, main_.get());
     console_ = std::make_unique<ConsoleWindow>(state_, main_.get());
-    main_->attachWindows(comm_.get(), system_.get(), console_.get());
+    main_->attachWindows(comm_.get(), console_.get());
     QObject::connect(main_.get(), &MainWindow::languageChanged, main_.get(),
                      [this](int language) { qtTranslations_.apply(language); });
+}
+
+SystemConfigDialog& Program::systemConfig() const
+{
+    return main_->systemConfig();
 }
 
 AboutDialog& Program::about() const
@@ -55,7 +59,6 @@ Program::~Program()
 {
     // Windows go before the link and the sequencer they use.
     console_.reset();
-    system_.reset();
     comm_.reset();
     main_.reset();
 }

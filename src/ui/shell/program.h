@@ -41,7 +41,7 @@ public:
 
     MainWindow& mainWindow() const { return *main_; }
     CommSettingsDialog& commSettings() const { return *comm_; }
-    SystemConfigDialog& systemConfig() const { return *system_; }
+    SystemConfigDialog& systemConfig() const;
     // Made when first asked for, as when first opened.
     AboutDialog& about() const;
     ConsoleWindow& console() const { return *console_; }
@@ -72,7 +72,6 @@ private:
     Sequencer sequencer_;
     std::unique_ptr<MainWindow> main_;
     std::unique_ptr<CommSettingsDialog> comm_;
-    std::unique_ptr<SystemConfigDialog> system_;
     std::unique_ptr<ConsoleWindow> console_;
 };
 

@@ -45,9 +45,11 @@ void LimitedMemo::keepWithinLimit()
     qsizetype tail = 0;
     while (tail < shorter - head && accepted_[accepted_.size() - 1 - tail] == now[now.size() - 1 - tail])
         ++tail;
-    // Never start the cut inside a surrogate pair.
+    // Never let the changed range start or end inside a surrogate pair.
     if (head > 0 && now[head - 1].isHighSurrogate())
         --head;
+    if (tail > 0 && now[now.size() - tail].isLowSurrogate())
+        --tail;
     QString inserted = now.mid(head, now.size() - head - tail);
     QString rest = now.left(head) + now.right(tail);
     if (subtitles::memoLength(rest) > limit_) {  // set from outside beyond the limit
