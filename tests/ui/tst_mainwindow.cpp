@@ -4,6 +4,7 @@
 #include "config/systemconfigdialog.h"
 #include "link/commsettingsdialog.h"
 #include "link/consolewindow.h"
+#include "link/linkcontroller.h"
 #include "shell/aboutdialog.h"
 #include "shell/mainwindow.h"
 #include "shell/program.h"
@@ -84,6 +85,7 @@ private Q_SLOTS:
     void accessCodeNeedsASetting();
     void accessCodeFromSettings();
     void consoleSendsTypedBytes();
+    void consoleShowsWhatCameBeforeItWasMade();
     void linkageBoxDrivesTheChannelControls();
 };
 
@@ -426,6 +428,19 @@ void TestMainWindow::consoleSendsTypedBytes()
     console.addReceivedBlock(QByteArray("\x0A\xFF", 2));
     QCOMPARE(r.find<QPlainTextEdit>(console, "Memo1")->toPlainText(),
              QStringLiteral("Receive：A\nReceive：0AFF"));
+}
+
+void TestMainWindow::consoleShowsWhatCameBeforeItWasMade()
+{
+    ScratchConfig cfg(QStringLiteral("[config]\r\n"));
+    Running r(cfg);
+    Q_EMIT r.program->link().received(PortId::Wall, QByteArray("OK"));
+    Q_EMIT r.program->link().received(PortId::Video, QByteArray("\x01", 1));
+    QVERIFY(r.main().findChild<ConsoleWindow*>() == nullptr);
+    auto& console = r.program->console();
+    Q_EMIT r.program->link().received(PortId::Wall, QByteArray("B"));
+    QCOMPARE(r.find<QPlainTextEdit>(console, "Memo1")->toPlainText(),
+             QStringLiteral("Receive：OK\nReceive：\x01\nReceive：B"));
 }
 
 void TestMainWindow::linkageBoxDrivesTheChannelControls()

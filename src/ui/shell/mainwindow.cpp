@@ -42,6 +42,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace qv::ui {
 
 MainWindow::MainWindow(MainWindowDeps d, QWidget* parent)
@@ -74,6 +76,13 @@ MainWindow::MainWindow(MainWindowDeps d, QWidget* parent)
             refreshMatrixModelDisplay(false);
         });
         return dialog;
+    })
+    , console_([this] {
+        auto console = std::make_unique<ConsoleWindow>(state_, this);
+        connect(console.get(), &ConsoleWindow::sendToWallPort, this, [this](const QByteArray& b) { link_.writeWallPort(b); });
+        for (const QByteArray& block : std::exchange(receivedBeforeConsole_, {}))
+            console->addReceivedBlock(block);
+        return console;
     })
     , about_([this] {
         auto about = std::make_unique<AboutDialog>(state_, executablePath_, this);
@@ -158,8 +167,8 @@ MainWindow::MainWindow(MainWindowDeps d, QWidget* parent)
     connect(adminAction_, &QAction::triggered, rights_.get(), &OperatorRights::openAdministratorWindow);
     connect(aboutAction_, &QAction::triggered, this, [this] { about().show(); });
     connect(consoleAction_, &QAction::triggered, this, [this] {
-        if (console_ && state_.superAdministrator)
-            console_->show();
+        if (state_.superAdministrator)
+            console().show();
     });
     connect(languageAction_, &QAction::triggered, this, [this] {
         state_.language = state_.language == 1 ? 0 : 1;
@@ -223,8 +232,13 @@ MainWindow::MainWindow(MainWindowDeps d, QWidget* parent)
     // A line that went away takes the rest of what was queued with it.
     connect(&link_, &LinkController::lost, this, [this] { sequencer_.stop(); });
     connect(&link_, &LinkController::received, this, [this](PortId, const QByteArray& block) {
-        if (console_)
-            console_->addReceivedBlock(block);
+        if (ConsoleWindow* console = console_.ifBuilt()) {
+            console->addReceivedBlock(block);
+            return;
+        }
+        receivedBeforeConsole_.append(block);
+        if (receivedBeforeConsole_.size() > ConsoleWindow::kFeedbackLines)
+            receivedBeforeConsole_.removeFirst();
     });
     connect(&sequencer_, &Sequencer::logLine, this, &MainWindow::addLogLine);
     connect(&sequencer_, &Sequencer::progress, this, [this](int done, int total, qint64 msLeft) {
@@ -339,22 +353,24 @@ std::optional<wall::Model> MainWindow::selectedModel() const
     return wall::Model(i);
 }
 
-void MainWindow::attachWindows(CommSettingsDialog* comm, ConsoleWindow* console)
+void MainWindow::attachWindows(CommSettingsDialog* comm)
 {
     commDialog_ = comm;
-    console_ = console;
     if (commDialog_) {
         connect(commDialog_, &CommSettingsDialog::portsAccepted, this, [this] {
             link_.configure(linkSettings());
         });
     }
-    if (console_)
-        connect(console_, &ConsoleWindow::sendToWallPort, this, [this](const QByteArray& b) { link_.writeWallPort(b); });
 }
 
 SystemConfigDialog& MainWindow::systemConfig()
 {
     return system_.get();
+}
+
+ConsoleWindow& MainWindow::console()
+{
+    return console_.get();
 }
 
 AboutDialog& MainWindow::about()

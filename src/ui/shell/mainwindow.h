@@ -98,12 +98,13 @@ public:
     ~MainWindow() override;
 
     // The windows made after this one, in the program's creation order.
-    void attachWindows(CommSettingsDialog* comm, ConsoleWindow* console);
+    void attachWindows(CommSettingsDialog* comm);
 
     // Windows made the first time they are opened (asking for one makes it).
     AboutDialog& about();
     ChannelNameDialog& channelNames();
     SystemConfigDialog& systemConfig();
+    ConsoleWindow& console();
     SubtitleWindow& subtitles();
     OperatorRights& rights() const { return *rights_; }
 
@@ -202,7 +203,9 @@ private:
     CommSettingsDialog* commDialog_ = nullptr;
     SystemConfigDialog* systemDialog() const { return system_.ifBuilt(); }
     SystemTabValues systemTab_;
-    ConsoleWindow* console_ = nullptr;
+    // What the serial ports received before the console was first opened,
+    // shown there as if it had been open all along.
+    QList<QByteArray> receivedBeforeConsole_;
     // The about box's hidden line and title line from cfg.ini, kept until the box is made.
     QString aboutUser_, aboutTitle_;
 
@@ -306,6 +309,7 @@ private:
 
     // Last, so that they go before the context they were handed.
     LazyWindow<SystemConfigDialog> system_;
+    LazyWindow<ConsoleWindow> console_;
     LazyWindow<AboutDialog> about_;
     LazyWindow<ChannelNameDialog> channelNames_;
     LazyWindow<SubtitleWindow> subtitles_;

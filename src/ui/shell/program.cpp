@@ -34,8 +34,7 @@ Program::Program(ProgramOptions options)
     const QStringList extra = options_.extraPorts;
     auto listPorts = [this, extra] { return portScan_.valid() ? portScan_.get() : serialPortNames(extra); };
     comm_ = std::make_unique<CommSettingsDialog>(commSettings_, config_, state_, listPorts, main_.get());
-    console_ = std::make_unique<ConsoleWindow>(state_, main_.get());
-    main_->attachWindows(comm_.get(), console_.get());
+    main_->attachWindows(comm_.get());
     QObject::connect(main_.get(), &MainWindow::languageChanged, main_.get(),
                      [this](int language) { qtTranslations_.apply(language); });
 }
@@ -43,6 +42,11 @@ Program::Program(ProgramOptions options)
 SystemConfigDialog& Program::systemConfig() const
 {
     return main_->systemConfig();
+}
+
+ConsoleWindow& Program::console() const
+{
+    return main_->console();
 }
 
 AboutDialog& Program::about() const
@@ -58,7 +62,6 @@ ChannelNameDialog& Program::channelNames() const
 Program::~Program()
 {
     // Windows go before the link and the sequencer they use.
-    console_.reset();
     comm_.reset();
     main_.reset();
 }

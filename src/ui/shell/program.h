@@ -44,7 +44,7 @@ public:
     SystemConfigDialog& systemConfig() const;
     // Made when first asked for, as when first opened.
     AboutDialog& about() const;
-    ConsoleWindow& console() const { return *console_; }
+    ConsoleWindow& console() const;
     ChannelNameDialog& channelNames() const;
     const QtTranslations& qtTranslations() const { return qtTranslations_; }
     AppState& state() { return state_; }
@@ -72,7 +72,6 @@ private:
     Sequencer sequencer_;
     std::unique_ptr<MainWindow> main_;
     std::unique_ptr<CommSettingsDialog> comm_;
-    std::unique_ptr<ConsoleWindow> console_;
 };
 
 }  // namespace qv::ui
