@@ -6,6 +6,7 @@ QV_PACKAGES=(
   clang libclang-rt-14-dev
   socat xvfb xauth fonts-noto-cjk procps
   dpkg-dev desktop-file-utils file
+  qt6-translations-l10n
 )
 
 qv_install_deps() {

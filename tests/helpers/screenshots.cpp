@@ -10,6 +10,11 @@
 #include "shell/pagehost.h"
 #include "shell/rightspolicy.h"
 #include "unitsettings/imageadjustwindow.h"
+#include "rights/administratorwindow.h"
+#include "rights/operatorrights.h"
+#include "rights/passwordwindow.h"
+#include "subtitles/subtitlewindow.h"
+#include "wall/channelnamedialog.h"
 #include "wall/wallgridwidget.h"
 #include "scenes/browsepages.h"
 #include "scenes/matrixcyclepage.h"
@@ -19,6 +24,7 @@
 
 #include <QAction>
 #include <QPushButton>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QApplication>
 #include <QDir>
@@ -153,6 +159,14 @@ int main(int argc, char** argv)
                     w->findChild<QPushButton*>(QStringLiteral("Button1"))->click();
                 }
             }
+            auto& rights = main.rights();
+            save(rights.administratorWindow(), out + QStringLiteral("/TForm7_") + suffix.mid(1, 2) + QStringLiteral(".png"));
+            save(rights.passwordWindow(), out + QStringLiteral("/TForm8_") + suffix.mid(1, 2) + QStringLiteral(".png"));
+            program.channelNames().openFor(QStringLiteral("3"));
+            save(program.channelNames(), out + QStringLiteral("/TForm14_") + suffix.mid(1, 2) + QStringLiteral(".png"));
+            auto& subtitles = main.subtitles();
+            subtitles.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))->setPlainText(QStringLiteral("欢迎参观控制室\nWelcome"));
+            save(subtitles, out + QStringLiteral("/TForm18_") + suffix.mid(1, 2) + QStringLiteral(".png"));
             program.mainWindow().exitAtOnce();
         }
         saveUnitSettings(out, language);

@@ -6,6 +6,7 @@
 #include "link/consolewindow.h"
 #include "scenes/scenespage.h"
 #include "shell/pagehost.h"
+#include "link/linkcontroller.h"
 #include "shell/aboutdialog.h"
 #include "shell/mainwindow.h"
 #include "shell/program.h"
@@ -79,12 +80,14 @@ private Q_SLOTS:
     void comingBackFromTheMiniPanel();
     void logoPictureShowsInBothWindows();
     void userInterfaceTabSavesAndRebuilds();
+    void systemWindowIsMadeWhenFirstOpened();
     void aboutBox_data();
     void aboutBox();
     void dipHintToggle();
     void accessCodeNeedsASetting();
     void accessCodeFromSettings();
     void consoleSendsTypedBytes();
+    void consoleShowsWhatCameBeforeItWasMade();
     void linkageBoxDrivesTheChannelControls();
     void controlsKeepTheirPlacesWhenOthersAppear();
 };
@@ -292,6 +295,37 @@ void TestMainWindow::userInterfaceTabSavesAndRebuilds()
     QVERIFY(!dialog.isVisible());
 }
 
+void TestMainWindow::systemWindowIsMadeWhenFirstOpened()
+{
+    ScratchConfig cfg(QStringLiteral("[config]\r\nname=Hall\r\nrow=4\r\ncol=5\r\n[setting]\r\nmodel=birch\r\n"
+                                     "videomux=7\r\nvideo_id=03\r\n"));
+    Running r(cfg);
+    QVERIFY(r.main().findChild<SystemConfigDialog*>() == nullptr);
+    // A signal-type change saves the configuration as "确定" would, window or not.
+    auto* signal = r.find<QComboBox>(r.main(), "ComboBox4");
+    signal->setCurrentIndex(1);
+    Q_EMIT signal->activated(1);
+    QVERIFY(r.main().findChild<SystemConfigDialog*>() == nullptr);
+    const ConfigStore file(cfg.path());
+    QCOMPARE(file.get(keys::Name), QStringLiteral("Hall"));
+    QCOMPARE(file.get(keys::Row), 4);
+    QCOMPARE(file.get(keys::Col), 5);
+    QCOMPARE(file.get(keys::Model), QStringLiteral("BIRCH"));  // the selector's entry
+    QCOMPARE(file.get(keys::VideoMux), 7);
+    QCOMPARE(file.get(keys::VideoId), QStringLiteral("03"));
+    QCOMPARE(r.main().grid()->unitRows(), 4);
+    // Opened later, it shows what the start-up load put in it.
+    r.find<QAction>(r.main(), "CONFIG1")->trigger();
+    auto& dialog = r.program->systemConfig();
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(r.find<QLineEdit>(dialog, "Edit1")->text(), QStringLiteral("Hall"));
+    QCOMPARE(dialog.rows(), 4);
+    QCOMPARE(dialog.columns(), 5);
+    QCOMPARE(r.find<QComboBox>(dialog, "cbb_Model")->currentText(), QStringLiteral("BIRCH"));
+    QCOMPARE(r.find<QComboBox>(dialog, "ComboBox3")->currentIndex(), 7);
+    QCOMPARE(r.find<QLineEdit>(dialog, "LabeledEdit1")->text(), QStringLiteral("03"));
+}
+
 void TestMainWindow::aboutBox_data()
 {
     QTest::addColumn<int>("language");
@@ -398,6 +432,19 @@ void TestMainWindow::consoleSendsTypedBytes()
     console.addReceivedBlock(QByteArray("\x0A\xFF", 2));
     QCOMPARE(r.find<QPlainTextEdit>(console, "Memo1")->toPlainText(),
              QStringLiteral("Receive：A\nReceive：0AFF"));
+}
+
+void TestMainWindow::consoleShowsWhatCameBeforeItWasMade()
+{
+    ScratchConfig cfg(QStringLiteral("[config]\r\n"));
+    Running r(cfg);
+    Q_EMIT r.program->link().received(PortId::Wall, QByteArray("OK"));
+    Q_EMIT r.program->link().received(PortId::Video, QByteArray("\x01", 1));
+    QVERIFY(r.main().findChild<ConsoleWindow*>() == nullptr);
+    auto& console = r.program->console();
+    Q_EMIT r.program->link().received(PortId::Wall, QByteArray("B"));
+    QCOMPARE(r.find<QPlainTextEdit>(console, "Memo1")->toPlainText(),
+             QStringLiteral("Receive：OK\nReceive：\x01\nReceive：B"));
 }
 
 void TestMainWindow::linkageBoxDrivesTheChannelControls()

@@ -132,6 +132,9 @@ void TestSourcePanel::toolbarSdiOnCedar()
     QVERIFY(r.waitIdle());
     QCOMPARE(r.writes().value(0), QStringLiteral("write wall D5 11 11 20 08 AA"));
     QCOMPARE(r.program->state().currentSignalName, QStringLiteral("SDI"));
+    // The toolbar's channels are there although the toolbar never opened.
+    QCOMPARE(r.program->state().currentChannelText, QStringLiteral("1"));
+    QCOMPARE(r.find<QComboBox>("ChannelCombo")->count(), 999);
 }
 
 void TestSourcePanel::secondExecuteQueuesBehindTheFirst()

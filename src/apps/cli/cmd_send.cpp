@@ -227,7 +227,7 @@ int runSend(Context& ctx, const QStringList& args)
     QObject::connect(&sequencer, &Sequencer::stepStarted, [&](const Step& step) {
         ctx.out << stamp() << formatStep(step) << Qt::endl;
     });
-    QObject::connect(&sequencer, &Sequencer::planStopped, [&](const QString&) {
+    QObject::connect(&sequencer, &Sequencer::planStopped, [&](const QString&, const QString&) {
         stopped = true;
         sequencer.stop();  // a repeat does not go on past an error
     });

@@ -6,19 +6,6 @@ namespace qv::cli {
 
 namespace {
 
-// The subtitle box holds its lines separated by CR LF.
-QString memoText(const QString& text)
-{
-    QString memo;
-    memo.reserve(text.size() + 8);
-    for (qsizetype k = 0; k < text.size(); ++k) {
-        if (text[k] == u'\n' && (k == 0 || text[k - 1] != u'\r'))
-            memo += u'\r';
-        memo += text[k];
-    }
-    return memo;
-}
-
 int runSubtitle(Context& ctx, const QStringList& args)
 {
     const Args a = parseArgs(args, {}, {QStringLiteral("--net")});
@@ -26,8 +13,8 @@ int runSubtitle(Context& ctx, const QStringList& args)
         return usageError(ctx, "subtitle", a.error);
     if (a.positional.size() != 1)
         return usageError(ctx, "subtitle", QStringLiteral("give the text as one argument"));
-    const QString text = memoText(a.positional[0]);
-    const int length = subtitles::localCodePageLength(text);
+    const QString text = subtitles::memoText(a.positional[0]);
+    const int length = subtitles::memoLength(text);
     if (length > subtitles::kMemoLimitBytes)
         return usageError(ctx, "subtitle",
                           QStringLiteral("text is %1 bytes in GBK; the subtitle box holds %2 (a Chinese character "

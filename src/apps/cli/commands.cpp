@@ -15,6 +15,7 @@ const std::vector<Command>& commands()
         protocolsCommand(),
         presetCommand(),
         subtitleCommand(),
+        subtitleSyncCommand(),
         executeCommand(),
         sceneCommand(),
         cycleCommand(),

@@ -13,6 +13,7 @@ Command matrixBatchCommand();
 Command protocolsCommand();
 Command presetCommand();
 Command subtitleCommand();
+Command subtitleSyncCommand();
 Command executeCommand();
 Command portsCommand();
 Command sendCommand();

@@ -24,6 +24,7 @@ struct AppState {
     struct Passwords {
         QString administrator;
         QString subtitle;
+        QString subtitleOff;
         QString page;
         QString superAdministrator;
     } passwords;

@@ -48,7 +48,7 @@ const std::vector<AnyKey>& schemaKeys()
     static const std::vector<AnyKey> all = [] {
         std::vector<AnyKey> v{
             Language, Caption, User, Version, Ip, Com, Name, Row, Col,
-            Password, SubtitlePassword, PagePassword, SuperAdministrator,
+            Password, SubtitlePassword, SubtitleOffPassword, PagePassword, SuperAdministrator,
             ComLink, NetLink, PictureName, GridAccessRect, GridAccessKey, GeneralResetPassword,
             Model, ComPort, ComPortA, ComPortB, Com2Baud, Com3Baud,
             AutoOpenPort, AutoCloseScreen, AutoOpenPortA, AutoOpenPortB,
@@ -75,7 +75,7 @@ bool isSecretKey(const QString& sectionName, const QString& name)
     using namespace keys;
     if (sectionName.compare(section::Config, Qt::CaseInsensitive) != 0)
         return false;
-    for (const StringKey* k : {&Password, &SubtitlePassword, &PagePassword, &SuperAdministrator,
+    for (const StringKey* k : {&Password, &SubtitlePassword, &SubtitleOffPassword, &PagePassword, &SuperAdministrator,
                                &GridAccessRect, &GridAccessKey, &GeneralResetPassword}) {
         if (k->name.compare(name, Qt::CaseInsensitive) == 0)
             return true;

@@ -49,6 +49,8 @@ inline const IntKey Row{section::Config, QStringLiteral("row"), 3};
 inline const IntKey Col{section::Config, QStringLiteral("col"), 3};
 inline const StringKey Password{section::Config, QStringLiteral("password"), QStringLiteral("580746")};
 inline const StringKey SubtitlePassword{section::Config, QStringLiteral("zm_password"), QStringLiteral("qd")};
+// The code that switches the subtitle controls off again.
+inline const StringKey SubtitleOffPassword{section::Config, QStringLiteral("zm_off_password"), QStringLiteral("tjwq")};
 inline const StringKey PagePassword{section::Config, QStringLiteral("z_htkz"), QStringLiteral("8152")};
 inline const StringKey SuperAdministrator{section::Config, QStringLiteral("superadministrator"), QStringLiteral("WELTOP")};
 inline const BoolKey ComLink{section::Config, QStringLiteral("COM连接"), true};

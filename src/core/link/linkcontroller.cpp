@@ -24,6 +24,20 @@ LinkController::~LinkController()
 void LinkController::configure(const LinkSettings& settings)
 {
     settings_ = settings;
+    if (network_)
+        network_->setEnglish(english());
+}
+
+void LinkController::setLanguage(int language)
+{
+    settings_.language = language;
+    if (network_)
+        network_->setEnglish(english());
+}
+
+QString LinkController::openFailedText() const
+{
+    return english() ? QStringLiteral("connect   failed") : QStringLiteral("打开连接失败");
 }
 
 QString LinkController::threeNames() const
@@ -105,6 +119,7 @@ void LinkController::openNetwork()
         network_->deleteLater();
     }
     network_ = new NetworkClient(*factory_, settings_.host, *port, this);
+    network_->setEnglish(english());
     connect(network_, &NetworkClient::connectFinished, this, &LinkController::networkConnectFinished);
     connect(network_, &NetworkClient::lost, this, [this](const QString& reason) {
         const QString host = network_ ? network_->host() : QString();
@@ -114,7 +129,7 @@ void LinkController::openNetwork()
     });
     if (!network_->connectToHost(kNetworkConnectTimeoutMs)) {
         lastFailure_ = network_->lastError();
-        Q_EMIT statusText(QStringLiteral("打开连接失败"));
+        Q_EMIT statusText(openFailedText());
         setOpen(false);
         return;
     }
@@ -135,7 +150,7 @@ void LinkController::networkConnectFinished(bool ok)
     }
     lastFailure_ = network_->lastError();
     Q_EMIT errorMessage(kErrorCaption, network_->failureText() + u'\n');
-    Q_EMIT statusText(QStringLiteral("打开连接失败"));
+    Q_EMIT statusText(openFailedText());
     setOpen(false);
     setConnecting(false);
 }

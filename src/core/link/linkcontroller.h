@@ -44,6 +44,8 @@ public:
     ~LinkController() override;
 
     void configure(const LinkSettings& settings);
+    // The language of the texts produced from now on (0 Chinese, else English).
+    void setLanguage(int language);
     const LinkSettings& settings() const { return settings_; }
 
     // Opens the link the settings choose. Does nothing while the link is open
@@ -89,6 +91,7 @@ private:
     };
 
     bool english() const { return settings_.language != 0; }
+    QString openFailedText() const;
     QString threeNames() const;
     void openSerial();
     void openNetwork();

@@ -18,16 +18,23 @@ NetworkClient::~NetworkClient()
 
 QString NetworkClient::failureText() const
 {
+    if (english_)
+        return QStringLiteral("The connection to ") + host_ + QStringLiteral(" failed, the wall cannot be controlled!");
     return QStringLiteral("到 ") + host_ + QStringLiteral(" 的连接失败, 将不能控制拼接盒!");
 }
 
-QString NetworkClient::sendFailureText(const QString& host, const QString& reason)
+QString NetworkClient::sendFailureText(const QString& host, const QString& reason, bool english)
 {
+    if (english)
+        return QStringLiteral("Sending to ") + host + QStringLiteral(" failed!\n") + reason
+               + QStringLiteral("\nPlease check the network link!");
     return QStringLiteral("向 ") + host + QStringLiteral(" 发送数据失败!\n") + reason + QStringLiteral("\n请检查网络链路!");
 }
 
-QString NetworkClient::closeFailureText(const QString& reason)
+QString NetworkClient::closeFailureText(const QString& reason, bool english)
 {
+    if (english)
+        return QStringLiteral("Closing the network connection failed:\n") + reason + QStringLiteral("\n");
     return QStringLiteral("关闭网络连接失败:\n") + reason + QStringLiteral("\n");
 }
 
@@ -96,7 +103,7 @@ bool NetworkClient::send(const QByteArray& bytes, QString* errorText)
     if (!transport_ || !transport_->write(bytes)) {
         const QString reason = transport_ ? transport_->errorString() : tr("%1:%2 is not connected").arg(host_).arg(port_);
         if (errorText)
-            *errorText = sendFailureText(host_, reason);
+            *errorText = sendFailureText(host_, reason, english_);
         return false;
     }
     return true;
@@ -112,7 +119,7 @@ bool NetworkClient::close(QString* errorText)
     t->disconnect(this);
     const bool ok = t->close();
     if (!ok && errorText)
-        *errorText = closeFailureText(t->errorString());
+        *errorText = closeFailureText(t->errorString(), english_);
     t->deleteLater();
     connected_ = false;
     return ok;

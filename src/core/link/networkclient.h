@@ -22,8 +22,10 @@ public:
     bool connected() const { return connected_; }
     bool enabled() const { return enabled_; }
     bool isConnecting() const;
-    // "到 " + host + " 的连接失败, 将不能控制拼接盒!"
+    // "到 " + host + " 的连接失败, 将不能控制拼接盒!", or its English form.
     QString failureText() const;
+    // The language of the texts this client produces from now on.
+    void setEnglish(bool english) { english_ = english; }
 
     // Drops any earlier connection, then connects in the background with the
     // time-out (3000 ms when asked for 3000 or less); connectFinished()
@@ -38,8 +40,8 @@ public:
     // Why the last connect failed, in the transport's words.
     const QString& lastError() const { return lastError_; }
 
-    static QString sendFailureText(const QString& host, const QString& reason);
-    static QString closeFailureText(const QString& reason);
+    static QString sendFailureText(const QString& host, const QString& reason, bool english = false);
+    static QString closeFailureText(const QString& reason, bool english = false);
 
 Q_SIGNALS:
     void connectFinished(bool ok);
@@ -54,6 +56,7 @@ private:
     int port_;
     bool connected_ = false;
     bool enabled_ = true;  // made by a network open, so always for the network link
+    bool english_ = false;
     Transport* transport_ = nullptr;
     QString lastError_;
 };

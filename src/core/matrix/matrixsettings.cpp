@@ -116,4 +116,14 @@ bool MatrixSettings::setKey(const QString& key, const QString& value)
     return false;
 }
 
+FieldName responseTimeField()
+{
+    return {QStringLiteral("响应时间 mux_delay1"), QStringLiteral("The response time mux_delay1")};
+}
+
+FieldName intervalTimeField()
+{
+    return {QStringLiteral("间隔时间 mux_delay2"), QStringLiteral("Time interval mux_delay2")};
+}
+
 }  // namespace qv::matrix

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "matrix/family.h"
+#include "plan/plan.h"
 
 #include <QString>
 
@@ -48,5 +49,9 @@ struct MatrixSettings {
     // position that is not a number.
     bool setKey(const QString& key, const QString& value);
 };
+
+// The two times as the interfaces name them when one is not a number.
+FieldName responseTimeField();
+FieldName intervalTimeField();
 
 }  // namespace qv::matrix

@@ -7,17 +7,19 @@
 
 namespace qv::matrix {
 
-QString fieldCaption(Field f)
+FieldName fieldCaption(Field f)
 {
     switch (f) {
-    case Field::VideoId: return QStringLiteral("视频矩阵ID video_id");
-    case Field::VgaId: return QStringLiteral("VGA矩阵ID vga_id");
-    case Field::DviId: return QStringLiteral("DVI矩阵ID dvi_id");
-    case Field::HdmiId: return QStringLiteral("HDMI ID HDMI_id");
-    case Field::CustomerId: return QStringLiteral("用户ID use_id");
-    case Field::Temporary: return QStringLiteral("临时窗口 临时");
-    case Field::OutStart: return QStringLiteral("矩阵输出起始端口 mux_out0");
-    case Field::InStart: return QStringLiteral("矩阵输入起始端口 mux_in0");
+    case Field::VideoId: return {QStringLiteral("视频矩阵ID video_id"), QStringLiteral("Video Matrix ID video_id")};
+    case Field::VgaId: return {QStringLiteral("VGA矩阵ID vga_id"), QStringLiteral("VGA Matrix ID vga_id")};
+    case Field::DviId: return {QStringLiteral("DVI矩阵ID dvi_id"), QStringLiteral("DVI Matrix ID dvi_id")};
+    case Field::HdmiId: return {QStringLiteral("HDMI ID HDMI_id"), QStringLiteral("HDMI ID HDMI_id")};
+    case Field::CustomerId: return {QStringLiteral("用户ID use_id"), QStringLiteral("Customer ID use_id")};
+    case Field::Temporary: return {QStringLiteral("临时窗口 临时"), QStringLiteral("Temporary window 临时")};
+    case Field::OutStart:
+        return {QStringLiteral("矩阵输出起始端口 mux_out0"), QStringLiteral("Matrix output start port mux_out0")};
+    case Field::InStart:
+        return {QStringLiteral("矩阵输入起始端口 mux_in0"), QStringLiteral("Matrix input start port mux_in0")};
     }
     return {};
 }

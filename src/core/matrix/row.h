@@ -19,7 +19,7 @@ using Bytes = QList<int>;
 enum class Field { VideoId, VgaId, DviId, HdmiId, CustomerId, Temporary, OutStart, InStart };
 
 // How a conversion failure names the field: its caption and its cfg.ini key.
-QString fieldCaption(Field f);
+FieldName fieldCaption(Field f);
 
 class Row {
 public:

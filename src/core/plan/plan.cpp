@@ -46,13 +46,14 @@ void Plan::log(QString text)
     steps_.append(std::move(s));
 }
 
-void Plan::stop(QString message)
+void Plan::stop(QString message, QString englishMessage)
 {
     if (stopped())
         return;
     Step s;
     s.kind = Step::Kind::Stop;
     s.text = std::move(message);
+    s.english = std::move(englishMessage);
     steps_.append(std::move(s));
 }
 
@@ -122,11 +123,13 @@ QStringList Plan::toLines() const
     return lines;
 }
 
-std::optional<int> toIntOrStop(Plan& plan, const QString& text, const QString& field)
+std::optional<int> toIntOrStop(Plan& plan, const QString& text, const FieldName& field)
 {
     const auto value = parseInteger(text);
-    if (!value)
-        plan.stop(QStringLiteral("'%1' is not a valid integer value (%2)").arg(text, field));
+    if (!value) {
+        const QString message = QStringLiteral("'%1' is not a valid integer value (%2)");
+        plan.stop(message.arg(text, field.chinese), message.arg(text, field.english));
+    }
     return value;
 }
 

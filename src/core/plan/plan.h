@@ -19,6 +19,7 @@ struct Step {
     QByteArray bytes;  // Write
     int ms = 0;        // Pause
     QString text;      // Log, Stop
+    QString english;   // Stop: the message for an English interface (empty: the text)
 
     bool operator==(const Step&) const = default;
 };
@@ -31,7 +32,9 @@ public:
     void write(PortId port, QByteArray bytes);
     void pause(int ms);
     void log(QString text);
-    void stop(QString message);
+    // The message names what the operator typed; the English form is shown
+    // when the interface is not Chinese.
+    void stop(QString message, QString englishMessage = {});
     void append(const Plan& other);
 
     const QList<Step>& steps() const { return steps_; }
@@ -63,8 +66,13 @@ PlanTally tally(const Plan& plan, int stepsTaken);
 // "D5 11 FF" (upper case, one blank between bytes).
 QString hexSpaced(const QByteArray& bytes);
 
+// A typed field, as the Chinese and the English interface name it.
+struct FieldName {
+    QString chinese;
+    QString english;
+};
 // Conversion of a typed field at the moment of use. On failure the plan gets
 // a Stop naming the field and the text, and nullopt is returned.
-std::optional<int> toIntOrStop(Plan& plan, const QString& text, const QString& field);
+std::optional<int> toIntOrStop(Plan& plan, const QString& text, const FieldName& field);
 
 }  // namespace qv

@@ -124,7 +124,7 @@ void Sequencer::runSteps()
             break;
         case Step::Kind::Stop:
             currentStopped_ = true;
-            Q_EMIT planStopped(step.text);
+            Q_EMIT planStopped(step.text, step.english.isEmpty() ? step.text : step.english);
             if (busy_)
                 index_ = total;
             break;

@@ -57,7 +57,8 @@ public:
 
 Q_SIGNALS:
     void logLine(const QString& text);
-    void planStopped(const QString& message);  // a Stop step was reached
+    // A Stop step was reached: its message, and the message's English form.
+    void planStopped(const QString& message, const QString& english);
     void stepStarted(const qv::Step& step);
     // Reported at every pause of a plan that has any: steps done, steps in all,
     // nominal milliseconds still to wait, nominal milliseconds of the whole plan.

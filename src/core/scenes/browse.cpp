@@ -4,32 +4,22 @@
 
 namespace qv::scenes {
 
-namespace {
-
-std::optional<int> number(Plan& plan, const QString& text, const char* field)
-{
-    const auto n = toIntOrStop(plan, text, QString::fromUtf8(field));
-    return n ? std::optional<int>(bounded(*n)) : std::nullopt;
-}
-
-}  // namespace
-
 bool Browse::due(Plan& plan, const QString& intervalText)
 {
     ++counter_;
-    const auto interval = number(plan, intervalText, "切换间隔时间（S）");
+    const auto interval = boundedNumber(plan, intervalText, field::interval());
     // An interval lowered below the count so far steps at once instead of never.
     return interval && counter_ >= *interval;
 }
 
-std::optional<int> Browse::next(Plan& plan, const QString& endText, const QString& startText, const char* endField,
-                                const char* startField)
+std::optional<int> Browse::next(Plan& plan, const QString& endText, const QString& startText,
+                                const FieldName& endField, const FieldName& startField)
 {
-    const auto end = number(plan, endText, endField);
+    const auto end = boundedNumber(plan, endText, endField);
     if (!end)
         return std::nullopt;
     if (*end < position_) {
-        const auto start = number(plan, startText, startField);
+        const auto start = boundedNumber(plan, startText, startField);
         if (!start)
             return std::nullopt;
         position_ = *start;
@@ -46,7 +36,7 @@ void Browse::stepped()
 Plan MatrixBrowse::start(const QString& startInput)
 {
     Plan plan;
-    if (const auto s = number(plan, startInput, "矩阵输入起始端口"))
+    if (const auto s = boundedNumber(plan, startInput, field::matrixStart()))
         setPosition(*s);
     return plan;
 }
@@ -56,10 +46,10 @@ Plan MatrixBrowse::tick(const MatrixBrowseFields& f, const matrix::SwitchContext
     Plan plan;
     if (!due(plan, f.interval))
         return plan;
-    const auto input = next(plan, f.endInput, f.startInput, "矩阵输入终止端口", "矩阵输入起始端口");
+    const auto input = next(plan, f.endInput, f.startInput, field::matrixEnd(), field::matrixStart());
     if (!input)
         return plan;
-    const auto output = number(plan, f.output, "矩阵输出端口");
+    const auto output = boundedNumber(plan, f.output, field::matrixOutput());
     if (!output)
         return plan;
     matrix::buildSwitch(plan, ctx, *output - 1, *input);
@@ -71,7 +61,7 @@ Plan MatrixBrowse::tick(const MatrixBrowseFields& f, const matrix::SwitchContext
 Plan SceneBrowse::start(const QString& startScene)
 {
     Plan plan;
-    if (const auto s = number(plan, startScene, "起始预案"))
+    if (const auto s = boundedNumber(plan, startScene, field::startScene()))
         setPosition(*s);
     return plan;
 }
@@ -81,7 +71,7 @@ Plan SceneBrowse::tick(const SceneBrowseFields& f, const SceneInputs& in)
     Plan plan;
     if (!due(plan, f.interval))
         return plan;
-    const auto scene = next(plan, f.endScene, f.startScene, "终止预案", "起始预案");
+    const auto scene = next(plan, f.endScene, f.startScene, field::endScene(), field::startScene());
     if (!scene)
         return plan;
     plan = buildBrowseRecall(in, *scene);

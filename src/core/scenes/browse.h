@@ -35,8 +35,8 @@ protected:
     bool due(Plan& plan, const QString& intervalText);
     // Wraps the position to the start when it has passed the end; the number
     // to step to, or nullopt after a Stop.
-    std::optional<int> next(Plan& plan, const QString& endText, const QString& startText, const char* endField,
-                            const char* startField);
+    std::optional<int> next(Plan& plan, const QString& endText, const QString& startText, const FieldName& endField,
+                            const FieldName& startField);
     void stepped();
 
 private:

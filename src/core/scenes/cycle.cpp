@@ -19,16 +19,6 @@ MatrixCycleSettings MatrixCycleSettings::held() const
     return {bounded(matrixStart), bounded(matrixEnd), bounded(panelStart), bounded(panelEnd), seconds};
 }
 
-namespace {
-
-std::optional<int> number(Plan& plan, const QString& text, const QString& field)
-{
-    const auto n = toIntOrStop(plan, text, field);
-    return n ? std::optional<int>(bounded(*n)) : std::nullopt;
-}
-
-}  // namespace
-
 int MatrixCycle::lastOutput() const
 {
     const qint64 capped = qint64(settings_.panelStart) + kMaxOutputs - 1;
@@ -84,11 +74,11 @@ void SceneCycle::setCounter(int c)
 SceneCycle::Start SceneCycle::start(const SceneCycleFields& f)
 {
     Start r;
-    const auto s = number(r.plan, f.start, QStringLiteral("起始预案"));
+    const auto s = boundedNumber(r.plan, f.start, field::startScene());
     if (!s)
         return r;
     r.selection = *s - 1;
-    const auto e = number(r.plan, f.end, QStringLiteral("终止预案"));
+    const auto e = boundedNumber(r.plan, f.end, field::endScene());
     if (!e)
         return r;
     r.runs = *e > *s;
@@ -98,10 +88,10 @@ SceneCycle::Start SceneCycle::start(const SceneCycleFields& f)
 SceneCycle::Step SceneCycle::tick(const SceneCycleFields& f, int currentSelection, const SceneInputs& in)
 {
     Step step;
-    const auto s = number(step.plan, f.start, QStringLiteral("起始预案"));
+    const auto s = boundedNumber(step.plan, f.start, field::startScene());
     if (!s)
         return step;
-    const auto e = number(step.plan, f.end, QStringLiteral("终止预案"));
+    const auto e = boundedNumber(step.plan, f.end, field::endScene());
     if (!e)
         return step;
     // The selection follows the counter back to the start from the end entry,

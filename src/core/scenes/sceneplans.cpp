@@ -13,9 +13,9 @@ constexpr int kMatrixFirstSettleMs = 300;
 constexpr int kCycleMatrixFirstSettleMs = 10;
 
 // A time typed into the system configuration, converted when the plan reaches it.
-bool pauseFor(Plan& plan, const QString& text, const char* field)
+bool pauseFor(Plan& plan, const QString& text, const FieldName& field)
 {
-    const auto ms = toIntOrStop(plan, text, QString::fromUtf8(field));
+    const auto ms = toIntOrStop(plan, text, field);
     if (ms)
         plan.pause(*ms);
     return ms.has_value();
@@ -23,12 +23,12 @@ bool pauseFor(Plan& plan, const QString& text, const char* field)
 
 bool pauseResponse(Plan& plan, const SceneInputs& in)
 {
-    return pauseFor(plan, in.matrix.settings.responseTime, "响应时间 mux_delay1");
+    return pauseFor(plan, in.matrix.settings.responseTime, matrix::responseTimeField());
 }
 
 bool pauseInterval(Plan& plan, const SceneInputs& in)
 {
-    return pauseFor(plan, in.matrix.settings.intervalTime, "间隔时间 mux_delay2");
+    return pauseFor(plan, in.matrix.settings.intervalTime, matrix::intervalTimeField());
 }
 
 // Video presets, the interval, the other presets.

@@ -1,6 +1,6 @@
 #include "subtitles/subtitleframes.h"
 
-#include <QStringEncoder>
+#include <utility>
 
 namespace qv::subtitles {
 
@@ -29,12 +29,60 @@ QByteArray textBytes(const QString& text)
     return bytes;
 }
 
-int localCodePageLength(const QString& text)
+QString memoText(const QString& text)
 {
-    QStringEncoder gbk("GBK");
-    if (!gbk.isValid())
-        return int(text.toLocal8Bit().size());
-    return int(QByteArray(gbk.encode(text)).size());
+    QString memo;
+    memo.reserve(text.size() + 8);
+    for (qsizetype k = 0; k < text.size(); ++k) {
+        if (text[k] == u'\n' && (k == 0 || text[k - 1] != u'\r'))
+            memo += u'\r';
+        memo += text[k];
+    }
+    return memo;
+}
+
+namespace {
+
+// Bytes of the character at k, and how many UTF-16 units it takes.
+std::pair<int, int> measure(const QString& text, qsizetype k)
+{
+    const QChar c = text[k];
+    if (c == u'\r' && k + 1 < text.size() && text[k + 1] == u'\n')
+        return {2, 2};
+    if (c == u'\n')
+        return {2, 1};
+    if (c.unicode() < 0x80)
+        return {1, 1};
+    if (c.isHighSurrogate() && k + 1 < text.size() && text[k + 1].isLowSurrogate())
+        return {4, 2};
+    return {2, 1};
+}
+
+}  // namespace
+
+int memoLength(const QString& text)
+{
+    int bytes = 0;
+    for (qsizetype k = 0; k < text.size();) {
+        const auto [b, units] = measure(text, k);
+        bytes += b;
+        k += units;
+    }
+    return bytes;
+}
+
+qsizetype fittingPrefix(const QString& rest, const QString& inserted, int limit)
+{
+    int bytes = memoLength(rest);
+    qsizetype k = 0;
+    while (k < inserted.size()) {
+        const auto [b, units] = measure(inserted, k);
+        if (bytes + b > limit)
+            break;
+        bytes += b;
+        k += units;
+    }
+    return k;
 }
 
 void buildSubtitleText(Plan& plan, const WallLink& link, const QString& text)
@@ -79,6 +127,11 @@ void buildSubtitleText(Plan& plan, const WallLink& link, const QString& text)
     summary[12] = char(length & 0xFF);
     summary[14] = char(total & 0xFF);
     sendFrame(plan, link, summary);
+}
+
+void buildSubtitleSync(Plan& plan, const WallLink& link)
+{
+    sendSixBytes(plan, link, identificationCodeFrame(idcode::CloseMenu));
 }
 
 }  // namespace qv::subtitles

@@ -22,12 +22,12 @@ Plan fanPlan(const WallLink& link, Addressing& addressing, const FanSetting& fan
     }
     // Each temperature is read when its frame is due: a bad stop value still
     // lets the run value out.
-    const auto run = toIntOrStop(plan, fan.runText, QStringLiteral("运转值"));
+    const auto run = toIntOrStop(plan, fan.runText, FieldName{QStringLiteral("运转值"), QStringLiteral("Running")});
     if (!run)
         return plan;
     sendToSelection(plan, link, addressing, cmd::FanRunTemperature, *run);
     plan.pause(kSettingGapMs);
-    const auto stop = toIntOrStop(plan, fan.stopText, QStringLiteral("关闭值"));
+    const auto stop = toIntOrStop(plan, fan.stopText, FieldName{QStringLiteral("关闭值"), QStringLiteral("Closed")});
     if (!stop)
         return plan;
     sendToSelection(plan, link, addressing, cmd::FanStopTemperature, *stop);
@@ -39,10 +39,10 @@ Plan fanPlan(const WallLink& link, Addressing& addressing, const FanSetting& fan
 Plan softIdPlan(const WallLink& link, const SoftIdFields& fields)
 {
     Plan plan;
-    const auto id1 = toIntOrStop(plan, fields.id1, QStringLiteral("识别码1"));
-    const auto id2 = id1 ? toIntOrStop(plan, fields.id2, QStringLiteral("识别码2")) : std::nullopt;
-    const auto row = id2 ? toIntOrStop(plan, fields.row, QStringLiteral("行数值")) : std::nullopt;
-    const auto column = row ? toIntOrStop(plan, fields.column, QStringLiteral("列数值")) : std::nullopt;
+    const auto id1 = toIntOrStop(plan, fields.id1, FieldName{QStringLiteral("识别码1"), QStringLiteral("UDID1")});
+    const auto id2 = id1 ? toIntOrStop(plan, fields.id2, FieldName{QStringLiteral("识别码2"), QStringLiteral("UDID2")}) : std::nullopt;
+    const auto row = id2 ? toIntOrStop(plan, fields.row, FieldName{QStringLiteral("行数值"), QStringLiteral("Row")}) : std::nullopt;
+    const auto column = row ? toIntOrStop(plan, fields.column, FieldName{QStringLiteral("列数值"), QStringLiteral("Line")}) : std::nullopt;
     if (!column)
         return plan;
     UnitFrame frame = softAddressFrame(*id1, *id2, *row, *column);

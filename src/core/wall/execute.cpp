@@ -10,13 +10,9 @@ namespace {
 
 constexpr int kAllFourPosition = 4;  // "4IN1" in the quad-input models' lists
 
-QString responseField()
+FieldName quadField(const char* name)
 {
-    return QStringLiteral("响应时间 mux_delay1");
-}
-QString intervalField()
-{
-    return QStringLiteral("间隔时间 mux_delay2");
+    return {QString::fromLatin1(name), QString::fromLatin1(name)};
 }
 
 class ExecuteBuilder {
@@ -41,11 +37,11 @@ private:
     bool matrixFirst();
     void switchUnits();
 
-    bool pauseFor(const QString& text, const QString& field);
-    bool pauseInterval() { return pauseFor(s_.settings.intervalTime, intervalField()); }
-    bool pauseResponse() { return pauseFor(s_.settings.responseTime, responseField()); }
+    bool pauseFor(const QString& text, const FieldName& field);
+    bool pauseInterval() { return pauseFor(s_.settings.intervalTime, matrix::intervalTimeField()); }
+    bool pauseResponse() { return pauseFor(s_.settings.responseTime, matrix::responseTimeField()); }
     // Switch(o, number of the text), the text converted now.
-    bool switchTo(int o, const QString& inputText, const QString& field);
+    bool switchTo(int o, const QString& inputText, const FieldName& field);
     bool switchTo(int o, int input);
     bool switchToChannel(int o) { return switchTo(o, r_.channelText, channelField_); }
 
@@ -61,7 +57,7 @@ private:
     matrix::SwitchContext ctx_;
     MapId map_;
     bool quad_;
-    QString channelField_;
+    FieldName channelField_;
 };
 
 ExecuteBuilder::ExecuteBuilder(const ExecuteSnapshot& s)
@@ -99,12 +95,12 @@ void ExecuteBuilder::takeNameAndChannel()
         r_.signalName = s_.toolbarCaption;
         r_.channelText = s_.toolbarChannelText;
         ctx_.channelPosition = s_.toolbarChannelPosition;
-        channelField_ = QStringLiteral("输入通道");
+        channelField_ = {QStringLiteral("输入通道"), QStringLiteral("Input channel")};
     } else {
         r_.signalName = s_.signalText;
         r_.channelText = s_.channelText;
         ctx_.channelPosition = s_.channelPosition;
-        channelField_ = QStringLiteral("矩阵输入通道");
+        channelField_ = {QStringLiteral("矩阵输入通道"), QStringLiteral("Matrix input")};
     }
     ctx_.signalName = r_.signalName;
     ctx_.channelText = r_.channelText;
@@ -149,7 +145,7 @@ void ExecuteBuilder::sendBatch()
     matrix::buildBatch(plan(), ctx_, outputIndices);
 }
 
-bool ExecuteBuilder::pauseFor(const QString& text, const QString& field)
+bool ExecuteBuilder::pauseFor(const QString& text, const FieldName& field)
 {
     const auto ms = toIntOrStop(plan(), text, field);
     if (ms)
@@ -157,7 +153,7 @@ bool ExecuteBuilder::pauseFor(const QString& text, const QString& field)
     return ms.has_value();
 }
 
-bool ExecuteBuilder::switchTo(int o, const QString& inputText, const QString& field)
+bool ExecuteBuilder::switchTo(int o, const QString& inputText, const FieldName& field)
 {
     const auto input = toIntOrStop(plan(), inputText, field);
     return input && switchTo(o, *input);
@@ -259,9 +255,9 @@ bool ExecuteBuilder::quadSingle(int t, int p)
 {
     switch (p) {
     case 0: return switchToChannel(4 * t);
-    case 1: return switchTo(4 * t + 1, s_.v2Text, QStringLiteral("V2"));
-    case 2: return switchTo(4 * t + 2, s_.v3Text, QStringLiteral("V3"));
-    case 3: return switchTo(4 * t + 3, s_.v4Text, QStringLiteral("V4"));
+    case 1: return switchTo(4 * t + 1, s_.v2Text, quadField("V2"));
+    case 2: return switchTo(4 * t + 2, s_.v3Text, quadField("V3"));
+    case 3: return switchTo(4 * t + 3, s_.v4Text, quadField("V4"));
     default: return switchToChannel(t);  // 5 and 7: one output per unit
     }
 }
@@ -269,9 +265,9 @@ bool ExecuteBuilder::quadSingle(int t, int p)
 bool ExecuteBuilder::quadAllFour(int t)
 {
     return pauseInterval() && switchToChannel(4 * t) && pauseInterval()
-           && switchTo(4 * t + 1, s_.v2Text, QStringLiteral("V2")) && pauseInterval()
-           && switchTo(4 * t + 2, s_.v3Text, QStringLiteral("V3")) && pauseInterval()
-           && switchTo(4 * t + 3, s_.v4Text, QStringLiteral("V4")) && pauseInterval();
+           && switchTo(4 * t + 1, s_.v2Text, quadField("V2")) && pauseInterval()
+           && switchTo(4 * t + 2, s_.v3Text, quadField("V3")) && pauseInterval()
+           && switchTo(4 * t + 3, s_.v4Text, quadField("V4")) && pauseInterval();
 }
 
 }  // namespace

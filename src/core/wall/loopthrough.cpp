@@ -34,7 +34,8 @@ LoopThroughResult buildLoopThrough(const LoopThroughSnapshot& s)
     LoopThroughResult r;
     r.overrideFlag = s.overrideFlag;
     if (!s.chosen.picked()) {
-        r.plan.stop(QStringLiteral("no loop-through node chosen: use 选取接点 first"));
+        r.plan.stop(QStringLiteral("未选取接点：请先在“环接”页按“应用”选取接点"),
+                    QStringLiteral("No loop-through node chosen: press Apply on the page 环接 first"));
         return r;
     }
     QString text = QStringLiteral("M") + s.label + u' ' + s.loopSignal;
@@ -53,7 +54,8 @@ LoopThroughResult buildLoopThrough(const LoopThroughSnapshot& s)
     if (!s.linkage)
         return r;
 
-    const auto input = toIntOrStop(r.plan, s.loopChannel, QStringLiteral("环接 矩阵输入通道"));
+    const auto input = toIntOrStop(r.plan, s.loopChannel,
+                                    {QStringLiteral("环接 矩阵输入通道"), QStringLiteral("Loop-through Matrix input")});
     if (!input)
         return r;
     matrix::SwitchContext ctx;

@@ -28,7 +28,7 @@ ConsoleWindow::ConsoleWindow(AppState& state, QWidget* parent)
     feedback_ = new QPlainTextEdit(feedbackGroup_);
     feedback_->setObjectName(QStringLiteral("Memo1"));
     feedback_->setReadOnly(true);
-    feedback_->setMaximumBlockCount(10000);  // a chatty unit must not grow memory without end
+    feedback_->setMaximumBlockCount(kFeedbackLines);
     stringView_ = new QRadioButton(QStringLiteral("Data(String)"), feedbackGroup_);
     stringView_->setObjectName(QStringLiteral("RadioButton1"));
     stringView_->setChecked(true);

@@ -22,6 +22,9 @@ class ConsoleWindow : public QWidget {
 public:
     explicit ConsoleWindow(AppState& state, QWidget* parent = nullptr);
 
+    // A chatty unit must not grow memory without end.
+    static constexpr int kFeedbackLines = 10000;
+
     // Every received block lands here, whether the window is open or not.
     void addReceivedBlock(const QByteArray& block);
 

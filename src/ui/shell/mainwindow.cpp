@@ -18,12 +18,15 @@
 #include "scenes/browsepages.h"
 #include "scenes/statusclock.h"
 #include "scenes/windowveil.h"
+#include "rights/operatorrights.h"
 #include "shell/aboutdialog.h"
 #include "shell/pagehost.h"
 #include "shell/planprogress.h"
 #include "shell/rightspolicy.h"
 #include "shell/shellcontext.h"
 #include "unitsettings/imageadjustwindow.h"
+#include "subtitles/subtitleframes.h"
+#include "subtitles/subtitlewindow.h"
 #include "wall/channelnamedialog.h"
 #include "wall/wallgridwidget.h"
 
@@ -45,6 +48,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace qv::ui {
 
 MainWindow::MainWindow(MainWindowDeps d, QWidget* parent)
@@ -59,6 +64,43 @@ MainWindow::MainWindow(MainWindowDeps d, QWidget* parent)
     , link_(d.link)
     , programFolder_(d.programFolder)
     , executablePath_(d.executablePath)
+    , files_(d.files)
+    , system_([this] {
+        auto dialog = std::make_unique<SystemConfigDialog>(config_, state_, files_, programFolder_, matrixSettings_,
+                                                           maps_, this);
+        // As if it had been made at start and filled by the start-up load.
+        const SystemTabValues& v = systemTab_;
+        dialog->setName(v.name);
+        dialog->setRowsAndColumns(v.rows, v.columns);
+        dialog->setPreview(v.preview);
+        dialog->modelSelector()->setCurrentIndex(v.modelIndex);
+        dialog->matrixPage()->showSettings();
+        dialog->matrixPage()->showManualFlags();
+        dialog->matrixPage()->setTemporaryWindowVisible(v.temporaryField);
+        connect(dialog.get(), &SystemConfigDialog::userInterfaceSaved, this, [this](const UserInterfaceValues& values) {
+            userInterfaceSaved(values);
+            refreshMatrixModelDisplay(false);
+        });
+        return dialog;
+    })
+    , console_([this] {
+        auto console = std::make_unique<ConsoleWindow>(state_, this);
+        connect(console.get(), &ConsoleWindow::sendToWallPort, this, [this](const QByteArray& b) { play(consolePlan(b)); });
+        for (const QByteArray& block : std::exchange(receivedBeforeConsole_, {}))
+            console->addReceivedBlock(block);
+        return console;
+    })
+    , about_([this] {
+        auto about = std::make_unique<AboutDialog>(state_, executablePath_, this);
+        about->setLines(aboutUser_, aboutTitle_);
+        return about;
+    })
+    , channelNames_([this] {
+        auto names = std::make_unique<ChannelNameDialog>(state_, this);
+        connect(names.get(), &ChannelNameDialog::renameRequested, this, &MainWindow::renameChannel);
+        return names;
+    })
+    , subtitles_([this] { return std::make_unique<SubtitleWindow>(*context_, this); })
     , imageAdjust_([this] { return std::make_unique<ImageAdjustWindow>(*context_); })
 {
     setObjectName(QStringLiteral("TForm1"));
@@ -120,6 +162,7 @@ MainWindow::MainWindow(MainWindowDeps d, QWidget* parent)
     // Creation steps: the popup, the flags, the language, the hidden debug entry.
     buildPopup();
     registerRules();
+    rights_ = std::make_unique<OperatorRights>(*context_, *pageHost_, this);
     state_.mainWindowLoaded = false;
     state_.selectionOverride = false;
     state_.dipHints = false;
@@ -129,22 +172,19 @@ MainWindow::MainWindow(MainWindowDeps d, QWidget* parent)
 
     connect(exitAction_, &QAction::triggered, this, &MainWindow::exitAtOnce);
     connect(commAction_, &QAction::triggered, this, &MainWindow::showCommSettings);
-    connect(systemAction_, &QAction::triggered, this, [this] {
-        if (systemDialog_)
-            systemDialog_->show();
-    });
-    connect(aboutAction_, &QAction::triggered, this, [this] {
-        if (aboutDialog_)
-            aboutDialog_->show();
-    });
+    connect(systemAction_, &QAction::triggered, this, [this] { systemConfig().show(); });
+    connect(adminAction_, &QAction::triggered, rights_.get(), &OperatorRights::openAdministratorWindow);
+    connect(aboutAction_, &QAction::triggered, this, [this] { about().show(); });
     connect(consoleAction_, &QAction::triggered, this, [this] {
-        if (console_ && state_.superAdministrator)
-            console_->show();
+        if (state_.superAdministrator)
+            console().show();
     });
     connect(languageAction_, &QAction::triggered, this, [this] {
         state_.language = state_.language == 1 ? 0 : 1;
         config_.set(keys::Language, state_.language);
+        link_.setLanguage(state_.language);
         applyLanguage();
+        Q_EMIT languageChanged(state_.language);
     });
     connect(dipAction_, &QAction::triggered, this, &MainWindow::toggleDipHints);
     connect(openButton_, &QPushButton::clicked, this, &MainWindow::openLink);
@@ -163,8 +203,13 @@ MainWindow::MainWindow(MainWindowDeps d, QWidget* parent)
     });
     connect(subtitleSync_, &QPushButton::clicked, this, [this] {
         Plan plan;
-        sendSixBytes(plan, link_.wallLink(state_.superAdministrator), identificationCodeFrame(idcode::CloseMenu));
+        subtitles::buildSubtitleSync(plan, link_.wallLink(state_.superAdministrator));
         play(plan);
+    });
+    connect(subtitleButton_, &QPushButton::clicked, this, &MainWindow::openSubtitles);
+    connect(subtitleAction_, &QAction::triggered, this, [this] {
+        if (subtitleButton_->isEnabled())
+            openSubtitles();
     });
     connect(execute_, &QPushButton::clicked, this, [this] { execute(wall::ExecuteOrigin::MainButton); });
     connect(normalExecute_, &QPushButton::clicked, this, [this] { execute(wall::ExecuteOrigin::NormalPageButton); });
@@ -187,7 +232,7 @@ MainWindow::MainWindow(MainWindowDeps d, QWidget* parent)
     channelBoxes_[0]->lineEdit()->installEventFilter(this);
     normalChannel_->lineEdit()->installEventFilter(this);
     connect(grid_, &WallGridWidget::popupRequested, this, [this](const QPoint& at) { popup_->popup(at); });
-    connect(grid_, &WallGridWidget::keyPressedInGrid, this, &MainWindow::gridKeyPressed);
+    connect(grid_, &WallGridWidget::keyPressedInGrid, rights_.get(), &OperatorRights::gridKeyPressed);
 
     connect(&link_, &LinkController::statusText, this, [this](const QString& t) { status_[0]->setText(t); });
     connect(&link_, &LinkController::openChanged, this, &MainWindow::linkOpenChanged);
@@ -201,8 +246,13 @@ MainWindow::MainWindow(MainWindowDeps d, QWidget* parent)
     // A line that went away takes the rest of what was queued with it.
     connect(&link_, &LinkController::lost, this, [this] { progress_->stopPlans(PlanProgress::StopReason::LinkLost); });
     connect(&link_, &LinkController::received, this, [this](PortId, const QByteArray& block) {
-        if (console_)
-            console_->addReceivedBlock(block);
+        if (ConsoleWindow* console = console_.ifBuilt()) {
+            console->addReceivedBlock(block);
+            return;
+        }
+        receivedBeforeConsole_.append(block);
+        if (receivedBeforeConsole_.size() > ConsoleWindow::kFeedbackLines)
+            receivedBeforeConsole_.removeFirst();
     });
     connect(&sequencer_, &Sequencer::logLine, this, &MainWindow::addLogLine);
     connect(progress_, &PlanProgress::logLine, this, &MainWindow::addLogLine);
@@ -211,8 +261,9 @@ MainWindow::MainWindow(MainWindowDeps d, QWidget* parent)
         if (auto* browse = qobject_cast<BrowsePage*>(page(name)))
             connect(clock_, &StatusClock::ticked, browse, &BrowsePage::clockTick);
     }
-    connect(&sequencer_, &Sequencer::planStopped, this,
-            [this](const QString& message) { notifier_.error(this, errorCaption(), message); });
+    connect(&sequencer_, &Sequencer::planStopped, this, [this](const QString& message, const QString& english) {
+        notifier_.error(this, errorCaption(), state_.english() ? english : message);
+    });
 }
 
 MainWindow::~MainWindow() = default;
@@ -273,6 +324,13 @@ void MainWindow::makeContext()
     c.linkage = [this] { return LinkageSwitches{linkage_->isChecked(), comm_.videoLinkage, comm_.rgbDviLinkage}; };
     c.selectedModel = [this] { return selectedModel(); };
     c.startupModel = [this] { return models_.startup; };
+    c.reapplyModel = [this] { modelChanged(); };
+    c.setRightsStatus = [this](const QString& text) { status_[1]->setText(text); };
+    c.setTemporaryFieldVisible = [this](bool visible) {
+        systemTab_.temporaryField = visible;
+        if (SystemConfigDialog* dialog = systemDialog())
+            dialog->matrixPage()->setTemporaryWindowVisible(visible);
+    };
 }
 
 void MainWindow::registerRules()
@@ -304,37 +362,54 @@ void MainWindow::registerRules()
 
 std::optional<wall::Model> MainWindow::selectedModel() const
 {
-    if (!systemDialog_)
-        return models_.selected;
-    const int i = systemDialog_->modelSelector()->currentIndex();
+    const SystemConfigDialog* dialog = systemDialog();
+    const int i = dialog ? dialog->modelSelector()->currentIndex() : systemTab_.modelIndex;
     if (i < 0 || i >= wall::kModelCount)
         return std::nullopt;
     return wall::Model(i);
 }
 
-void MainWindow::attachWindows(CommSettingsDialog* comm, SystemConfigDialog* system, AboutDialog* about,
-                               ConsoleWindow* console, ChannelNameDialog* channelNames)
+void MainWindow::attachWindows(CommSettingsDialog* comm)
 {
-    channelNames_ = channelNames;
-    if (channelNames_)
-        connect(channelNames_, &ChannelNameDialog::renameRequested, this, &MainWindow::renameChannel);
     commDialog_ = comm;
-    systemDialog_ = system;
-    aboutDialog_ = about;
-    console_ = console;
     if (commDialog_) {
         connect(commDialog_, &CommSettingsDialog::portsAccepted, this, [this] {
             link_.configure(linkSettings());
         });
     }
-    if (systemDialog_) {
-        connect(systemDialog_, &SystemConfigDialog::userInterfaceSaved, this, [this](const UserInterfaceValues& v) {
-            userInterfaceSaved(v);
-            refreshMatrixModelDisplay(false);
-        });
-    }
-    if (console_)
-        connect(console_, &ConsoleWindow::sendToWallPort, this, [this](const QByteArray& b) { play(consolePlan(b)); });
+}
+
+SystemConfigDialog& MainWindow::systemConfig()
+{
+    return system_.get();
+}
+
+ConsoleWindow& MainWindow::console()
+{
+    return console_.get();
+}
+
+AboutDialog& MainWindow::about()
+{
+    return about_.get();
+}
+
+ChannelNameDialog& MainWindow::channelNames()
+{
+    return channelNames_.get();
+}
+
+SubtitleWindow& MainWindow::subtitles()
+{
+    return subtitles_.get();
+}
+
+void MainWindow::openSubtitles()
+{
+    SubtitleWindow& w = subtitles_.get();
+    w.show();
+    w.raise();
+    w.activateWindow();
 }
 
 LinkSettings MainWindow::linkSettings() const
@@ -344,7 +419,8 @@ LinkSettings MainWindow::linkSettings() const
 
 QString MainWindow::systemDialogName() const
 {
-    return systemDialog_ ? systemDialog_->name() : wallTitle_->text();
+    const SystemConfigDialog* dialog = systemDialog();
+    return dialog ? dialog->name() : systemTab_.name;
 }
 
 void MainWindow::addLogLine(const QString& line)
@@ -416,20 +492,28 @@ void MainWindow::firstShowSteps()
     state_.mainCaption = config_.get(keys::Caption) + QString::fromLatin1(kVersionSuffix);  // F2
     setWindowTitle(state_.mainCaption);
     applyLanguage();                                                     // F3
-    if (aboutDialog_)                                                    // F4
-        aboutDialog_->setLines(config_.get(keys::User), config_.get(keys::Version));
+    aboutUser_ = config_.get(keys::User);                                // F4
+    aboutTitle_ = config_.get(keys::Version);
+    if (AboutDialog* about = about_.ifBuilt())
+        about->setLines(aboutUser_, aboutTitle_);
     comm_.load(config_);                                                 // F5, F9, F10, F16
     if (commDialog_)
         commDialog_->showSettings();
     const QString name = config_.get(keys::Name);                        // F6
-    if (systemDialog_)
-        systemDialog_->setName(name);
+    systemTab_.name = name;
+    if (SystemConfigDialog* dialog = systemDialog())
+        dialog->setName(name);
     wallTitle_->setText(name);
-    if (systemDialog_)                                                   // F7
-        systemDialog_->setRowsAndColumns(config_.get(keys::Row), config_.get(keys::Col));
+    // F7: the lists hold 1 to 15; any other value leaves them without an entry.
+    const auto listValue = [](int n) { return n >= 1 && n <= 15 ? n : 0; };
+    systemTab_.rows = listValue(config_.get(keys::Row));
+    systemTab_.columns = listValue(config_.get(keys::Col));
+    if (SystemConfigDialog* dialog = systemDialog())
+        dialog->setRowsAndColumns(config_.get(keys::Row), config_.get(keys::Col));
     startupModelText_ = config_.get(keys::Model);                        // F8
     state_.passwords = {config_.get(keys::Password), config_.get(keys::SubtitlePassword),  // F11
-                        config_.get(keys::PagePassword), config_.get(keys::SuperAdministrator)};
+                        config_.get(keys::SubtitleOffPassword), config_.get(keys::PagePassword),
+                        config_.get(keys::SuperAdministrator)};
     state_.fNutmeg = config_.get(keys::FNutmeg);                         // F12
     state_.fQuinceKalmia = config_.get(keys::FQuinceKalmia);
     setPageVisible("TabSheet6", config_.get(keys::MatrixBrowse));  // F13
@@ -445,14 +529,15 @@ void MainWindow::firstShowSteps()
     loadChannelNames();                                                  // F20
     pageHost_->firstShow();                                              // F18, F19, F21, F22
     matrixSettings_ = matrix::MatrixSettings::load(config_);             // F23
-    if (systemDialog_)
-        systemDialog_->matrixPage()->showSettings();
+    if (SystemConfigDialog* dialog = systemDialog())
+        dialog->matrixPage()->showSettings();
     const QString picture = config_.get(keys::PictureName);              // F24
     if (!picture.isEmpty()) {
         const QPixmap logo = loadLogo(picture);
         logo_->setPixmap(logo);
-        if (systemDialog_)
-            systemDialog_->setPreview(logo);
+        systemTab_.preview = logo;
+        if (SystemConfigDialog* dialog = systemDialog())
+            dialog->setPreview(logo);
     }
     matrixModelGroup_->setVisible(linkage_->isChecked());                // F25
     link_.configure(linkSettings());
@@ -470,8 +555,8 @@ void MainWindow::firstShowSteps()
 void MainWindow::laterShowSteps()
 {
     maps_.load(config_);                                                 // T1
-    if (systemDialog_)
-        systemDialog_->matrixPage()->showManualFlags();
+    if (SystemConfigDialog* dialog = systemDialog())
+        dialog->matrixPage()->showManualFlags();
     setPageVisible("TabSheet10", state_.superAdministrator);  // T2
     setPageVisible("ts1", false);
     signalBox_->setCurrentText(config_.get(keys::SignalType));           // T3
@@ -557,7 +642,7 @@ void MainWindow::updateControls()
     policy_->refresh();
 }
 
-// ---- Grid, hints, access code -----------------------------------------------
+// ---- Grid hints --------------------------------------------------------------
 
 void MainWindow::toggleDipHints()
 {
@@ -569,49 +654,6 @@ void MainWindow::toggleDipHints()
         dipAction_->setText(english ? QStringLiteral("display dial") : QStringLiteral("显示拨码提示"));
     grid_->setDipHints(state_.dipHints);
     dipLegend_->setVisible(state_.dipHints);
-}
-
-std::optional<Selection> MainWindow::accessRect() const
-{
-    return parseSelectionText(config_.get(keys::GridAccessRect));
-}
-
-void MainWindow::gridKeyPressed(const QString& text)
-{
-    const auto rect = accessRect();
-    const QString key = config_.get(keys::GridAccessKey);
-    // Without a configured access code the grid is no way in; it only re-applies the rights.
-    if (rect && key.size() == 1 && grid_->selection() == *rect) {
-        if (text == key) {
-            state_.superAdministrator = true;
-            for (const char* name : {"ts1", "TabSheet8", "TabSheet19", "TabSheet16", "TabSheet14", "TabSheet18"})
-                setPageVisible(name, true);
-            if (systemDialog_)
-                systemDialog_->matrixPage()->setTemporaryWindowVisible(true);
-            const QString model = systemDialog_ ? systemDialog_->modelSelector()->currentText() : QString();
-            if (model == u"GORSE" || model == u"BIRCH" || model == u"LARCH") {
-                setPageVisible("TabSheet14", true);
-                setPageVisible("TabSheet5", true);
-            }
-        } else {
-            state_.superAdministrator = false;
-            for (const char* name : {"ts1", "TabSheet8", "TabSheet17", "TabSheet18"})
-                setPageVisible(name, false);
-            if (systemDialog_)
-                systemDialog_->matrixPage()->setTemporaryWindowVisible(false);
-        }
-    }
-    applySuperAdministratorVisibility();
-}
-
-void MainWindow::applySuperAdministratorVisibility()
-{
-    const bool s = state_.superAdministrator;
-    // The command log, its "清除", "手动调试" and the test page's field follow
-    // the flag through the refresh; "总复位" is not one of the refresh's pages.
-    setPageVisible("TabSheet18", s);
-    policy_->refresh();
-    setPageVisible("TabSheet10", s);
 }
 
 void MainWindow::matrixLinkageClicked()
@@ -641,9 +683,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == panel1_ && event->type() == QEvent::Resize)
         grid_->sizeCells(panel1_->size());
-    if (event->type() == QEvent::MouseButtonDblClick && channelNames_
+    if (event->type() == QEvent::MouseButtonDblClick
         && (watched == channelBoxes_[0]->lineEdit() || watched == normalChannel_->lineEdit()))
-        channelNames_->openFor(channelBoxes_[0]->currentText());
+        channelNames().openFor(channelBoxes_[0]->currentText());
     return QMainWindow::eventFilter(watched, event);
 }
 

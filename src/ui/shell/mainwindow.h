@@ -8,6 +8,7 @@
 #include "wall/unitmodels.h"
 
 #include <QMainWindow>
+#include <QPixmap>
 #include <QPointer>
 
 #include <functional>
@@ -42,6 +43,9 @@ namespace qv::ui {
 
 class AboutDialog;
 class ChannelNameDialog;
+class FileDialogs;
+class OperatorRights;
+class SubtitleWindow;
 class PageHost;
 class PlanProgress;
 class RightsPolicy;
@@ -65,8 +69,19 @@ struct MainWindowDeps {
     Notifier& notifier;
     Sequencer& sequencer;
     LinkController& link;
+    FileDialogs& files;
     QString programFolder;   // where cfg.ini and the folder "picture" live
     QString executablePath;
+};
+
+// What the system configuration window's "用户界面" tab and model selector
+// hold after the start-up load, kept until the window is first opened.
+struct SystemTabValues {
+    QString name;
+    int rows = 9, columns = 9;  // as its lists give them back: 0 for no entry
+    QPixmap preview;
+    int modelIndex = -1;        // the hidden model selector's entry
+    bool temporaryField = false;
 };
 
 // TForm1: the wall grid, the source panel, the pages of unit settings, the
@@ -78,8 +93,15 @@ public:
     ~MainWindow() override;
 
     // The windows made after this one, in the program's creation order.
-    void attachWindows(CommSettingsDialog* comm, SystemConfigDialog* system, AboutDialog* about,
-                       ConsoleWindow* console, ChannelNameDialog* channelNames);
+    void attachWindows(CommSettingsDialog* comm);
+
+    // Windows made the first time they are opened (asking for one makes it).
+    AboutDialog& about();
+    ChannelNameDialog& channelNames();
+    SystemConfigDialog& systemConfig();
+    ConsoleWindow& console();
+    SubtitleWindow& subtitles();
+    OperatorRights& rights() const { return *rights_; }
 
     WallGridWidget* grid() const { return grid_; }
     // Appends a line to the command log.
@@ -106,6 +128,8 @@ Q_SIGNALS:
     void closingFinished();
     // "退出": the program ends at once (the executable connects this to its quit).
     void exitRequested();
+    // The language toggle stored a new interface language.
+    void languageChanged(int language);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -120,6 +144,7 @@ private:
     void buildPages();
     void buildBottom();
     void buildPopup();
+    void fillToolbarChannels();
     void buildStatusBar();
 
     // Models and source switching (mainwindow_sources.cpp).
@@ -149,8 +174,7 @@ private:
     void linkOpenChanged(bool open);
     void showCommSettings();
     void toggleDipHints();
-    void gridKeyPressed(const QString& text);
-    void applySuperAdministratorVisibility();
+    void openSubtitles();
     void userInterfaceSaved(const UserInterfaceValues& values);
     void matrixLinkageClicked();
     void fillChannelBoxes();
@@ -163,7 +187,6 @@ private:
     QPixmap loadLogo(const QString& pictureName) const;
     LinkSettings linkSettings() const;
     QString systemDialogName() const;
-    std::optional<Selection> accessRect() const;
 
 
     AppState& state_;
@@ -177,13 +200,15 @@ private:
     QString programFolder_;
     QString executablePath_;
 
+    FileDialogs& files_;
     CommSettingsDialog* commDialog_ = nullptr;
-    SystemConfigDialog* systemDialog_ = nullptr;
-    AboutDialog* aboutDialog_ = nullptr;
-    ConsoleWindow* console_ = nullptr;
-
-    ChannelNameDialog* channelNames_ = nullptr;
-    LazyWindow<ImageAdjustWindow> imageAdjust_;
+    SystemConfigDialog* systemDialog() const { return system_.ifBuilt(); }
+    SystemTabValues systemTab_;
+    // What the serial ports received before the console was first opened,
+    // shown there as if it had been open all along.
+    QList<QByteArray> receivedBeforeConsole_;
+    // The about box's hidden line and title line from cfg.ini, kept until the box is made.
+    QString aboutUser_, aboutTitle_;
 
     wall::ModelViews models_;
     wall::SignalCodes codes_{std::nullopt};
@@ -261,6 +286,7 @@ private:
     std::unique_ptr<PageHost> pageHost_;
     std::unique_ptr<RightsPolicy> policy_;
     std::unique_ptr<ShellContext> context_;
+    std::unique_ptr<OperatorRights> rights_;
     void makeContext();
     void registerRules();
     std::optional<wall::Model> selectedModel() const;
@@ -275,6 +301,14 @@ private:
     QLabel* status_[3] = {};
     StatusClock* clock_ = nullptr;       // Timer1
     PlanProgress* progress_ = nullptr;   // a long plan under way
+
+    // Last, so that they go before the context they were handed.
+    LazyWindow<SystemConfigDialog> system_;
+    LazyWindow<ConsoleWindow> console_;
+    LazyWindow<AboutDialog> about_;
+    LazyWindow<ChannelNameDialog> channelNames_;
+    LazyWindow<SubtitleWindow> subtitles_;
+    LazyWindow<ImageAdjustWindow> imageAdjust_;
 };
 
 }  // namespace qv::ui

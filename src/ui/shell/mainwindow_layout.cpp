@@ -185,6 +185,12 @@ void MainWindow::buildPages()
         setPageVisible(name, false);
 }
 
+void MainWindow::fillToolbarChannels()
+{
+    if (popupChannel_->count() == 0)
+        popupChannel_->addItems(numbers(999));
+}
+
 QWidget* MainWindow::makePage(const char* name)
 {
     // Pages with behaviour of their own are made here, each from its subsystem.
@@ -237,8 +243,9 @@ void MainWindow::buildPopup()
     l->setContentsMargins(6, 2, 6, 2);
     l->addWidget(new QLabel(QStringLiteral("输入通道"), holder));
     popupChannel_ = named(new QComboBox(holder), "ChannelCombo");
-    popupChannel_->addItems(numbers(999));
     l->addWidget(popupChannel_, 1);
+    // Its 999 channels are put in when the toolbar is first needed.
+    connect(popup_, &QMenu::aboutToShow, this, &MainWindow::fillToolbarChannels);
     auto* wa = new QWidgetAction(popup_);
     wa->setDefaultWidget(holder);
     popupChannelAction_ = wa;

@@ -52,8 +52,9 @@ void MainWindow::modelStartup()
 {
     const wall::ModelStartup m = wall::modelStartup(startupModelText_);
     models_ = m.views;
-    if (systemDialog_)
-        systemDialog_->modelSelector()->setCurrentIndex(m.views.selected ? int(*m.views.selected) : -1);
+    systemTab_.modelIndex = m.views.selected ? int(*m.views.selected) : -1;
+    if (SystemConfigDialog* dialog = systemDialog())
+        dialog->modelSelector()->setCurrentIndex(systemTab_.modelIndex);
     if (m.quadInputControls) {
         for (QLabel* l : quadLabels_)
             l->show();
@@ -87,8 +88,23 @@ void MainWindow::modelChanged()
 
 void MainWindow::saveSystemConfiguration()
 {
-    if (systemDialog_)
-        systemDialog_->save();
+    if (SystemConfigDialog* dialog = systemDialog()) {
+        dialog->save();
+        return;
+    }
+    // Never opened: its tab holds what the start-up load put there, and no
+    // picture was chosen. The keys go as "确定" writes them.
+    const SystemTabValues& v = systemTab_;
+    {
+        ConfigStore::Batch batch(config_);
+        config_.set(keys::Name, v.name);
+        config_.set(keys::Row, v.rows);
+        config_.set(keys::Col, v.columns);
+        matrixSettings_.save(config_);
+        config_.set(keys::Model, wall::modelIdentifiers().value(v.modelIndex));
+    }
+    userInterfaceSaved(UserInterfaceValues{v.name, v.rows, v.columns, v.preview});
+    refreshMatrixModelDisplay(false);
 }
 
 void MainWindow::refreshMatrixModelDisplay(bool withSdi)
@@ -148,6 +164,7 @@ void MainWindow::execute(wall::ExecuteOrigin origin, const QString& toolbarCapti
     wall::ExecuteSnapshot s;
     s.origin = origin;
     s.toolbarCaption = toolbarCaption;
+    fillToolbarChannels();
     s.toolbarChannelText = popupChannel_->currentText();
     s.toolbarChannelPosition = listPosition(popupChannel_);
     s.signalText = signalBox_->currentText();

@@ -25,27 +25,43 @@ Program::Program(ProgramOptions options)
     Notifier& notifier = options_.notifier ? *options_.notifier : boxes_;
     FileDialogs& files = options_.files ? *options_.files : dialogs_;
     const QString folder = QFileInfo(options_.configPath).absolutePath();
+    // Before any window exists, so that no window has to be told of the change.
+    qtTranslations_.apply(config_.get(keys::Language));
 
     // The main window first; it opens nothing else before the others exist.
-    main_ = std::make_unique<MainWindow>(MainWindowDeps{state_, config_, commSettings_, maps_, matrixSettings_, notifier, sequencer_,
-                                                        *link_, folder, options_.executablePath});
+    main_ = std::make_unique<MainWindow>(MainWindowDeps{state_, config_, commSettings_, maps_, matrixSettings_, notifier,
+                                                        sequencer_, *link_, files, folder, options_.executablePath});
     const QStringList extra = options_.extraPorts;
     auto listPorts = [this, extra] { return portScan_.valid() ? portScan_.get() : serialPortNames(extra); };
     comm_ = std::make_unique<CommSettingsDialog>(commSettings_, config_, state_, listPorts, main_.get());
-    system_ = std::make_unique<SystemConfigDialog>(config_, state_, files, folder, matrixSettings_, maps_, main_.get());
-    about_ = std::make_unique<AboutDialog>(state_, options_.executablePath, main_.get());
-    console_ = std::make_unique<ConsoleWindow>(state_, main_.get());
-    channelNames_ = std::make_unique<ChannelNameDialog>(state_, main_.get());
-    main_->attachWindows(comm_.get(), system_.get(), about_.get(), console_.get(), channelNames_.get());
+    main_->attachWindows(comm_.get());
+    QObject::connect(main_.get(), &MainWindow::languageChanged, main_.get(),
+                     [this](int language) { qtTranslations_.apply(language); });
+}
+
+SystemConfigDialog& Program::systemConfig() const
+{
+    return main_->systemConfig();
+}
+
+ConsoleWindow& Program::console() const
+{
+    return main_->console();
+}
+
+AboutDialog& Program::about() const
+{
+    return main_->about();
+}
+
+ChannelNameDialog& Program::channelNames() const
+{
+    return main_->channelNames();
 }
 
 Program::~Program()
 {
     // Windows go before the link and the sequencer they use.
-    channelNames_.reset();
-    console_.reset();
-    about_.reset();
-    system_.reset();
     comm_.reset();
     main_.reset();
 }

@@ -4,6 +4,7 @@
 #include "common/notifier.h"
 #include "config/appstate.h"
 #include "config/configstore.h"
+#include "i18n/qttranslations.h"
 #include "link/commsettings.h"
 #include "link/linkcontroller.h"
 #include "matrix/matrixsettings.h"
@@ -40,10 +41,12 @@ public:
 
     MainWindow& mainWindow() const { return *main_; }
     CommSettingsDialog& commSettings() const { return *comm_; }
-    SystemConfigDialog& systemConfig() const { return *system_; }
-    AboutDialog& about() const { return *about_; }
-    ConsoleWindow& console() const { return *console_; }
-    ChannelNameDialog& channelNames() const { return *channelNames_; }
+    SystemConfigDialog& systemConfig() const;
+    // Made when first asked for, as when first opened.
+    AboutDialog& about() const;
+    ConsoleWindow& console() const;
+    ChannelNameDialog& channelNames() const;
+    const QtTranslations& qtTranslations() const { return qtTranslations_; }
     AppState& state() { return state_; }
     ConfigStore& config() { return config_; }
     LinkController& link() const { return *link_; }
@@ -58,6 +61,7 @@ private:
     std::future<QStringList> portScan_;
     MessageBoxNotifier boxes_;
     SystemFileDialogs dialogs_;
+    QtTranslations qtTranslations_;
     AppState state_;
     ConfigStore config_;
     CommSettings commSettings_;
@@ -68,10 +72,6 @@ private:
     Sequencer sequencer_;
     std::unique_ptr<MainWindow> main_;
     std::unique_ptr<CommSettingsDialog> comm_;
-    std::unique_ptr<SystemConfigDialog> system_;
-    std::unique_ptr<AboutDialog> about_;
-    std::unique_ptr<ConsoleWindow> console_;
-    std::unique_ptr<ChannelNameDialog> channelNames_;
 };
 
 }  // namespace qv::ui

@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace qv::ui {
 
 namespace {
@@ -61,6 +63,15 @@ void RightsPolicy::refresh()
     entries_.removeIf([](const Entry& e) { return e.target.isNull(); });
     for (const Entry& e : entries_)
         applyTo(e);
+}
+
+void RightsPolicy::refresh(std::initializer_list<Rule> rules)
+{
+    current_ = source_();
+    for (const Entry& e : entries_) {
+        if (std::find(rules.begin(), rules.end(), e.rule) != rules.end())
+            applyTo(e);
+    }
 }
 
 void RightsPolicy::modelApplied(const wall::ModelControls& c)

@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 
 class QAction;
@@ -62,6 +63,8 @@ public:
     // Re-reads the state and applies it: after every login, logout, key in
     // the wall grid, link open and close.
     void refresh();
+    // Re-reads the state and applies it to the controls of these rules only.
+    void refresh(std::initializer_list<Rule> rules);
     // "Model changed": the model's show and hide decisions.
     void modelApplied(const wall::ModelControls& controls);
 

@@ -72,6 +72,13 @@ struct ShellContext {
 
     // The clock of the hold-to-repeat buttons; null: the system's.
     unitsettings::TimeSource* holdTime = nullptr;
+
+    // "Model changed": the selected model's show and hide decisions and its signal list again.
+    std::function<void()> reapplyModel;
+    // Panel 1 of the status bar, the rights display.
+    std::function<void(const QString&)> setRightsStatus;
+    // The temporary-window field of the matrix settings, offered to the super administrator.
+    std::function<void(bool)> setTemporaryFieldVisible;
 };
 
 }  // namespace qv::ui

@@ -42,7 +42,7 @@ void TestCli::settingsWithoutConfigGivesEveryDefault()
         "config/language=0", "config/caption=Quorvane ", "config/USER= ", "config/Version= ", "config/IP= ",
         "config/Com= ", "config/name=LCD WALL", "config/row=3", "config/col=3",
         "config/password=(hidden, default)", "config/zm_password=(hidden, default)",
-        "config/z_htkz=(hidden, default)", "config/superadministrator=(hidden, default)",
+        "config/zm_off_password=(hidden, default)", "config/z_htkz=(hidden, default)", "config/superadministrator=(hidden, default)",
         QStringLiteral("config/COM连接=1"), QStringLiteral("config/NET连接=1"),
         "config/picturename=C:\\Program Files\\QVX\\picture\\background.bmp",
         "config/grid access rect=(hidden, default)", "config/grid access key=(hidden, default)",
@@ -75,7 +75,7 @@ void TestCli::settingsWithoutConfigGivesEveryDefault()
 void TestCli::settingsReadsAGbkFileAndHidesSecrets()
 {
     QStringEncoder gbk("GBK");
-    const ScratchConfig cfg(QByteArray(gbk.encode(QStringLiteral("[config]\r\nNET连接=0\r\npassword=secret1\r\nrow=0x0F\r\n"
+    const ScratchConfig cfg(QByteArray(gbk.encode(QStringLiteral("[config]\r\nNET连接=0\r\npassword=secret1\r\nzm_off_password=offcode2\r\nrow=0x0F\r\n"
                                                                  "[setting]\r\n矩阵型号=老3000\r\n[Matrixinput]\r\n2=门口\r\n0=大厅\r\n"
                                                                  "[AV-Matrix]\r\nCustomer=1\r\n5=0\r\n"))));
     const QString path = cfg.path();
@@ -86,7 +86,9 @@ void TestCli::settingsReadsAGbkFileAndHidesSecrets()
     QVERIFY(all.contains(QStringLiteral("config/row=15")));
     QVERIFY(all.contains(QStringLiteral("setting/矩阵型号=老3000")));
     QVERIFY(all.contains(QStringLiteral("config/password=(hidden, set in the file)")));
+    QVERIFY(all.contains(QStringLiteral("config/zm_off_password=(hidden, set in the file)")));
     QVERIFY(!r.out.contains(QStringLiteral("secret1")));
+    QVERIFY(!r.out.contains(QStringLiteral("offcode2")));
     const qsizetype names = all.indexOf(QStringLiteral("Matrixinput/2=门口"));
     QVERIFY(names > 0);
     QCOMPARE(all[names + 1], QStringLiteral("Matrixinput/0=大厅"));

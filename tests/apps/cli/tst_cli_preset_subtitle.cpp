@@ -96,6 +96,9 @@ void TestCliPresetSubtitle::plans_data()
                                                            "pause 500",
                                                            "write wall 37 FF 5A 00 00 00 00 00 00 00 00 00 04 00 5D",
                                                            "log 37,FF,5A,00,00,00,00,00,00,00,00,00,04,00,5D"};
+    QTest::newRow("subtitle sync, echoed") << QStringList{"subtitle-sync", "--super-admin"}
+                                           << QStringList{"write wall D5 55 55 55 FF 55", "pause 20",
+                                                          "log ->D5,55,55,55,FF,55"};
 }
 
 void TestCliPresetSubtitle::plans()

@@ -92,6 +92,7 @@ private Q_SLOTS:
     void networkConnects();
     void networkConnectFails_data();
     void networkConnectFails();
+    void networkTextsFollowTheLanguage();
     void networkConnectTimeout_data();
     void networkConnectTimeout();
     void networkSendFailureGivesOneBoxPerMessage();
@@ -392,6 +393,26 @@ void TestLinkController::networkConnectFails()
     QCOMPARE(n.w.messages.size(), 2);
     QVERIFY(n.w.messages[1].startsWith(QStringLiteral("向 192.168.1.20 发送数据失败!\n")));
     QVERIFY(n.w.messages[1].endsWith(QStringLiteral("\n请检查网络链路!")));
+}
+
+void TestLinkController::networkTextsFollowTheLanguage()
+{
+    TransportScript waits;
+    waits.openWaits = true;
+    ScriptedNetwork n(waits);
+    n.link.setLanguage(1);
+    n.link.open();
+    n.factory.last(QStringLiteral("192.168.1.20"))->finishOpen(false, QStringLiteral("refused"));
+    QTRY_VERIFY(!n.link.isConnecting());
+    QCOMPARE(n.w.messages,
+             QStringList{QStringLiteral("The connection to 192.168.1.20 failed, the wall cannot be controlled!\n")});
+    QCOMPARE(n.w.status.last(), QStringLiteral("connect   failed"));
+    n.link.write(PortId::Net, kFrame);
+    QVERIFY(n.w.messages.value(1).startsWith(QStringLiteral("Sending to 192.168.1.20 failed!\n")));
+    // A switch while the wrapper lives reaches the texts it produces next.
+    n.link.setLanguage(0);
+    n.link.write(PortId::Net, kFrame);
+    QVERIFY(n.w.messages.value(2).startsWith(QStringLiteral("向 192.168.1.20 发送数据失败!\n")));
 }
 
 void TestLinkController::networkConnectTimeout_data()

@@ -27,8 +27,11 @@ private Q_SLOTS:
     void networkLink();
     void networkWithoutClientStillLogsAndWaits();
     void elevenChunksAreRefusedBeforeSending();
-    void localCodePageLength_data();
-    void localCodePageLength();
+    void memoLength_data();
+    void memoLength();
+    void pasteIsCutAtTheLimit_data();
+    void pasteIsCutAtTheLimit();
+    void syncFrame();
 };
 
 void TestSubtitleFrames::serialPlans_data()
@@ -115,7 +118,7 @@ void TestSubtitleFrames::elevenChunksAreRefusedBeforeSending()
                                       "(60 characters)"});
 }
 
-void TestSubtitleFrames::localCodePageLength_data()
+void TestSubtitleFrames::memoLength_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("bytes");
@@ -123,15 +126,52 @@ void TestSubtitleFrames::localCodePageLength_data()
     QTest::newRow("ASCII") << QStringLiteral("Hello") << 5;
     QTest::newRow("Chinese counts 2") << QStringLiteral("欢迎光临") << 8;
     QTest::newRow("line break counts 2") << QStringLiteral("A\r\nB") << 4;
+    QTest::newRow("bare LF is a line break too") << QStringLiteral("A\nB") << 4;
     QTest::newRow("degree sign counts 2") << QString(QChar(0x00B0)) << 2;
+    QTest::newRow("outside GBK: 2 per UTF-16 unit") << QString::fromUcs4(U"\U0001F600") << 4;
     QTest::newRow("mixed, at the limit") << (QStringLiteral("大屏") + QString(56, u' ')) << 60;
 }
 
-void TestSubtitleFrames::localCodePageLength()
+void TestSubtitleFrames::memoLength()
 {
     QFETCH(QString, text);
     QFETCH(int, bytes);
-    QCOMPARE(subtitles::localCodePageLength(text), bytes);
+    QCOMPARE(subtitles::memoLength(text), bytes);
+    QCOMPARE(subtitles::memoLength(memoText(text)), bytes);
+}
+
+void TestSubtitleFrames::pasteIsCutAtTheLimit_data()
+{
+    QTest::addColumn<QString>("rest");
+    QTest::addColumn<QString>("inserted");
+    QTest::addColumn<int>("kept");
+    QTest::newRow("fits whole") << QStringLiteral("ab") << QStringLiteral("字幕") << 2;
+    QTest::newRow("ASCII up to the limit") << QString(55, u'x') << QString(10, u'y') << 5;
+    QTest::newRow("Chinese never cut in half") << QString(57, u'x') << QStringLiteral("大屏幕") << 1;
+    QTest::newRow("one byte left is no room for Chinese") << QString(59, u'x') << QStringLiteral("大a") << 0;
+    QTest::newRow("line break needs 2") << QString(59, u'x') << QStringLiteral("\nb") << 0;
+    QTest::newRow("CR LF stays together") << QString(59, u'x') << QStringLiteral("\r\n") << 0;
+    QTest::newRow("surrogate pair stays together")
+        << QString(57, u'x') << (QStringLiteral("a") + QString::fromUcs4(U"\U0001F600")) << 1;
+    QTest::newRow("mixed paste into mixed text")
+        << QStringLiteral("控制室\n") << (QStringLiteral("A大B") + QString(60, QChar(0x5C4F))) << 3 + 24;
+    QTest::newRow("already full") << QString(60, u'x') << QStringLiteral("a") << 0;
+}
+
+void TestSubtitleFrames::pasteIsCutAtTheLimit()
+{
+    QFETCH(QString, rest);
+    QFETCH(QString, inserted);
+    QFETCH(int, kept);
+    QCOMPARE(fittingPrefix(rest, inserted), kept);
+    QVERIFY(subtitles::memoLength(rest + inserted.left(kept)) <= kMemoLimitBytes);
+}
+
+void TestSubtitleFrames::syncFrame()
+{
+    Plan p;
+    buildSubtitleSync(p, WallLink{LinkMode::Serial, false, true});
+    QCOMPARE(p.toLines(), (QStringList{"write wall D5 55 55 55 FF 55", "pause 20", "log ->D5,55,55,55,FF,55"}));
 }
 
 QTEST_GUILESS_MAIN(TestSubtitleFrames)

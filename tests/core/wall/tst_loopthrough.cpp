@@ -136,7 +136,7 @@ void TestLoopThrough::plans_data()
         << (head + QStringList{QStringLiteral("error 'x' is not a valid integer value (环接 矩阵输入通道)")});
     QTest::newRow("no node picked yet: nothing is sent")
         << QStringList{"unpicked", "linkage"}
-        << QStringList{QStringLiteral("error no loop-through node chosen: use 选取接点 first")};
+        << QStringList{QStringLiteral("error 未选取接点：请先在“环接”页按“应用”选取接点")};
 }
 
 void TestLoopThrough::plans()

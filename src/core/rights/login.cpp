@@ -1,0 +1,251 @@
+#include "rights/login.h"
+
+#include <QStringList>
+
+namespace qv::rights {
+
+namespace {
+
+Step act(Action a)
+{
+    return Step{a};
+}
+Step show(const char* page)
+{
+    return Step{Action::ShowPage, page};
+}
+Step hide(const char* page)
+{
+    return Step{Action::HidePage, page};
+}
+Step pageShown(const char* page, bool shown)
+{
+    return shown ? show(page) : hide(page);
+}
+Step status(Level level)
+{
+    Step s{Action::ShowStatus};
+    s.level = level;
+    return s;
+}
+Step message(Message m)
+{
+    Step s{Action::ShowMessage};
+    s.message = m;
+    return s;
+}
+
+const char* levelName(Level level)
+{
+    switch (level) {
+    case Level::Operator: return "operator";
+    case Level::Administrator: return "administrator";
+    case Level::SuperAdministrator: return "super administrator";
+    }
+    return "";
+}
+
+const char* messageName(Message m)
+{
+    switch (m) {
+    case Message::AdministratorIn: return "administrator in";
+    case Message::SuperAdministratorIn: return "super administrator in";
+    case Message::SubtitleOn: return "subtitle on";
+    case Message::SubtitleOff: return "subtitle off";
+    case Message::WrongCode: return "wrong code";
+    }
+    return "";
+}
+
+}  // namespace
+
+bool Step::operator==(const Step& other) const
+{
+    return describe(*this) == describe(other);
+}
+
+Code matchCode(const Codes& codes, const QString& typed)
+{
+    if (typed == codes.administrator)
+        return Code::Administrator;
+    if (typed == codes.superAdministrator)
+        return Code::SuperAdministrator;
+    if (typed == codes.subtitleOn)
+        return Code::SubtitleOn;
+    if (typed == codes.subtitleOff)
+        return Code::SubtitleOff;
+    if (typed == codes.page)
+        return Code::Page;
+    return Code::None;
+}
+
+QString statusText(Level level, bool english)
+{
+    switch (level) {
+    case Level::Operator: return english ? QStringLiteral("User ： Operator") : QStringLiteral("操作权限 ： 操作员");
+    case Level::Administrator:
+        return english ? QStringLiteral("User ： Administrator") : QStringLiteral("操作权限 ： 管理员");
+    case Level::SuperAdministrator:
+        return english ? QStringLiteral("User ： Super Administrator") : QStringLiteral("操作权限 ： 超级管理员");
+    }
+    return {};
+}
+
+QString messageText(Message m, bool english)
+{
+    switch (m) {
+    case Message::AdministratorIn:
+        return english ? QStringLiteral("OK, Please logout in time after operation")
+                       : QStringLiteral("管理员登录成功，请操作完成后及时退出");
+    case Message::SuperAdministratorIn:
+        return english ? QStringLiteral("OK, Please logout in time after operation")
+                       : QStringLiteral("超级管理员登录成功，请操作完成后及时退出");
+    case Message::SubtitleOn: return english ? QStringLiteral("Subtitle mode on") : QStringLiteral("登录字幕版成功");
+    case Message::SubtitleOff: return english ? QStringLiteral("Subtitle mode off") : QStringLiteral("幕版已关闭");
+    case Message::WrongCode:
+        return english ? QStringLiteral("Password is wrong，please check and input again!")
+                       : QStringLiteral("密码错误，请确认后重新输入!");
+    }
+    return {};
+}
+
+QString describe(const Step& s)
+{
+    switch (s.action) {
+    case Action::ClearBox: return QStringLiteral("clear box");
+    case Action::LockLogin: return QStringLiteral("lock login");
+    case Action::UnlockLogin: return QStringLiteral("unlock login");
+    case Action::EnableLogout: return QStringLiteral("enable logout");
+    case Action::DisableLogout: return QStringLiteral("disable logout");
+    case Action::EnableChangePassword: return QStringLiteral("enable change password");
+    case Action::DisableChangePassword: return QStringLiteral("disable change password");
+    case Action::FocusClose: return QStringLiteral("focus close");
+    case Action::EnableLabel: return QStringLiteral("enable label");
+    case Action::CloseWindow: return QStringLiteral("close window");
+    case Action::SetAdministrator: return QStringLiteral("administrator on");
+    case Action::ClearAdministrator: return QStringLiteral("administrator off");
+    case Action::SetSuperAdministrator: return QStringLiteral("super administrator on");
+    case Action::ClearSuperAdministrator: return QStringLiteral("super administrator off");
+    case Action::ShowStatus: return QStringLiteral("status ") + QLatin1String(levelName(s.level));
+    case Action::ShowMessage: return QStringLiteral("message ") + QLatin1String(messageName(s.message));
+    case Action::RefreshRights: return QStringLiteral("refresh");
+    case Action::ReapplyModel: return QStringLiteral("model");
+    case Action::ShowPage: return QStringLiteral("page %1 shown").arg(QLatin1String(s.page));
+    case Action::HidePage: return QStringLiteral("page %1 hidden").arg(QLatin1String(s.page));
+    case Action::ShowSubtitleControls: return QStringLiteral("subtitle controls shown");
+    case Action::HideSubtitleControls: return QStringLiteral("subtitle controls hidden");
+    case Action::ShowTemporaryField: return QStringLiteral("temporary field shown");
+    case Action::HideTemporaryField: return QStringLiteral("temporary field hidden");
+    }
+    return {};
+}
+
+QStringList describe(const Steps& steps)
+{
+    QStringList lines;
+    for (const Step& s : steps)
+        lines << describe(s);
+    return lines;
+}
+
+// The command log, its "清除", "手动调试" and the enabling of "图像调整" and
+// "字幕设定" follow the super-administrator flag through the refresh that
+// comes after each of these lists, so they are no steps of their own.
+Steps loginSteps(Code code, std::optional<wall::Model> model)
+{
+    const bool gorse = model == wall::Model::Gorse;
+    switch (code) {
+    case Code::Administrator: {
+        Steps s{act(Action::ClearBox), act(Action::SetAdministrator), status(Level::Administrator),
+                act(Action::LockLogin), act(Action::EnableLogout), act(Action::EnableChangePassword),
+                act(Action::RefreshRights), message(Message::AdministratorIn), show("TabSheet5")};
+        // For GORSE the window stays open, with the soft-ID page.
+        s << (gorse ? show("TabSheet8") : act(Action::CloseWindow));
+        return s;
+    }
+    case Code::SuperAdministrator:
+        return {act(Action::ClearBox), act(Action::SetAdministrator), status(Level::SuperAdministrator),
+                act(Action::LockLogin), act(Action::EnableLogout), act(Action::RefreshRights),
+                show("TabSheet11"), message(Message::SuperAdministratorIn), act(Action::SetSuperAdministrator),
+                show("TabSheet14"), show("TabSheet5"), act(Action::RefreshRights), act(Action::ReapplyModel),
+                pageShown("TabSheet8", gorse), act(Action::CloseWindow)};
+    case Code::SubtitleOn:
+        return {act(Action::ShowSubtitleControls), message(Message::SubtitleOn), act(Action::CloseWindow),
+                act(Action::ClearBox)};
+    case Code::SubtitleOff:
+        return {act(Action::HideSubtitleControls), message(Message::SubtitleOff), act(Action::CloseWindow),
+                act(Action::ClearBox)};
+    case Code::Page: {
+        Steps s;
+        for (const char* page : {"ts1", "TabSheet8", "TabSheet19", "TabSheet16", "TabSheet14", "TabSheet18"})
+            s << show(page);
+        s << act(Action::SetSuperAdministrator) << act(Action::RefreshRights) << act(Action::ReapplyModel)
+          << show("TabSheet10") << act(Action::CloseWindow) << act(Action::ClearBox);
+        return s;
+    }
+    case Code::None: return {message(Message::WrongCode)};
+    }
+    return {};
+}
+
+Steps logoutSteps()
+{
+    return {act(Action::ClearAdministrator), status(Level::Operator),   act(Action::DisableLogout),
+            act(Action::DisableChangePassword), act(Action::UnlockLogin), act(Action::FocusClose),
+            act(Action::EnableLabel),         act(Action::RefreshRights)};
+}
+
+Steps gridKeySteps(bool onAccessRect, bool accessKey, bool superAdministrator, std::optional<wall::Model> model)
+{
+    Steps s;
+    if (onAccessRect && accessKey) {
+        s << act(Action::SetSuperAdministrator);
+        for (const char* page : {"ts1", "TabSheet8", "TabSheet19", "TabSheet16", "TabSheet14", "TabSheet18"})
+            s << show(page);
+        s << act(Action::ShowTemporaryField);
+        if (model == wall::Model::Gorse)
+            s << show("TabSheet8") << show("TabSheet14") << show("TabSheet5");
+        else if (model == wall::Model::Birch || model == wall::Model::Larch)
+            s << show("TabSheet14") << show("TabSheet5");
+        superAdministrator = true;
+    } else if (onAccessRect) {
+        s << act(Action::ClearSuperAdministrator);
+        for (const char* page : {"ts1", "TabSheet8", "TabSheet17", "TabSheet18"})
+            s << hide(page);
+        s << act(Action::HideTemporaryField);
+        superAdministrator = false;
+    }
+    // Every key, whatever the selection, applies the flag again.
+    for (const char* page : {"TabSheet16", "TabSheet14", "TabSheet19", "TabSheet21", "TabSheet18"})
+        s << pageShown(page, superAdministrator);
+    s << act(Action::RefreshRights) << act(Action::ReapplyModel) << pageShown("TabSheet10", superAdministrator);
+    return s;
+}
+
+PasswordChange checkPasswordChange(const QString& current, const QString& old, const QString& fresh,
+                                   const QString& again)
+{
+    if (old != current)
+        return PasswordChange::WrongOld;
+    if (fresh != again)
+        return PasswordChange::Mismatch;
+    return PasswordChange::Changed;
+}
+
+QString passwordChangeMessage(PasswordChange outcome, bool english)
+{
+    switch (outcome) {
+    case PasswordChange::WrongOld:
+        return english ? QStringLiteral("old password is not correct，please check and input again!")
+                       : QStringLiteral("旧密码输入不正确，请确认后重新输入");
+    case PasswordChange::Mismatch:
+        return english ? QStringLiteral("Twice the password input is inconsistent，please check and input again!")
+                       : QStringLiteral("两次输入密码不符，请确认后重新输入");
+    case PasswordChange::Changed:
+        return english ? QStringLiteral("Password be changed successfully, please remember it!")
+                       : QStringLiteral("密码更改成功，请牢记密码");
+    }
+    return {};
+}
+
+}  // namespace qv::rights
