@@ -180,22 +180,20 @@ std::optional<QString> ConfigStore::value(const QString& section, const QString&
     return doc_.value(section, key);
 }
 
-QString ConfigStore::readString(const QString& section, const QString& key, const QString& fallback) const
+QString ConfigStore::get(const StringKey& key) const
 {
-    return value(section, key).value_or(fallback);
+    return value(key.section, key.name).value_or(key.fallback);
 }
 
-int ConfigStore::readInt(const QString& section, const QString& key, int fallback) const
+int ConfigStore::get(const IntKey& key) const
 {
-    const auto text = value(section, key);
-    if (!text)
-        return fallback;
-    return parseInteger(*text).value_or(fallback);
+    const auto text = value(key.section, key.name);
+    return text ? key.valid(parseInteger(*text).value_or(key.fallback)) : key.fallback;
 }
 
-bool ConfigStore::readBool(const QString& section, const QString& key, bool fallback) const
+bool ConfigStore::get(const BoolKey& key) const
 {
-    return readInt(section, key, fallback ? 1 : 0) != 0;
+    return get(IntKey{key.section, key.name, key.fallback ? 1 : 0}) != 0;
 }
 
 QList<QPair<QString, QString>> ConfigStore::readSection(const QString& section) const
@@ -212,19 +210,19 @@ bool ConfigStore::changed(const QString& section, const QString& key, const QStr
     return batchDepth_ > 0 ? true : flush();
 }
 
-bool ConfigStore::writeString(const QString& section, const QString& key, const QString& value)
+bool ConfigStore::set(const StringKey& key, const QString& value)
 {
-    return changed(section, key, value);
+    return changed(key.section, key.name, value);
 }
 
-bool ConfigStore::writeInt(const QString& section, const QString& key, int value)
+bool ConfigStore::set(const IntKey& key, int value)
 {
-    return changed(section, key, QString::number(value));
+    return changed(key.section, key.name, QString::number(value));
 }
 
-bool ConfigStore::writeBool(const QString& section, const QString& key, bool value)
+bool ConfigStore::set(const BoolKey& key, bool value)
 {
-    return changed(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+    return changed(key.section, key.name, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 bool ConfigStore::flush()

@@ -25,24 +25,18 @@ public:
     bool fileExisted() const { return fileExisted_; }
     TextEncoding encoding() const;
 
-    QString readString(const QString& section, const QString& key, const QString& fallback) const;
-    int readInt(const QString& section, const QString& key, int fallback) const;
-    bool readBool(const QString& section, const QString& key, bool fallback) const;
+    // A missing key, or an integer or boolean that does not read as one, gives
+    // the key's default from the schema: there is no other default.
+    QString get(const StringKey& key) const;
+    int get(const IntKey& key) const;
+    bool get(const BoolKey& key) const;
     QList<QPair<QString, QString>> readSection(const QString& section) const;
     bool contains(const QString& section, const QString& key) const { return value(section, key).has_value(); }
 
-    QString get(const StringKey& key) const { return readString(key.section, key.name, key.fallback); }
-    int get(const IntKey& key) const { return readInt(key.section, key.name, key.fallback); }
-    bool get(const BoolKey& key) const { return readBool(key.section, key.name, key.fallback); }
-
     // Each returns false when the file could not be written; lastError() says why.
-    bool writeString(const QString& section, const QString& key, const QString& value);
-    bool writeInt(const QString& section, const QString& key, int value);
-    bool writeBool(const QString& section, const QString& key, bool value);
-
-    bool set(const StringKey& key, const QString& value) { return writeString(key.section, key.name, value); }
-    bool set(const IntKey& key, int value) { return writeInt(key.section, key.name, value); }
-    bool set(const BoolKey& key, bool value) { return writeBool(key.section, key.name, value); }
+    bool set(const StringKey& key, const QString& value);
+    bool set(const IntKey& key, int value);
+    bool set(const BoolKey& key, bool value);
 
     QString lastError() const { return lastError_; }
 

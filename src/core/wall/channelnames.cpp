@@ -82,7 +82,7 @@ bool writeChannelName(ConfigStore& config, const QString& signalType, int positi
     const auto set = channelNameSetOf(signalType);
     if (!set || position < 0)
         return false;
-    return config.writeString(channelNameSection(*set), QString::number(position), name);
+    return config.set(channelNameKey(*set, position), name);
 }
 
 }  // namespace qv::wall

@@ -1,5 +1,6 @@
 #include "wall/wallgridwidget.h"
 
+#include "config/schema.h"
 #include "wall/wallgrid.h"
 
 #include <QHeaderView>
@@ -134,6 +135,8 @@ WallGridWidget::WallGridWidget(QWidget* parent)
 
 void WallGridWidget::build(int rows, int columns)
 {
+    rows = keys::Row.valid(rows);
+    columns = keys::Col.valid(columns);
     model_.build(rows, columns);
     setColumnWidth(0, kHeaderColumnWidth);
     setRowHeight(0, kHeaderRowHeight);

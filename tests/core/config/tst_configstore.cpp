@@ -108,9 +108,9 @@ void TestConfigStore::typedReads()
     writeFile(path, "[s]\n" + line + "\n");
     ConfigStore store(path);
     const QString s = QStringLiteral("s"), k = QStringLiteral("k");
-    QCOMPARE(store.readString(s, k, QStringLiteral("dflt")), asString);
-    QCOMPARE(store.readInt(s, k, 77), asInt);
-    QCOMPARE(store.readBool(s, k, true), asBool);
+    QCOMPARE(store.get(StringKey{s, k, QStringLiteral("dflt")}), asString);
+    QCOMPARE(store.get(IntKey{s, k, 77}), asInt);
+    QCOMPARE(store.get(BoolKey{s, k, true}), asBool);
 }
 
 void TestConfigStore::missingFileGivesDefaultsAndFirstWriteCreatesIt()

@@ -157,7 +157,7 @@ void TestChannelNames::renameWritesTheSectionOfTheType()
         QCOMPARE(f.readAll(), QByteArray("[setting]\r\nmodel=EBONY\r\n"));
         return;
     }
-    QCOMPARE(reread.readString(section, QStringLiteral("4"), QString()), QStringLiteral("Lobby"));
+    QCOMPARE(reread.get(StringKey{section, QStringLiteral("4"), QString()}), QStringLiteral("Lobby"));
     // The next change to that type shows the name at its place.
     QCOMPARE(refillChannelBoxes({}, type, reread).main.value(4), QStringLiteral("Lobby"));
 }
