@@ -13,6 +13,8 @@ namespace qv::cli {
 namespace {
 
 constexpr const char* kName = "send";
+// Bytes a repeat may leave unsent before the next round waits for the line.
+constexpr qint64 kMaxBacklog = 64 * 1024;
 
 struct SendOptions {
     QHash<QString, QString> values;
@@ -231,16 +233,35 @@ int runSend(Context& ctx, const QStringList& args)
         stopped = true;
         sequencer.stop();  // a repeat does not go on past an error
     });
-    QObject::connect(&sequencer, &Sequencer::idle, &loop, &QEventLoop::quit);
+    // One copy of the plan at a time, played again when it ends: a large
+    // count costs no memory. The next round waits for the event loop (it
+    // cannot be queued from inside the sequencer's idle signal) and, for a
+    // plan without pauses, for the line to take what the last round wrote.
+    int played = 0;
+    QTimer nextRound;
+    nextRound.setSingleShot(true);
+    QObject::connect(&nextRound, &QTimer::timeout, &loop, [&] {
+        if (link.bytesToWrite() > kMaxBacklog) {
+            nextRound.start(5);
+            return;
+        }
+        sequencer.enqueue(plan);
+    });
+    QObject::connect(&sequencer, &Sequencer::idle, &loop, [&] {
+        if (++played < repeat && !stopped && !lost)
+            nextRound.start(0);
+        else
+            loop.quit();
+    });
     QObject::connect(&link, &LinkController::lost, &loop, [&] {
         lost = true;
+        nextRound.stop();
         sequencer.stop();
         loop.quit();
     });
     clock.start();
-    for (int k = 0; k < repeat; ++k)
-        sequencer.enqueue(plan);
-    if (sequencer.isBusy())
+    sequencer.enqueue(plan);
+    if (sequencer.isBusy() || nextRound.isActive())
         loop.exec();
 
     if (lost) {

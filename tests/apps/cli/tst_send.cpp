@@ -3,6 +3,7 @@
 
 #include "simprocess.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QProcess>
 #include <QRegularExpression>
@@ -63,6 +64,8 @@ private Q_SLOTS:
     void linkThatCannotOpen();
     void linkLostMidPlan_data();
     void linkLostMidPlan();
+    void repeatPlaysThePlanAgain();
+    void hugeRepeatRunsInConstantMemory();
 };
 
 void TestSend::framesChangeTheWall_data()
@@ -197,6 +200,52 @@ void TestSend::linkLostMidPlan()
     // It stopped well before the 500 frames (120 ms each over TCP) would have taken.
     const QString out = QString::fromUtf8(send.readAllStandardOutput());
     QVERIFY(out.count(QStringLiteral("write ")) < 400);
+}
+
+void TestSend::repeatPlaysThePlanAgain()
+{
+    SimProcess sim(kSim);
+    QVERIFY(sim.start(simOptions(QStringLiteral("pty"))));
+    const Run r = cli(QStringList{"send", "--repeat", "3"} + linkOptions(sim, QStringLiteral("pty"))
+                      + QStringList{"frame", "--select", "1,1:2,1", "0x20", "2"});
+    QVERIFY2(r.status == 0, qPrintable(r.err + r.out));
+    QCOMPARE(r.out.count(QStringLiteral("write wall D5 11 21 20 02 AA")), 3);
+    QCOMPARE(r.out.count(QStringLiteral("pause 20")), 3);
+    QVERIFY(sim.waitForFrames(3, 5000));
+    QTest::qWait(100);
+    QCOMPARE(sim.meanings().size(), 3);
+}
+
+// Kilobytes the process holds in memory now.
+qint64 residentKb(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+void TestSend::hugeRepeatRunsInConstantMemory()
+{
+    SimProcess sim(kSim);
+    QVERIFY(sim.start(simOptions(QStringLiteral("pty"))));
+    QProcess send;
+    send.start(kCli, QStringList{"send", "--repeat", "100000000"} + linkOptions(sim, QStringLiteral("pty"))
+                         + QStringList{"raw", "0xD5", "0x11", "0xFF", "0x31", "1", "0xAA"});
+    QVERIFY(send.waitForStarted());
+    // It sends at once, rather than first building a hundred million copies.
+    QVERIFY2(sim.waitForFrames(20, 10000), qPrintable(QString::fromUtf8(send.readAllStandardError())));
+    const qint64 early = residentKb(send.processId());
+    QVERIFY(sim.waitForFrames(40, 10000));
+    const qint64 later = residentKb(send.processId());
+    send.kill();
+    send.waitForFinished();
+    QVERIFY2(early > 0 && later < 200 * 1024, qPrintable(QStringLiteral("%1 kB, then %2 kB").arg(early).arg(later)));
+    QVERIFY2(later - early < 4 * 1024, qPrintable(QStringLiteral("%1 kB, then %2 kB").arg(early).arg(later)));
 }
 
 QTEST_GUILESS_MAIN(TestSend)
