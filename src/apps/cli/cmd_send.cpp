@@ -1,5 +1,6 @@
 #include "commands.h"
 
+#include "link/hostport.h"
 #include "link/linkcontroller.h"
 #include "plan/sequencer.h"
 
@@ -95,14 +96,17 @@ std::optional<LinkSettings> linkFromOptions(Context& ctx, const SendOptions& o, 
     s.language = ctx.config.get(keys::Language);
     if (tcp) {
         const QString text = o.values[QStringLiteral("--tcp")];
-        const qsizetype colon = text.lastIndexOf(u':');
-        if (colon <= 0) {
-            *error = QStringLiteral("--tcp wants HOST:PORT, not '%1'").arg(text);
+        const auto hostPort = parseHostPort(text, error);
+        if (!hostPort)
+            return std::nullopt;
+        if (hostPort->host.isEmpty()) {
+            *error = QStringLiteral("--tcp wants a host before the port, not '%1'").arg(text);
             return std::nullopt;
         }
         s.mode = LinkMode::Network;
-        s.host = text.left(colon);
-        s.portText = text.mid(colon + 1);
+        s.host = hostPort->host;
+        s.portText = QString::number(hostPort->port);
+        s.anyHost = true;  // the window's short-host rule is its own
         return s;
     }
     s.mode = LinkMode::Serial;

@@ -115,7 +115,7 @@ void LinkController::openNetwork()
         network_->close(nullptr);
         network_->deleteLater();
     }
-    network_ = new NetworkClient(*factory_, settings_.host, *port, this);
+    network_ = new NetworkClient(*factory_, settings_.host, *port, settings_.anyHost, this);
     connect(network_, &NetworkClient::connectFinished, this, &LinkController::networkConnectFinished);
     connect(network_, &NetworkClient::lost, this, [this](const QString& reason) {
         const QString host = network_ ? network_->host() : QString();

@@ -1,5 +1,7 @@
 #include "link/tcptransport.h"
 
+#include "link/hostport.h"
+
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
@@ -28,7 +30,7 @@ TcpTransport::~TcpTransport()
 
 QString TcpTransport::name() const
 {
-    return QStringLiteral("%1:%2").arg(host_).arg(port_);
+    return joinHostPort(host_, port_);
 }
 
 bool TcpTransport::open()

@@ -64,6 +64,8 @@ private Q_SLOTS:
     void linkThatCannotOpen();
     void linkLostMidPlan_data();
     void linkLostMidPlan();
+    void tcpHostForms_data();
+    void tcpHostForms();
     void repeatPlaysThePlanAgain();
     void hugeRepeatRunsInConstantMemory();
 };
@@ -148,6 +150,7 @@ void TestSend::linkThatCannotOpen_data()
 {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("status");  // 1 the link did not open, 2 a usage error
     quint16 closedPort = 0;
     {
         QTcpServer probe;
@@ -156,21 +159,23 @@ void TestSend::linkThatCannotOpen_data()
     }
     const QStringList raw{"raw", "0xD5", "0x11", "0xFF", "0x10", "1", "0xAA"};
     QTest::newRow("nobody listens") << QStringList{"send", "--tcp", QStringLiteral("127.0.0.1:%1").arg(closedPort)} + raw
-                                    << QStringLiteral("到 127.0.0.1 的连接失败, 将不能控制拼接盒!");
-    QTest::newRow("host too short for an attempt") << QStringList{"send", "--tcp", "1.2.3.4:23"} + raw
-                                                   << "the link could not be opened (no attempt";
+                                    << QStringLiteral("到 127.0.0.1 的连接失败, 将不能控制拼接盒!") << 1;
+    QTest::newRow("IPv6 address without brackets") << QStringList{"send", "--tcp", "::1:23"} + raw
+                                                   << "put an IPv6 address in brackets" << 2;
+    QTest::newRow("no host") << QStringList{"send", "--tcp", ":23"} + raw << "--tcp wants a host" << 2;
     QTest::newRow("no such serial port") << QStringList{"send", "--serial", "/dev/quorvane-none"} + raw
-                                         << QStringLiteral("打开 /dev/quorvane-none 错误");
+                                         << QStringLiteral("打开 /dev/quorvane-none 错误") << 1;
     QTest::newRow("default configuration has no link") << QStringList{"send"} + raw
-                                                       << "give --serial NAME or --tcp HOST:PORT";
+                                                       << "give --serial NAME or --tcp HOST:PORT" << 1;
 }
 
 void TestSend::linkThatCannotOpen()
 {
     QFETCH(QStringList, args);
     QFETCH(QString, message);
+    QFETCH(int, status);
     const Run r = cli(args);
-    QCOMPARE(r.status, 1);
+    QCOMPARE(r.status, status);
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
     QVERIFY(!r.out.contains(QStringLiteral("write ")));
 }
@@ -200,6 +205,28 @@ void TestSend::linkLostMidPlan()
     // It stopped well before the 500 frames (120 ms each over TCP) would have taken.
     const QString out = QString::fromUtf8(send.readAllStandardOutput());
     QVERIFY(out.count(QStringLiteral("write ")) < 400);
+}
+
+void TestSend::tcpHostForms_data()
+{
+    QTest::addColumn<QString>("listen");  // the simulator's --tcp
+    QTest::addColumn<QString>("host");    // what send is given before the port
+    QTest::newRow("IPv6 loopback in brackets, shorter than the window allows") << "[::1]:0" << "[::1]";
+    QTest::newRow("host name") << "localhost:0" << "localhost";
+    QTest::newRow("short IPv4 address") << "127.0.0.1:0" << "127.1";
+}
+
+void TestSend::tcpHostForms()
+{
+    QFETCH(QString, listen);
+    QFETCH(QString, host);
+    SimProcess sim(kSim);
+    QVERIFY2(sim.start({"--tcp", listen}), qPrintable(sim.errors()));
+    const Run r = cli({"send", "--tcp", QStringLiteral("%1:%2").arg(host).arg(sim.wallTcpPort()), "raw", "0xD5", "0x11",
+                       "0xFF", "0x10", "1", "0xAA"});
+    QVERIFY2(r.status == 0, qPrintable(r.err + r.out));
+    QVERIFY(sim.waitForFrames(1, 5000));
+    QCOMPARE(sim.meanings(), QStringList{"whole wall: power on"});
 }
 
 void TestSend::repeatPlaysThePlanAgain()

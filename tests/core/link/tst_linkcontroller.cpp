@@ -102,6 +102,8 @@ private Q_SLOTS:
     void networkWithoutAttempt_data();
     void networkWithoutAttempt();
     void networkPortFieldNotANumber();
+    void shortHostRuleIsTheWindows_data();
+    void shortHostRuleIsTheWindows();
     void networkConnects();
     void networkConnectFails_data();
     void networkConnectFails();
@@ -335,6 +337,33 @@ void TestLinkController::networkWithoutAttempt()
     QVERIFY(!link.isConnecting());
     // The wrapper was made all the same; frames go to it and fail.
     QVERIFY(link.hasNetworkClient());
+}
+
+void TestLinkController::shortHostRuleIsTheWindows_data()
+{
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<bool>("anyHost");
+    QTest::addColumn<bool>("attempt");
+    QTest::newRow("window: ::1 is too short") << "::1" << false << false;
+    QTest::newRow("command line: ::1") << "::1" << true << true;
+    QTest::newRow("command line: a short host name") << "wall" << true << true;
+    QTest::newRow("command line: no host at all") << "" << true << false;
+    QTest::newRow("window: a long IPv6 address") << "0:0:0:0:0:0:0:1" << false << true;
+}
+
+void TestLinkController::shortHostRuleIsTheWindows()
+{
+    QFETCH(QString, host);
+    QFETCH(bool, anyHost);
+    QFETCH(bool, attempt);
+    RecordingTransportFactory factory;
+    LinkController link(&factory);
+    LinkSettings s = networkSettings(host, QStringLiteral("23"));
+    s.anyHost = anyHost;
+    link.configure(s);
+    link.open();
+    QCOMPARE(factory.events(QStringLiteral("make")).size(), attempt ? 1 : 0);
+    QCOMPARE(link.isConnecting(), attempt);
 }
 
 void TestLinkController::networkPortFieldNotANumber()
