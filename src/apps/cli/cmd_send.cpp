@@ -97,8 +97,10 @@ std::optional<LinkSettings> linkFromOptions(Context& ctx, const SendOptions& o, 
     if (tcp) {
         const QString text = o.values[QStringLiteral("--tcp")];
         const auto hostPort = parseHostPort(text, error);
-        if (!hostPort)
+        if (!hostPort) {
+            *error = QStringLiteral("--tcp: ") + *error;
             return std::nullopt;
+        }
         if (hostPort->host.isEmpty()) {
             *error = QStringLiteral("--tcp wants a host before the port, not '%1'").arg(text);
             return std::nullopt;
@@ -268,16 +270,22 @@ int runSend(Context& ctx, const QStringList& args)
     if (sequencer.isBusy() || nextRound.isActive())
         loop.exec();
 
-    if (lost) {
-        ctx.err << "quorvane-cli: the link was lost; the rest of the plan was not sent" << Qt::endl;
-        return kExitFailure;
-    }
-    // What was handed over leaves before the link closes.
+    // What was handed over leaves before the link closes; over TCP, until the
+    // peer has acknowledged it, so that a peer gone silent is reported here
+    // (the connection gives up on it after TcpLiveness::unacknowledgedMs)
+    // rather than success.
     QElapsedTimer drain;
     drain.start();
-    while (link.bytesToWrite() > 0 && drain.elapsed() < 3000) {
+    const int drainLimitMs = TcpLiveness{}.unacknowledgedMs + 5000;
+    while (!lost && (link.bytesToWrite() > 0 || link.bytesUnacknowledged() > 0) && drain.elapsed() < drainLimitMs) {
         QTimer::singleShot(5, &loop, &QEventLoop::quit);
         loop.exec();
+    }
+    if (lost) {
+        ctx.err << "quorvane-cli: the link was lost; what was not acknowledged, and the rest of the plan, may not"
+                   " have arrived"
+                << Qt::endl;
+        return kExitFailure;
     }
     link.close();
     if (stopped) {

@@ -64,6 +64,8 @@ public:
     bool reaches(PortId port) const;
     // Bytes handed to the open lines and not yet taken by the system.
     qint64 bytesToWrite() const;
+    // Bytes the system took for the network link that the peer has not acknowledged.
+    qint64 bytesUnacknowledged() const { return network_ ? network_->bytesUnacknowledged() : 0; }
 
     // What the plan builders need to know about the link now.
     WallLink wallLink(bool superAdmin) const;

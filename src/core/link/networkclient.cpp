@@ -125,4 +125,9 @@ qint64 NetworkClient::bytesToWrite() const
     return transport_ ? transport_->bytesToWrite() : 0;
 }
 
+qint64 NetworkClient::bytesUnacknowledged() const
+{
+    return transport_ ? transport_->bytesUnacknowledged() : 0;
+}
+
 }  // namespace qv

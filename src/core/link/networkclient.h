@@ -37,6 +37,7 @@ public:
     // Disconnects. On failure returns false with the text of the error box.
     bool close(QString* errorText);
     qint64 bytesToWrite() const;
+    qint64 bytesUnacknowledged() const;
     // Why the last connect failed, in the transport's words.
     const QString& lastError() const { return lastError_; }
 
