@@ -40,7 +40,14 @@ public:
         if (isHeader(index)) {
             p->drawText(r, Qt::AlignCenter | Qt::TextWordWrap, text);
         } else if (!grid_->dipHints()) {
-            p->drawText(r.adjusted(2, 2, -2, -2), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, shownCellText(text));
+            const CellTextLayout layout = grid_->layoutCellText(r, shownCellText(text));
+            p->setFont(layout.font);
+            const QFontMetrics fm(layout.font);
+            QPoint at = r.topLeft() + QPoint(kCellTextMargin, kCellTextMargin + fm.ascent());
+            for (const QString& line : layout.lines) {
+                p->drawText(at, line);
+                at.ry() += fm.lineSpacing();
+            }
         } else {
             QFont small = p->font();
             small.setPointSize(6);
@@ -150,6 +157,30 @@ void WallGridWidget::build(int rows, int columns)
         select(s);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &WallGridWidget::normaliseSelection,
             Qt::UniqueConnection);
+    updateGeometry();  // the least size follows the number of cells
+}
+
+CellTextLayout WallGridWidget::layoutCellText(const QRect& cell, const QString& shownText) const
+{
+    if (shownText.isEmpty())
+        return {font(), {}};
+    const QSize area = cell.size() - QSize(2 * kCellTextMargin, 2 * kCellTextMargin);
+    return ui::layoutCellText(shownText, cellFont(font(), area), area);
+}
+
+CellTextLayout WallGridWidget::cellTextLayout(int column, int row) const
+{
+    return layoutCellText(visualRect(model_.index(row, column)), shownCellText(cellText(column, row)));
+}
+
+QSize WallGridWidget::minimumSizeHint() const
+{
+    // Cells share the panel less its margin; two lines of the least font stay
+    // whole inside the text margins and the grid line.
+    const int line = showGrid() ? 1 : 0;
+    const QSize cell = leastCellTextArea(font()) + QSize(2 * kCellTextMargin + line, 2 * kCellTextMargin + line);
+    return {kHeaderColumnWidth + unitColumns() * cell.width() + kGridMargin,
+            kHeaderRowHeight + unitRows() * cell.height() + kGridMargin};
 }
 
 void WallGridWidget::sizeCells(QSize panel)

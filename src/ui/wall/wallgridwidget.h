@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/frames.h"
+#include "wall/celltext.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -54,6 +55,11 @@ public:
 
     bool dipHints() const { return dipHints_; }
     void setDipHints(bool on);
+
+    // How the shown part of a unit cell's text is drawn in its cell.
+    CellTextLayout cellTextLayout(int column, int row) const;
+    CellTextLayout layoutCellText(const QRect& cell, const QString& shownText) const;
+    QSize minimumSizeHint() const override;
 
 Q_SIGNALS:
     void selectionRectChanged(const qv::Selection& selection);
