@@ -77,7 +77,7 @@ qint64 nowNs()
 
 size_t hashOf(const QByteArray& bytes)
 {
-    return qHash(bytes, 0);  // seeded, it is a slow SipHash; a profile file is not hostile input
+    return qHash(bytes, 0);  // seed 0 skips the slow SipHash; a profile file is not hostile input
 }
 
 }  // namespace

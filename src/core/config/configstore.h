@@ -57,6 +57,7 @@ public:
     // Reads the file again now, whatever its stamp says.
     void reload();
 
+private:
     // What the file system tells about the file without reading it.
     struct FileStamp {
         bool exists = false;
@@ -68,7 +69,6 @@ public:
     };
     static FileStamp stampOf(const QString& path);
 
-private:
     struct Write {
         QString section, key, value;
     };

@@ -233,8 +233,12 @@ Transport* LinkController::videoTransport() const
 {
     // The wall port when they share it, else the video matrix port object
     // only: an RGB/DVI port open on the same COM port is not the video matrix's.
-    const PortObject& own = settings_.videoPort == settings_.wallPort ? ports_[WallSlot] : ports_[VideoSlot];
-    return own.transport && own.transport->isOpen() ? own.transport : nullptr;
+    for (Slot slot : {WallSlot, VideoSlot}) {
+        const PortObject& p = ports_[slot];
+        if (p.transport && p.position == settings_.videoPort && p.transport->isOpen())
+            return p.transport;
+    }
+    return nullptr;
 }
 
 bool LinkController::reaches(PortId port) const
