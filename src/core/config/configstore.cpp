@@ -152,7 +152,7 @@ bool ConfigStore::stampIsTrusted(const FileStamp& stamp) const
     // File times have a granularity: an edit within the same tick as our last
     // look can leave size and times as they were. Whole-second times come from
     // a coarse file system (FAT keeps two seconds).
-    constexpr qint64 kFineTickNs = 100'000'000;
+    constexpr qint64 kFineTickNs = 20'000'000;  // a kernel tick is 10 ms at most
     constexpr qint64 kCoarseTickNs = 2'000'000'000;
     const qint64 tick = stamp.modifiedNs % 1'000'000'000 == 0 ? kCoarseTickNs : kFineTickNs;
     return seenAtNs_ - std::max(stamp.modifiedNs, stamp.changedNs) >= tick;
@@ -204,7 +204,8 @@ QList<QPair<QString, QString>> ConfigStore::readSection(const QString& section) 
 
 bool ConfigStore::changed(const QString& section, const QString& key, const QString& value)
 {
-    refresh();
+    // No look at the disk here: the file write reads the file again and puts
+    // every write since the last one on top of what it finds.
     doc_.setValue(section, key, value);
     unwritten_.append({section, key, value});
     return batchDepth_ > 0 ? true : flush();
