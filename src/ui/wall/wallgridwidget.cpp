@@ -176,9 +176,13 @@ CellTextLayout WallGridWidget::cellTextLayout(int column, int row) const
 QSize WallGridWidget::minimumSizeHint() const
 {
     // Cells share the panel less its margin; two lines of the least font stay
-    // whole inside the text margins and the grid line.
+    // whole inside the text margins and the grid line. Layouts ask often.
+    if (!leastArea_ || leastAreaFont_ != font()) {
+        leastArea_ = leastCellTextArea(font());
+        leastAreaFont_ = font();
+    }
     const int line = showGrid() ? 1 : 0;
-    const QSize cell = leastCellTextArea(font()) + QSize(2 * kCellTextMargin + line, 2 * kCellTextMargin + line);
+    const QSize cell = *leastArea_ + QSize(2 * kCellTextMargin + line, 2 * kCellTextMargin + line);
     return {kHeaderColumnWidth + unitColumns() * cell.width() + kGridMargin,
             kHeaderRowHeight + unitRows() * cell.height() + kGridMargin};
 }

@@ -8,6 +8,8 @@
 #include <QPoint>
 #include <QTableView>
 
+#include <optional>
+
 namespace qv::ui {
 
 // Rows and columns of the wall with one header row and one header column;
@@ -77,6 +79,8 @@ private:
     Selection selection_;
     bool dipHints_ = false;
     bool normalising_ = false;
+    mutable std::optional<QSize> leastArea_;
+    mutable QFont leastAreaFont_;
 };
 
 }  // namespace qv::ui
