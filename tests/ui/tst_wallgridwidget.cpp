@@ -30,7 +30,10 @@ QString misfit(const CellTextLayout& layout, const QRect& cell, const QString& t
     const QFontMetricsF fm(layout.font);
     for (const QString& line : layout.lines) {
         if (fm.horizontalAdvance(line) > area.width())
-            return QStringLiteral("'%1' is %2 px wide in %3").arg(line).arg(fm.horizontalAdvance(line)).arg(area.width());
+            return QStringLiteral("'%1' is %2 px wide in %3")
+                .arg(line)
+                .arg(fm.horizontalAdvance(line))
+                .arg(area.width());
     }
     // Lines are drawn at whole-pixel baselines, a line spacing apart.
     const QFontMetrics whole(layout.font);

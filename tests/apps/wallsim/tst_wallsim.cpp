@@ -80,7 +80,8 @@ void TestWallSim::matrixPortsAreCaptured()
     QTRY_COMPARE_WITH_TIMEOUT(captured(sim, "rgbdvi", "bytes"), QStringLiteral("05 81 FF"), 5000);
     // A long block is cut into lines of 16 bytes.
     QVERIFY(sendTcp(rgbDviPort, QByteArray(40, 'A')));
-    QTRY_COMPARE_WITH_TIMEOUT(captured(sim, "rgbdvi", "text"), QStringLiteral("...") + QStringLiteral("A").repeated(40), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(captured(sim, "rgbdvi", "text"), QStringLiteral("...") + QStringLiteral("A").repeated(40),
+                              5000);
     for (const QJsonObject& o : sim.frames())
         QVERIFY(o.value("text").toString().size() <= 16);
     // Matrix bytes are not wall frames.
