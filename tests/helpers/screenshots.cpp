@@ -118,9 +118,21 @@ int main(int argc, char** argv)
             main.show();
             QTest::qWait(50);
             const QString suffix = QStringLiteral("_%1_%2x%2").arg(language ? QStringLiteral("en") : QStringLiteral("zh")).arg(size);
-            if (size == 15)
-                main.findChild<QAction*>(QStringLiteral("N11"))->trigger();
             main.grid()->setCellText(1, 1, QStringLiteral("VIDEO 3\r  1  0  0  0\r  1  0  0  0"));
+            if (size == 15) {
+                // The smallest cells: every unit executed, the command log shown.
+                for (int r = 1; r <= size; ++r) {
+                    for (int c = 1; c <= size; ++c)
+                        main.grid()->setCellText(c, r, QStringLiteral("VIDEO %1\r\r").arg(r * c));
+                }
+                main.grid()->select(qv::Selection{1, 1, 1, 1});
+                QTest::keyClick(main.grid(), 'q');
+                save(main, out + QStringLiteral("/main") + suffix + QStringLiteral("_log.png"));
+                main.resize(main.minimumSizeHint());
+                save(main, out + QStringLiteral("/main") + suffix + QStringLiteral("_log_least.png"));
+                main.resize(1100, 760);
+                main.findChild<QAction*>(QStringLiteral("N11"))->trigger();
+            }
             save(main, out + QStringLiteral("/main") + suffix + QStringLiteral(".png"));
             if (size != 3)
                 continue;

@@ -23,6 +23,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 
 using namespace qv;
@@ -81,6 +82,9 @@ private Q_SLOTS:
     void logoPictureShowsInBothWindows();
     void userInterfaceTabSavesAndRebuilds();
     void systemWindowIsMadeWhenFirstOpened();
+    void nameFieldShowsTheDefaultName();
+    void numbersOutsideTheirRange_data();
+    void numbersOutsideTheirRange();
     void aboutBox_data();
     void aboutBox();
     void dipHintToggle();
@@ -324,6 +328,70 @@ void TestMainWindow::systemWindowIsMadeWhenFirstOpened()
     QCOMPARE(r.find<QComboBox>(dialog, "cbb_Model")->currentText(), QStringLiteral("BIRCH"));
     QCOMPARE(r.find<QComboBox>(dialog, "ComboBox3")->currentIndex(), 7);
     QCOMPARE(r.find<QLineEdit>(dialog, "LabeledEdit1")->text(), QStringLiteral("03"));
+}
+
+void TestMainWindow::nameFieldShowsTheDefaultName()
+{
+    ScratchConfig cfg(QStringLiteral("[config]\r\nrow=2\r\n"));
+    Running r(cfg);
+    auto& dialog = r.program->systemConfig();
+    dialog.show();
+    QCOMPARE(r.find<QLineEdit>(dialog, "Edit1")->text(), QStringLiteral("LCD WALL"));
+    QTest::mouseClick(r.find<QPushButton>(dialog, "Button4"), Qt::LeftButton);
+    QCOMPARE(ConfigStore(cfg.path()).get(keys::Name), QStringLiteral("LCD WALL"));
+    QCOMPARE(r.find<QLabel>(r.main(), "Label3")->text(), QStringLiteral("LCD WALL"));
+}
+
+// Numbers from cfg.ini reach list positions and sizes (the sanitizer build runs this too).
+void TestMainWindow::numbersOutsideTheirRange_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("wallPort");  // list positions of the communication settings
+    QTest::addColumn<int>("videoBaud");
+    QTest::addColumn<QString>("firstEntries");  // the map grid's first two cells
+    const QString identity = QStringLiteral("1 2");
+    QTest::newRow("largest row, hexadecimal column") << "[config]\r\nrow=2147483647\r\ncol=0x80000000\r\n" << 3 << 3
+                                                    << 0 << 0 << identity;
+    QTest::newRow("rows 0 and 16") << "[config]\r\nrow=0\r\ncol=16\r\n" << 3 << 3 << 0 << 0 << identity;
+    QTest::newRow("lowest row, 15 columns") << "[config]\r\nrow=-2147483648\r\ncol=15\r\n" << 3 << 15 << 0 << 0
+                                            << identity;
+    QTest::newRow("lowest port and baud positions: nothing selected")
+        << "[setting]\r\ncom port=-2147483648\r\ncom2Baute=-2147483648\r\n" << 3 << 3 << -1 << -1 << identity;
+    QTest::newRow("largest port and baud positions: nothing selected")
+        << "[setting]\r\ncom port=2147483647\r\ncom2Baute=0x80000000\r\n" << 3 << 3 << -1 << -1 << identity;
+    QTest::newRow("map entries keep their 32-bit values")
+        << "[AV-Matrix]\r\n1=-2147483648\r\n2=0xFFFFFFFF\r\n" << 3 << 3 << 0 << 0 << "-2147483648 -1";
+}
+
+void TestMainWindow::numbersOutsideTheirRange()
+{
+    QFETCH(QString, file);
+    QFETCH(int, rows);
+    QFETCH(int, columns);
+    QFETCH(int, wallPort);
+    QFETCH(int, videoBaud);
+    QFETCH(QString, firstEntries);
+    ScratchConfig cfg(file);
+    Running r(cfg, {QStringLiteral("ttyQV1")});
+    QCOMPARE(r.main().grid()->unitRows(), rows);
+    QCOMPARE(r.main().grid()->unitColumns(), columns);
+    auto& dialog = r.program->systemConfig();
+    dialog.show();
+    QCOMPARE(r.find<QComboBox>(dialog, "ComboBox1")->currentIndex(), rows - 1);
+    QCOMPARE(r.find<QComboBox>(dialog, "ComboBox2")->currentIndex(), columns - 1);
+    auto* grid = r.find<QTableWidget>(dialog, "StringGrid1");
+    QCOMPARE(grid->rowCount(), rows);
+    QCOMPARE(grid->item(0, 0)->text() + u' ' + grid->item(0, 1)->text(), firstEntries);
+    auto& comm = r.program->commSettings();
+    QCOMPARE(r.find<QComboBox>(comm, "ComboBox1")->currentIndex(), wallPort);
+    QCOMPARE(r.find<QComboBox>(comm, "ComboBox4")->currentIndex(), videoBaud);
+    // The next save stores values in range.
+    QTest::mouseClick(r.find<QPushButton>(dialog, "Button4"), Qt::LeftButton);
+    const ConfigStore after(cfg.path());
+    QCOMPARE(after.get(keys::Row), rows);
+    QCOMPARE(after.get(keys::Col), columns);
 }
 
 void TestMainWindow::aboutBox_data()

@@ -51,7 +51,8 @@ class TestMatrixConfig : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void gridShowsUnitsRowByRow();
-    void editsCommitWithTheLeadingDigits();
+    void editsCommit_data();
+    void editsCommit();
     void viewSelectorAndManualBoxes();
     void openingMakesTheAvMapCurrent();
     void defaultMappingRestoresOnlyTheEntries();
@@ -70,18 +71,31 @@ void TestMatrixConfig::gridShowsUnitsRowByRow()
     QCOMPARE(f.cell(2, 1), QStringLiteral("6"));
 }
 
-void TestMatrixConfig::editsCommitWithTheLeadingDigits()
+void TestMatrixConfig::editsCommit_data()
 {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("entry");
+    QTest::newRow("number") << "12" << 12;
+    QTest::newRow("zero: no output") << "0" << 0;
+    QTest::newRow("negative number") << "-5" << -5;
+    QTest::newRow("plus sign") << "+7" << 7;
+    QTest::newRow("leading blank") << " 7" << 7;
+    QTest::newRow("not a number: its leading digits") << "12ab" << 12;
+    QTest::newRow("not a number, no leading digits") << "x7" << 0;
+    QTest::newRow("sign of no number: no leading digits") << "-5x" << 0;
+}
+
+void TestMatrixConfig::editsCommit()
+{
+    QFETCH(QString, text);
+    QFETCH(int, entry);
     ScratchConfig cfg(QStringLiteral("[config]\r\nrow=1\r\ncol=3\r\n[AV-Matrix]\r\nCustomer=1\r\n"));
     Fixture f(cfg);
-    f.grid()->item(0, 0)->setText(QStringLiteral("12ab"));
-    f.grid()->item(0, 1)->setText(QStringLiteral("x7"));
-    f.grid()->item(0, 2)->setText(QStringLiteral("0"));
-    f.grid()->setCurrentCell(0, 1);
+    f.grid()->item(0, 1)->setText(text);
+    f.grid()->setCurrentCell(0, 2);
     auto& maps = f.program->maps();
-    QCOMPARE(maps.entry(MapId::Av, 1), 12);
-    QCOMPARE(maps.entry(MapId::Av, 2), 0);
-    QCOMPARE(maps.entry(MapId::Av, 3), 0);
+    QCOMPARE(maps.entry(MapId::Av, 2), entry);
+    QCOMPARE(maps.entry(MapId::Av, 1), 1);
     QCOMPARE(f.notifier.boxes.size(), 0);  // no message
 }
 

@@ -210,8 +210,7 @@ void TestSourcePanel::renameWindowStoresTheName()
     QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton);
     QCOMPARE(r.find<QComboBox>("ComboBox5")->itemText(4), QStringLiteral("Camera"));
     QCOMPARE(r.find<QComboBox>("cbb2")->currentText(), QStringLiteral("Camera"));
-    QCOMPARE(ConfigStore(cfg.path()).readString(QStringLiteral("Matrixinput2"), QStringLiteral("4"), QString()),
-             QStringLiteral("Camera"));
+    QCOMPARE(ConfigStore(cfg.path()).get(channelNameKey(ChannelNameSet::Dvi, 4)), QStringLiteral("Camera"));
     // For a type without names nothing changes.
     r.find<QComboBox>("ComboBox4")->setCurrentText(QStringLiteral("SV"));
     Q_EMIT dialog.renameRequested(QStringLiteral("Other"));

@@ -1,5 +1,6 @@
 #include "commands.h"
 
+#include "link/hostport.h"
 #include "link/linkcontroller.h"
 #include "plan/sequencer.h"
 
@@ -13,6 +14,8 @@ namespace qv::cli {
 namespace {
 
 constexpr const char* kName = "send";
+// Bytes a repeat may leave unsent before the next round waits for the line.
+constexpr qint64 kMaxBacklog = 64 * 1024;
 
 struct SendOptions {
     QHash<QString, QString> values;
@@ -93,14 +96,19 @@ std::optional<LinkSettings> linkFromOptions(Context& ctx, const SendOptions& o, 
     s.language = ctx.config.get(keys::Language);
     if (tcp) {
         const QString text = o.values[QStringLiteral("--tcp")];
-        const qsizetype colon = text.lastIndexOf(u':');
-        if (colon <= 0) {
-            *error = QStringLiteral("--tcp wants HOST:PORT, not '%1'").arg(text);
+        const auto hostPort = parseHostPort(text, error);
+        if (!hostPort) {
+            *error = QStringLiteral("--tcp: ") + *error;
+            return std::nullopt;
+        }
+        if (hostPort->host.isEmpty()) {
+            *error = QStringLiteral("--tcp wants a host before the port, not '%1'").arg(text);
             return std::nullopt;
         }
         s.mode = LinkMode::Network;
-        s.host = text.left(colon);
-        s.portText = text.mid(colon + 1);
+        s.host = hostPort->host;
+        s.portText = QString::number(hostPort->port);
+        s.anyHost = true;  // the window's short-host rule is its own
         return s;
     }
     s.mode = LinkMode::Serial;
@@ -231,28 +239,53 @@ int runSend(Context& ctx, const QStringList& args)
         stopped = true;
         sequencer.stop();  // a repeat does not go on past an error
     });
-    QObject::connect(&sequencer, &Sequencer::idle, &loop, &QEventLoop::quit);
+    // One copy of the plan at a time, played again when it ends: a large
+    // count costs no memory. The next round waits for the event loop (it
+    // cannot be queued from inside the sequencer's idle signal) and, for a
+    // plan without pauses, for the line to take what the last round wrote.
+    int played = 0;
+    QTimer nextRound;
+    nextRound.setSingleShot(true);
+    QObject::connect(&nextRound, &QTimer::timeout, &loop, [&] {
+        if (link.bytesToWrite() > kMaxBacklog) {
+            nextRound.start(5);
+            return;
+        }
+        sequencer.enqueue(plan);
+    });
+    QObject::connect(&sequencer, &Sequencer::idle, &loop, [&] {
+        if (++played < repeat && !stopped && !lost)
+            nextRound.start(0);
+        else
+            loop.quit();
+    });
     QObject::connect(&link, &LinkController::lost, &loop, [&] {
         lost = true;
+        nextRound.stop();
         sequencer.stop();
         loop.quit();
     });
     clock.start();
-    for (int k = 0; k < repeat; ++k)
-        sequencer.enqueue(plan);
-    if (sequencer.isBusy())
+    sequencer.enqueue(plan);
+    if (sequencer.isBusy() || nextRound.isActive())
         loop.exec();
 
-    if (lost) {
-        ctx.err << "quorvane-cli: the link was lost; the rest of the plan was not sent" << Qt::endl;
-        return kExitFailure;
-    }
-    // What was handed over leaves before the link closes.
+    // What was handed over leaves before the link closes; over TCP, until the
+    // peer has acknowledged it, so that a peer gone silent is reported here
+    // (the connection gives up on it after TcpLiveness::unacknowledgedMs)
+    // rather than success.
     QElapsedTimer drain;
     drain.start();
-    while (link.bytesToWrite() > 0 && drain.elapsed() < 3000) {
+    const int drainLimitMs = TcpLiveness{}.unacknowledgedMs + 5000;
+    while (!lost && (link.bytesToWrite() > 0 || link.bytesUnacknowledged() > 0) && drain.elapsed() < drainLimitMs) {
         QTimer::singleShot(5, &loop, &QEventLoop::quit);
         loop.exec();
+    }
+    if (lost) {
+        ctx.err << "quorvane-cli: the link was lost; what was not acknowledged, and the rest of the plan, may not"
+                   " have arrived"
+                << Qt::endl;
+        return kExitFailure;
     }
     link.close();
     if (stopped) {

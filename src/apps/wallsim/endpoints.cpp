@@ -1,5 +1,6 @@
 #include "endpoints.h"
 
+#include "link/hostport.h"
 #include "posix/rawpty.h"
 
 #include <QTcpSocket>
@@ -70,7 +71,7 @@ bool TcpEndpoint::listen(const QHostAddress& address, quint16 port)
 
 QString TcpEndpoint::where() const
 {
-    return QStringLiteral("tcp %1:%2").arg(server_.serverAddress().toString()).arg(server_.serverPort());
+    return QStringLiteral("tcp ") + qv::joinHostPort(server_.serverAddress().toString(), server_.serverPort());
 }
 
 void TcpEndpoint::accept()

@@ -5,8 +5,11 @@
 #include "simulator.h"
 #include "version.h"
 
+#include "link/hostport.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QHostInfo>
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -24,19 +27,28 @@ void onSignal(int number)
     [[maybe_unused]] const ssize_t n = ::write(signalPipe[1], &c, 1);
 }
 
-bool parseTcp(const QString& text, QHostAddress* address, quint16* port)
+// HOST:PORT to listen on: an address, "[IPv6]", a host name (its first
+// address) or nothing (every address).
+bool parseTcp(const QString& text, QHostAddress* address, quint16* port, QString* error)
 {
-    const qsizetype colon = text.lastIndexOf(u':');
-    if (colon < 0)
+    const auto hostPort = qv::parseHostPort(text, error);
+    if (!hostPort)
         return false;
-    bool ok = false;
-    const uint p = text.mid(colon + 1).toUInt(&ok);
-    if (!ok || p > 65535)
-        return false;
-    const QString host = text.left(colon);
-    *address = host.isEmpty() ? QHostAddress(QHostAddress::Any) : QHostAddress(host);
-    *port = quint16(p);
-    return !address->isNull();
+    *port = hostPort->port;
+    if (hostPort->host.isEmpty()) {
+        *address = QHostAddress(QHostAddress::Any);
+        return true;
+    }
+    *address = QHostAddress(hostPort->host);
+    if (address->isNull()) {
+        const QList<QHostAddress> found = QHostInfo::fromName(hostPort->host).addresses();
+        if (found.isEmpty()) {
+            *error = QStringLiteral("cannot find the host %1").arg(hostPort->host);
+            return false;
+        }
+        *address = found.front();
+    }
+    return true;
 }
 
 }  // namespace
@@ -105,8 +117,9 @@ int main(int argc, char** argv)
         if (parser.isSet(*w.tcpOption)) {
             QHostAddress address;
             quint16 port = 0;
-            if (!parseTcp(parser.value(*w.tcpOption), &address, &port))
-                return fail(QStringLiteral("'%1' is not HOST:PORT").arg(parser.value(*w.tcpOption)), 2);
+            QString error;
+            if (!parseTcp(parser.value(*w.tcpOption), &address, &port, &error))
+                return fail(error, 2);
             auto* e = new qv::sim::TcpEndpoint(&app);
             if (!e->listen(address, port))
                 return fail(QStringLiteral("cannot listen on %1: %2").arg(parser.value(*w.tcpOption), e->errorString()), 1);

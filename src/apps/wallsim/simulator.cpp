@@ -34,6 +34,15 @@ QString kindName(Decoded::Kind k)
     return {};
 }
 
+// Noise on a line can run to megabytes: it goes out in lines of this many bytes.
+constexpr qsizetype kBytesPerLine = 16;
+
+// Where a line's bytes stand in a longer run: "bytes 17–32 of 40".
+QString runPart(qsizetype first, qsizetype count, qsizetype total)
+{
+    return QStringLiteral("bytes %1–%2 of %3").arg(first + 1).arg(first + count).arg(total);
+}
+
 }  // namespace
 
 Simulator::Simulator(int rows, int columns, const QString& model, bool json, QTextStream& out, QObject* parent)
@@ -118,35 +127,59 @@ void Simulator::printDecoded(const QList<Decoded>& items)
 {
     for (const Decoded& d : items) {
         const QString meaning = wall_.apply(d);
-        if (json_) {
-            QJsonObject o{{QStringLiteral("t"), now()},
-                          {QStringLiteral("port"), QStringLiteral("wall")},
-                          {QStringLiteral("bytes"), hexText(d.bytes)},
-                          {QStringLiteral("kind"), kindName(d.kind)},
-                          {QStringLiteral("meaning"), meaning}};
-            line(QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)));
-        } else {
-            line(QStringLiteral("%1  %2  %3  %4")
-                     .arg(now(), 11, 'f', 3)
-                     .arg(QStringLiteral("wall"), -6)
-                     .arg(hexText(d.bytes), meaning));
+        const bool undecodable = d.kind == Decoded::Kind::Undecodable;
+        const qsizetype total = d.bytes.size();
+        // Frames are short; only undecodable runs are cut, each line saying how many bytes there were.
+        const qsizetype step = undecodable ? kBytesPerLine : total;
+        for (qsizetype first = 0; first < total; first += step) {
+            const QByteArray part = d.bytes.mid(first, step);
+            if (json_) {
+                QJsonObject o{{QStringLiteral("t"), now()},
+                              {QStringLiteral("port"), QStringLiteral("wall")},
+                              {QStringLiteral("bytes"), hexText(part)},
+                              {QStringLiteral("kind"), kindName(d.kind)},
+                              {QStringLiteral("meaning"), meaning}};
+                if (undecodable) {
+                    o.insert(QStringLiteral("first"), first + 1);
+                    o.insert(QStringLiteral("length"), total);
+                }
+                line(QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)));
+            } else {
+                const QString count = !undecodable        ? QString()
+                                      : total <= step ? QStringLiteral(" (%1 bytes)").arg(total)
+                                                      : QStringLiteral(" (%1)").arg(runPart(first, part.size(), total));
+                line(QStringLiteral("%1  %2  %3  %4")
+                         .arg(now(), 11, 'f', 3)
+                         .arg(QStringLiteral("wall"), -6)
+                         .arg(hexText(part), meaning + count));
+            }
         }
     }
 }
 
 void Simulator::capture(const QString& role, const QByteArray& bytes)
 {
-    if (json_) {
-        QJsonObject o{{QStringLiteral("t"), now()},
-                      {QStringLiteral("port"), role},
-                      {QStringLiteral("bytes"), hexText(bytes)},
-                      {QStringLiteral("text"), printableText(bytes)}};
-        line(QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)));
-    } else {
-        line(QStringLiteral("%1  %2  %3  |%4|")
-                 .arg(now(), 11, 'f', 3)
-                 .arg(role, -6)
-                 .arg(hexText(bytes), printableText(bytes)));
+    const qsizetype total = bytes.size();
+    for (qsizetype first = 0; first < total; first += kBytesPerLine) {
+        const QByteArray part = bytes.mid(first, kBytesPerLine);
+        const bool cut = total > kBytesPerLine;
+        if (json_) {
+            QJsonObject o{{QStringLiteral("t"), now()},
+                          {QStringLiteral("port"), role},
+                          {QStringLiteral("bytes"), hexText(part)},
+                          {QStringLiteral("text"), printableText(part)}};
+            if (cut) {
+                o.insert(QStringLiteral("first"), first + 1);
+                o.insert(QStringLiteral("length"), total);
+            }
+            line(QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)));
+        } else {
+            line(QStringLiteral("%1  %2  %3  |%4|%5")
+                     .arg(now(), 11, 'f', 3)
+                     .arg(role, -6)
+                     .arg(hexText(part), printableText(part),
+                          cut ? QStringLiteral("  (%1)").arg(runPart(first, part.size(), total)) : QString()));
+        }
     }
 }
 

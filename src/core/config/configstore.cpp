@@ -6,7 +6,12 @@
 #include <QSaveFile>
 
 #include <cctype>
+#include <chrono>
 #include <climits>
+
+#ifdef Q_OS_LINUX
+#include <sys/stat.h>
+#endif
 
 namespace qv {
 
@@ -63,76 +68,180 @@ std::optional<int> parseInteger(const QString& text)
     return static_cast<int>(v);
 }
 
+namespace {
+
+qint64 nowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+size_t hashOf(const QByteArray& bytes)
+{
+    return qHash(bytes, 0);  // seed 0 skips the slow SipHash; a profile file is not hostile input
+}
+
+}  // namespace
+
+ConfigStore::FileStamp ConfigStore::stampOf(const QString& path)
+{
+    FileStamp s;
+#ifdef Q_OS_LINUX
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return s;
+    constexpr qint64 kNs = 1000000000;
+    s.exists = true;
+    s.size = st.st_size;
+    s.modifiedNs = qint64(st.st_mtim.tv_sec) * kNs + st.st_mtim.tv_nsec;
+    s.changedNs = qint64(st.st_ctim.tv_sec) * kNs + st.st_ctim.tv_nsec;
+    s.inode = st.st_ino;
+#else
+    const QFileInfo info(path);
+    if (!info.exists())
+        return s;
+    s.exists = true;
+    s.size = info.size();
+    s.modifiedNs = info.lastModified().toMSecsSinceEpoch() * 1000000;
+    s.changedNs = info.metadataChangeTime().toMSecsSinceEpoch() * 1000000;
+#endif
+    return s;
+}
+
 ConfigStore::ConfigStore(QString path)
     : path_(std::move(path))
 {
     reload();
 }
 
+TextEncoding ConfigStore::encoding() const
+{
+    refresh();
+    return doc_.encoding();
+}
+
+std::optional<QByteArray> ConfigStore::readBytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+}
+
 void ConfigStore::reload()
 {
-    doc_ = IniDocument();
-    fileExisted_ = false;
     if (path_.isEmpty())
         return;
-    QFile file(path_);
-    if (file.open(QIODevice::ReadOnly)) {
-        fileExisted_ = true;
-        doc_ = IniDocument::parse(file.readAll());
-    }
+    const FileStamp stamp = stampOf(path_);
+    const qint64 at = nowNs();
+    adopt(stamp, readBytes(path_));
+    seenAtNs_ = at;
 }
 
-QString ConfigStore::readString(const QString& section, const QString& key, const QString& fallback) const
+void ConfigStore::adopt(const FileStamp& stamp, const std::optional<QByteArray>& bytes) const
 {
-    return doc_.value(section, key).value_or(fallback);
+    doc_ = bytes ? IniDocument::parse(*bytes) : IniDocument();
+    for (const Write& w : unwritten_)
+        doc_.setValue(w.section, w.key, w.value);
+    stamp_ = stamp;
+    contentHash_ = bytes ? hashOf(*bytes) : 0;
+    fileExisted_ = bytes.has_value();
 }
 
-int ConfigStore::readInt(const QString& section, const QString& key, int fallback) const
+bool ConfigStore::stampIsTrusted(const FileStamp& stamp) const
 {
-    const auto text = doc_.value(section, key);
-    if (!text)
-        return fallback;
-    return parseInteger(*text).value_or(fallback);
+    // File times have a granularity: an edit within the same tick as our last
+    // look can leave size and times as they were. Whole-second times come from
+    // a coarse file system (FAT keeps two seconds).
+    constexpr qint64 kFineTickNs = 20'000'000;  // a kernel tick is 10 ms at most
+    constexpr qint64 kCoarseTickNs = 2'000'000'000;
+    const qint64 tick = stamp.modifiedNs % 1'000'000'000 == 0 ? kCoarseTickNs : kFineTickNs;
+    return seenAtNs_ - std::max(stamp.modifiedNs, stamp.changedNs) >= tick;
 }
 
-bool ConfigStore::readBool(const QString& section, const QString& key, bool fallback) const
+void ConfigStore::refresh() const
 {
-    return readInt(section, key, fallback ? 1 : 0) != 0;
+    if (path_.isEmpty())
+        return;
+    const FileStamp stamp = stampOf(path_);
+    if (stamp == stamp_ && (!stamp.exists || stampIsTrusted(stamp)))
+        return;
+    const qint64 at = nowNs();
+    const auto bytes = stamp.exists ? readBytes(path_) : std::nullopt;
+    if (stamp.exists && !bytes)
+        return;  // unreadable for now: keep what was read before
+    if (!(stamp == stamp_ && hashOf(*bytes) == contentHash_))
+        adopt(stamp, bytes);
+    seenAtNs_ = at;
+}
+
+std::optional<QString> ConfigStore::value(const QString& section, const QString& key) const
+{
+    refresh();
+    return doc_.value(section, key);
+}
+
+QString ConfigStore::get(const StringKey& key) const
+{
+    return value(key.section, key.name).value_or(key.fallback);
+}
+
+int ConfigStore::get(const IntKey& key) const
+{
+    const auto text = value(key.section, key.name);
+    return text ? key.valid(parseInteger(*text).value_or(key.fallback)) : key.fallback;
+}
+
+bool ConfigStore::get(const BoolKey& key) const
+{
+    return get(IntKey{key.section, key.name, key.fallback ? 1 : 0}) != 0;
 }
 
 QList<QPair<QString, QString>> ConfigStore::readSection(const QString& section) const
 {
+    refresh();
     return doc_.entries(section);
 }
 
 bool ConfigStore::changed(const QString& section, const QString& key, const QString& value)
 {
+    // No look at the disk here: the file write reads the file again and puts
+    // every write since the last one on top of what it finds.
     doc_.setValue(section, key, value);
-    dirty_ = true;
+    unwritten_.append({section, key, value});
     return batchDepth_ > 0 ? true : flush();
 }
 
-bool ConfigStore::writeString(const QString& section, const QString& key, const QString& value)
+bool ConfigStore::set(const StringKey& key, const QString& value)
 {
-    return changed(section, key, value);
+    return changed(key.section, key.name, value);
 }
 
-bool ConfigStore::writeInt(const QString& section, const QString& key, int value)
+bool ConfigStore::set(const IntKey& key, int value)
 {
-    return changed(section, key, QString::number(value));
+    return changed(key.section, key.name, QString::number(value));
 }
 
-bool ConfigStore::writeBool(const QString& section, const QString& key, bool value)
+bool ConfigStore::set(const BoolKey& key, bool value)
 {
-    return changed(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+    return changed(key.section, key.name, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 bool ConfigStore::flush()
 {
-    if (!dirty_ || path_.isEmpty()) {
-        dirty_ = false;
+    if (path_.isEmpty())
+        unwritten_.clear();
+    if (unwritten_.isEmpty())
         return true;
-    }
+    // Whatever reached the file since we last looked stays: read it once more
+    // (its stamp may not show a change in the same tick) and put only our
+    // writes on top.
+    const FileStamp stamp = stampOf(path_);
+    const qint64 at = nowNs();
+    const auto bytes = stamp.exists ? readBytes(path_) : std::nullopt;
+    if (bytes ? !(stamp == stamp_ && hashOf(*bytes) == contentHash_) : stamp_.exists && !stamp.exists)
+        adopt(stamp, bytes);
+
     // The per-user folder is made by the first write, not at start-up.
     QDir().mkpath(QFileInfo(path_).absolutePath());
     QSaveFile file(path_);
@@ -140,13 +249,16 @@ bool ConfigStore::flush()
         lastError_ = file.errorString();
         return false;
     }
-    const QByteArray bytes = doc_.serialize();
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
+    const QByteArray out = doc_.serialize();
+    if (file.write(out) != out.size() || !file.commit()) {
         lastError_ = file.errorString();
         file.cancelWriting();
         return false;
     }
-    dirty_ = false;
+    unwritten_.clear();
+    stamp_ = stampOf(path_);
+    contentHash_ = hashOf(out);
+    seenAtNs_ = at;
     fileExisted_ = true;
     return true;
 }

@@ -10,6 +10,12 @@ namespace qv {
 // Reads and writes cfg.ini. Every write reaches the disk at once (through
 // QSaveFile, so a crash leaves the old or the new file, never half of one);
 // a Batch groups many writes into one file write, as the exit save needs.
+//
+// Someone may edit the file while the program runs (an installer with a text
+// editor). Every read first looks whether the file changed since it was last
+// read or written, and every write reads it again just before, so such edits
+// are seen and only the keys written here are replaced, as with one key at a
+// time profile writes.
 class ConfigStore {
 public:
     // An empty path gives a store that only answers defaults and never writes.
@@ -17,26 +23,20 @@ public:
 
     const QString& path() const { return path_; }
     bool fileExisted() const { return fileExisted_; }
-    TextEncoding encoding() const { return doc_.encoding(); }
+    TextEncoding encoding() const;
 
-    QString readString(const QString& section, const QString& key, const QString& fallback) const;
-    int readInt(const QString& section, const QString& key, int fallback) const;
-    bool readBool(const QString& section, const QString& key, bool fallback) const;
+    // A missing key, or an integer or boolean that does not read as one, gives
+    // the key's default from the schema: there is no other default.
+    QString get(const StringKey& key) const;
+    int get(const IntKey& key) const;
+    bool get(const BoolKey& key) const;
     QList<QPair<QString, QString>> readSection(const QString& section) const;
-    bool contains(const QString& section, const QString& key) const { return doc_.value(section, key).has_value(); }
-
-    QString get(const StringKey& key) const { return readString(key.section, key.name, key.fallback); }
-    int get(const IntKey& key) const { return readInt(key.section, key.name, key.fallback); }
-    bool get(const BoolKey& key) const { return readBool(key.section, key.name, key.fallback); }
+    bool contains(const QString& section, const QString& key) const { return value(section, key).has_value(); }
 
     // Each returns false when the file could not be written; lastError() says why.
-    bool writeString(const QString& section, const QString& key, const QString& value);
-    bool writeInt(const QString& section, const QString& key, int value);
-    bool writeBool(const QString& section, const QString& key, bool value);
-
-    bool set(const StringKey& key, const QString& value) { return writeString(key.section, key.name, value); }
-    bool set(const IntKey& key, int value) { return writeInt(key.section, key.name, value); }
-    bool set(const BoolKey& key, bool value) { return writeBool(key.section, key.name, value); }
+    bool set(const StringKey& key, const QString& value);
+    bool set(const IntKey& key, int value);
+    bool set(const BoolKey& key, bool value);
 
     QString lastError() const { return lastError_; }
 
@@ -54,18 +54,45 @@ public:
         bool done_ = false;
     };
 
-    // Re-reads the file from disk (used when another program may have changed it).
+    // Reads the file again now, whatever its stamp says.
     void reload();
 
 private:
+    // What the file system tells about the file without reading it.
+    struct FileStamp {
+        bool exists = false;
+        qint64 size = -1;
+        qint64 modifiedNs = 0;  // since the epoch
+        quint64 inode = 0;
+        qint64 changedNs = 0;
+        bool operator==(const FileStamp&) const = default;
+    };
+    static FileStamp stampOf(const QString& path);
+
+    struct Write {
+        QString section, key, value;
+    };
+
+    std::optional<QString> value(const QString& section, const QString& key) const;
     bool flush();
     bool changed(const QString& section, const QString& key, const QString& value);
+    // Before a read: loads the file again when it changed on disk.
+    void refresh() const;
+    // Whether the stamp alone can vouch that the contents are those last seen.
+    bool stampIsTrusted(const FileStamp& stamp) const;
+    // Takes bytes read from disk (or none, for a missing file) as the document,
+    // with the writes not yet on disk on top.
+    void adopt(const FileStamp& stamp, const std::optional<QByteArray>& bytes) const;
+    static std::optional<QByteArray> readBytes(const QString& path);
 
     QString path_;
-    IniDocument doc_;
-    bool fileExisted_ = false;
+    mutable IniDocument doc_;
+    mutable FileStamp stamp_;   // of the file as last read or written
+    mutable size_t contentHash_ = 0;
+    mutable qint64 seenAtNs_ = 0;  // when its contents were last read, written or compared
+    QList<Write> unwritten_;    // since the last successful file write
+    mutable bool fileExisted_ = false;
     int batchDepth_ = 0;
-    bool dirty_ = false;
     QString lastError_;
 };
 

@@ -21,6 +21,11 @@ QString channelNameSection(ChannelNameSet set)
     return {};
 }
 
+StringKey channelNameKey(ChannelNameSet set, int position)
+{
+    return {channelNameSection(set), QString::number(position), QString()};
+}
+
 QString mapSection(MapId map)
 {
     switch (map) {

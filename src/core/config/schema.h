@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <limits>
 #include <variant>
 #include <vector>
 
@@ -19,6 +20,10 @@ struct IntKey {
     QString section;
     QString name;
     int fallback = 0;
+    int min = std::numeric_limits<int>::min();
+    int max = std::numeric_limits<int>::max();
+    // A value outside the key's range is taken as its default.
+    int valid(int value) const { return value >= min && value <= max ? value : fallback; }
 };
 struct BoolKey {
     QString section;
@@ -45,8 +50,9 @@ inline const StringKey Version{section::Config, QStringLiteral("Version"), QStri
 inline const StringKey Ip{section::Config, QStringLiteral("IP"), QStringLiteral(" ")};
 inline const StringKey Com{section::Config, QStringLiteral("Com"), QStringLiteral(" ")};
 inline const StringKey Name{section::Config, QStringLiteral("name"), QStringLiteral("LCD WALL")};
-inline const IntKey Row{section::Config, QStringLiteral("row"), 3};
-inline const IntKey Col{section::Config, QStringLiteral("col"), 3};
+inline constexpr int kMaxWallSize = 15;  // rows and columns
+inline const IntKey Row{section::Config, QStringLiteral("row"), 3, 1, kMaxWallSize};
+inline const IntKey Col{section::Config, QStringLiteral("col"), 3, 1, kMaxWallSize};
 inline const StringKey Password{section::Config, QStringLiteral("password"), QStringLiteral("580746")};
 inline const StringKey SubtitlePassword{section::Config, QStringLiteral("zm_password"), QStringLiteral("qd")};
 // The code that switches the subtitle controls off again.
@@ -128,6 +134,7 @@ inline const IntKey Sec{section::Schedule, QStringLiteral("Sec"), 3};
 // Channel names per signal type: key = zero-based channel position, value = name.
 enum class ChannelNameSet { Video, Rgb, Dvi, Hdmi };
 QString channelNameSection(ChannelNameSet set);  // Matrixinput, Matrixinput1, 2, 3
+StringKey channelNameKey(ChannelNameSet set, int position);  // key = position, default no name
 inline constexpr ChannelNameSet kChannelNameSets[] = {ChannelNameSet::Video, ChannelNameSet::Rgb,
                                                       ChannelNameSet::Dvi, ChannelNameSet::Hdmi};
 

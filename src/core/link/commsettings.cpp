@@ -17,9 +17,10 @@ const QStringList& baudRates()
 
 namespace {
 // A list box asked to select a position it does not have selects nothing.
-int select(int position, qsizetype count)
+// Stored positions count from 1.
+int select(int stored, qsizetype count)
 {
-    return position >= 0 && position < count ? position : -1;
+    return stored >= 1 && stored <= count ? stored - 1 : -1;
 }
 }  // namespace
 
@@ -27,11 +28,11 @@ void CommSettings::load(const ConfigStore& c)
 {
     host = c.get(keys::Ip);
     portText = c.get(keys::Com);
-    wallPort = select(c.get(keys::ComPort) - 1, portNames.size());
-    videoPort = select(c.get(keys::ComPortA) - 1, portNames.size());
-    rgbDviPort = select(c.get(keys::ComPortB) - 1, portNames.size());
-    videoBaud = select(c.get(keys::Com2Baud) - 1, baudRates().size());
-    rgbDviBaud = select(c.get(keys::Com3Baud) - 1, baudRates().size());
+    wallPort = select(c.get(keys::ComPort), portNames.size());
+    videoPort = select(c.get(keys::ComPortA), portNames.size());
+    rgbDviPort = select(c.get(keys::ComPortB), portNames.size());
+    videoBaud = select(c.get(keys::Com2Baud), baudRates().size());
+    rgbDviBaud = select(c.get(keys::Com3Baud), baudRates().size());
     autoOpen = c.get(keys::AutoOpenPort);
     autoClose = c.get(keys::AutoCloseScreen);
     videoLinkage = c.get(keys::AutoOpenPortA);

@@ -58,22 +58,41 @@ void LinkController::open()
 
 void LinkController::openSerial()
 {
-    Q_EMIT statusText(english() ? QStringLiteral("connect   opened") : threeNames() + QStringLiteral(" 已打开"));
-    bool ok = openPort(WallSlot);
+    QList<PortFailure> failures;
+    openPort(WallSlot, failures);
     const LinkSettings& s = settings_;
     if (s.videoLinkage && s.videoPort != s.wallPort)
-        ok = openPort(VideoSlot) && ok;
+        openPort(VideoSlot, failures);
     if (s.rgbDviLinkage && s.rgbDviPort != s.wallPort && !(s.videoLinkage && s.rgbDviPort == s.videoPort))
-        ok = openPort(RgbDviSlot) && ok;
-    // A link that did not open leaves no port behind, so the next open starts clean.
-    if (!ok) {
-        for (int slot = 0; slot < SlotCount; ++slot)
-            releasePort(Slot(slot));
+        openPort(RgbDviSlot, failures);
+    if (failures.isEmpty()) {
+        Q_EMIT statusText(english() ? QStringLiteral("connect   opened") : threeNames() + QStringLiteral(" 已打开"));
+        setOpen(true);
+        return;
     }
-    setOpen(ok);
+    // A link that did not open leaves no port behind, so the next open starts clean.
+    for (int slot = 0; slot < SlotCount; ++slot)
+        releasePort(Slot(slot));
+    QStringList reasons;
+    for (const PortFailure& f : failures) {
+        reasons << f.name + QStringLiteral(": ") + f.reason;
+        Q_EMIT statusText(f.name + (english() ? QStringLiteral(" error! ") : QStringLiteral(" 错误! ")) + f.reason);
+    }
+    lastFailure_ = reasons.join(QStringLiteral("; "));
+    setOpen(false);
+    // The window shows these in modal boxes: the status line is already right behind them.
+    for (const PortFailure& f : failures) {
+        Q_EMIT errorMessage(kErrorCaption,
+                            (english() ? QStringLiteral("open ") + f.name
+                                             + QStringLiteral(" error，please confirm whether the presence or the "
+                                                              "serial port is being used by another program!")
+                                       : QStringLiteral("打开 ") + f.name
+                                             + QStringLiteral(" 错误，请确认该串口是否存在或被其他程序占用！"))
+                                + u'\n' + f.reason);
+    }
 }
 
-bool LinkController::openPort(Slot slot)
+void LinkController::openPort(Slot slot, QList<PortFailure>& failures)
 {
     const LinkSettings& s = settings_;
     const int position = slot == WallSlot ? s.wallPort : slot == VideoSlot ? s.videoPort : s.rgbDviPort;
@@ -82,17 +101,10 @@ bool LinkController::openPort(Slot slot)
     Transport* t = factory_->serial(name, baud).release();
     t->setParent(this);
     if (!t->open()) {
-        lastFailure_ = name + QStringLiteral(": ") + t->errorString();
-        Q_EMIT errorMessage(kErrorCaption,
-                            english() ? QStringLiteral("open ") + name
-                                            + QStringLiteral(" error，please confirm whether the presence or the serial "
-                                                             "port is being used by another program!")
-                                      : QStringLiteral("打开 ") + name
-                                            + QStringLiteral(" 错误，请确认该串口是否存在或被其他程序占用！"));
+        failures.append({name, t->errorString()});
         t->close();
         t->deleteLater();
-        Q_EMIT statusText(name + (english() ? QStringLiteral(" error!") : QStringLiteral(" 错误!")));
-        return false;
+        return;
     }
     const PortId source = slot == WallSlot ? PortId::Wall : slot == VideoSlot ? PortId::Video : PortId::RgbDvi;
     connect(t, &Transport::received, this, [this, source](const QByteArray& block) { Q_EMIT received(source, block); });
@@ -102,7 +114,6 @@ bool LinkController::openPort(Slot slot)
                  name + (english() ? QStringLiteral(" lost") : QStringLiteral(" 已断开")));
     });
     ports_[slot] = {t, position};
-    return true;
 }
 
 void LinkController::openNetwork()
@@ -118,7 +129,7 @@ void LinkController::openNetwork()
         network_->close(nullptr);
         network_->deleteLater();
     }
-    network_ = new NetworkClient(*factory_, settings_.host, *port, this);
+    network_ = new NetworkClient(*factory_, settings_.host, *port, settings_.anyHost, this);
     network_->setEnglish(english());
     connect(network_, &NetworkClient::connectFinished, this, &LinkController::networkConnectFinished);
     connect(network_, &NetworkClient::lost, this, [this](const QString& reason) {
@@ -149,10 +160,10 @@ void LinkController::networkConnectFinished(bool ok)
         return;
     }
     lastFailure_ = network_->lastError();
-    Q_EMIT errorMessage(kErrorCaption, network_->failureText() + u'\n');
     Q_EMIT statusText(openFailedText());
     setOpen(false);
     setConnecting(false);
+    Q_EMIT errorMessage(kErrorCaption, network_->failureText() + u'\n');
 }
 
 void LinkController::close()
@@ -181,10 +192,11 @@ void LinkController::lineLost(const QString& messageText, const QString& status)
     if (!open_)
         return;
     releaseAll();
-    Q_EMIT errorMessage(kErrorCaption, messageText);
+    // The closed state shows before the window's modal box does.
     Q_EMIT statusText(status);
     setOpen(false);
     Q_EMIT lost(messageText);
+    Q_EMIT errorMessage(kErrorCaption, messageText);
 }
 
 void LinkController::releasePort(Slot slot)
@@ -232,11 +244,23 @@ Transport* LinkController::openTransportAt(int position) const
     return nullptr;
 }
 
+Transport* LinkController::videoTransport() const
+{
+    // The wall port when they share it, else the video matrix port object
+    // only: an RGB/DVI port open on the same COM port is not the video matrix's.
+    for (Slot slot : {WallSlot, VideoSlot}) {
+        const PortObject& p = ports_[slot];
+        if (p.transport && p.position == settings_.videoPort && p.transport->isOpen())
+            return p.transport;
+    }
+    return nullptr;
+}
+
 bool LinkController::reaches(PortId port) const
 {
     switch (port) {
     case PortId::Wall: return ports_[WallSlot].transport && ports_[WallSlot].transport->isOpen();
-    case PortId::Video: return openTransportAt(settings_.videoPort) != nullptr;
+    case PortId::Video: return videoTransport() != nullptr;
     case PortId::RgbDvi: return openTransportAt(settings_.rgbDviPort) != nullptr;
     case PortId::Net: return network_ && network_->connected();
     }
@@ -251,7 +275,7 @@ void LinkController::write(PortId port, const QByteArray& bytes)
         t = ports_[WallSlot].transport;
         break;
     case PortId::Video:
-        t = openTransportAt(settings_.videoPort);
+        t = videoTransport();
         break;
     case PortId::RgbDvi:
         t = openTransportAt(settings_.rgbDviPort);

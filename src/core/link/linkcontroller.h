@@ -26,9 +26,12 @@ namespace qv {
 //
 // Writes, resolved when a plan plays them:
 //  - Wall: the wall port.
-//  - Video, RgbDvi: the open port object at that port's list position, so a
-//    matrix port on the same COM port as the wall (or the RGB/DVI port on the
-//    video matrix port's) writes there; otherwise its own port.
+//  - Video: the wall port when the video matrix port is at the wall port's
+//    list position, otherwise the video matrix port (so with its linkage off
+//    nothing, even when the RGB/DVI port is open on the same COM port).
+//  - RgbDvi: the open port object at the RGB/DVI port's list position, so an
+//    RGB/DVI port on the wall's or the video matrix's COM port writes there;
+//    otherwise its own port.
 //  - Net: one message through the network client, if one exists; a failure
 //    gives the send-failure message, once per message.
 // A write to a port that is not open is dropped without notice.
@@ -63,6 +66,8 @@ public:
     bool reaches(PortId port) const;
     // Bytes handed to the open lines and not yet taken by the system.
     qint64 bytesToWrite() const;
+    // Bytes the system took for the network link that the peer has not acknowledged.
+    qint64 bytesUnacknowledged() const { return network_ ? network_->bytesUnacknowledged() : 0; }
 
     // What the plan builders need to know about the link now.
     WallLink wallLink(bool superAdmin) const;
@@ -95,7 +100,12 @@ private:
     QString threeNames() const;
     void openSerial();
     void openNetwork();
-    bool openPort(Slot slot);
+    struct PortFailure {
+        QString name;
+        QString reason;
+    };
+    void openPort(Slot slot, QList<PortFailure>& failures);
+    Transport* videoTransport() const;
     void networkConnectFinished(bool ok);
     void lineLost(const QString& messageText, const QString& status);
     void releasePort(Slot slot);

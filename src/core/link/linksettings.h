@@ -30,6 +30,9 @@ struct LinkSettings {
     bool rgbDviLinkage = false;
     QString host;
     QString portText;  // the port field, converted when the link opens
+    // The window's link makes no attempt for a host of 7 characters or fewer
+    // (its documented rule); quorvane-cli send connects to any host ("::1").
+    bool anyHost = false;
     int language = 0;  // 0 Chinese texts, anything else English
 
     QString wallPortName() const { return portNames.value(wallPort); }

@@ -2,11 +2,12 @@
 
 namespace qv {
 
-NetworkClient::NetworkClient(TransportFactory& factory, QString host, int port, QObject* parent)
+NetworkClient::NetworkClient(TransportFactory& factory, QString host, int port, bool anyHost, QObject* parent)
     : QObject(parent)
     , factory_(factory)
     , host_(std::move(host))
     , port_(port)
+    , anyHost_(anyHost)
 {
 }
 
@@ -57,8 +58,9 @@ bool NetworkClient::connectToHost(int timeoutMs)
 {
     dropTransport();
     connected_ = false;
-    if (!enabled_ || host_.size() <= 7 || port_ <= 0) {
-        lastError_ = tr("no attempt: the host needs more than 7 characters and the port must be above 0");
+    if (!enabled_ || host_.isEmpty() || (!anyHost_ && host_.size() <= 7) || port_ <= 0) {
+        lastError_ = anyHost_ ? tr("no attempt: give a host and a port above 0")
+                              : tr("no attempt: the host needs more than 7 characters and the port must be above 0");
         return false;
     }
     const int timeout = std::max(timeoutMs, kMinConnectTimeoutMs);
@@ -128,6 +130,11 @@ bool NetworkClient::close(QString* errorText)
 qint64 NetworkClient::bytesToWrite() const
 {
     return transport_ ? transport_->bytesToWrite() : 0;
+}
+
+qint64 NetworkClient::bytesUnacknowledged() const
+{
+    return transport_ ? transport_->bytesUnacknowledged() : 0;
 }
 
 }  // namespace qv

@@ -14,7 +14,9 @@ class NetworkClient : public QObject {
 public:
     static constexpr int kMinConnectTimeoutMs = 3000;
 
-    NetworkClient(TransportFactory& factory, QString host, int port, QObject* parent = nullptr);
+    // anyHost: connect to a host of any length (the command-line tool);
+    // the window's link makes no attempt for one of 7 characters or fewer.
+    NetworkClient(TransportFactory& factory, QString host, int port, bool anyHost = false, QObject* parent = nullptr);
     ~NetworkClient() override;
 
     const QString& host() const { return host_; }
@@ -30,13 +32,14 @@ public:
     // Drops any earlier connection, then connects in the background with the
     // time-out (3000 ms when asked for 3000 or less); connectFinished()
     // follows. Returns false when no attempt is made: a host of 7 characters
-    // or fewer, or a port of 0 or less.
+    // or fewer (unless anyHost; an empty one always), or a port of 0 or less.
     bool connectToHost(int timeoutMs);
     // One message. On failure returns false with the text of the error box.
     bool send(const QByteArray& bytes, QString* errorText);
     // Disconnects. On failure returns false with the text of the error box.
     bool close(QString* errorText);
     qint64 bytesToWrite() const;
+    qint64 bytesUnacknowledged() const;
     // Why the last connect failed, in the transport's words.
     const QString& lastError() const { return lastError_; }
 
@@ -57,6 +60,7 @@ private:
     bool connected_ = false;
     bool enabled_ = true;  // made by a network open, so always for the network link
     bool english_ = false;
+    bool anyHost_;
     Transport* transport_ = nullptr;
     QString lastError_;
 };

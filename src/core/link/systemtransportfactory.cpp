@@ -10,7 +10,9 @@ std::unique_ptr<Transport> SystemTransportFactory::serial(const QString& portNam
 
 std::unique_ptr<Transport> SystemTransportFactory::tcp(const QString& host, quint16 port, int connectTimeoutMs)
 {
-    return std::make_unique<TcpTransport>(host, port, connectTimeoutMs);
+    auto t = std::make_unique<TcpTransport>(host, port, connectTimeoutMs);
+    t->setLiveness(liveness_);
+    return t;
 }
 
 }  // namespace qv

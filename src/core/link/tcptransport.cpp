@@ -1,9 +1,15 @@
 #include "link/tcptransport.h"
 
-#ifdef Q_OS_LINUX
+#include "link/hostport.h"
+
+#ifdef Q_OS_UNIX
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
+#endif
+#ifdef Q_OS_LINUX
+#include <linux/sockios.h>
 #endif
 
 namespace qv {
@@ -30,7 +36,7 @@ TcpTransport::~TcpTransport()
 
 QString TcpTransport::name() const
 {
-    return QStringLiteral("%1:%2").arg(host_).arg(port_);
+    return joinHostPort(host_, port_);
 }
 
 bool TcpTransport::open()
@@ -61,14 +67,29 @@ void TcpTransport::connected()
         return;
     connectTimer_.stop();
     socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-#ifdef TCP_USER_TIMEOUT
-    // A peer gone without a word (cable pulled) would otherwise go unnoticed
-    // for many minutes of retransmissions; give up when frames stay unacknowledged.
-    const unsigned int userTimeoutMs = kUnacknowledgedTimeoutMs;
-    ::setsockopt(int(socket_->socketDescriptor()), IPPROTO_TCP, TCP_USER_TIMEOUT, &userTimeoutMs, sizeof userTimeoutMs);
-#endif
+    watchPeer();
     state_ = State::Open;
     Q_EMIT opened();
+}
+
+void TcpTransport::watchPeer()
+{
+    // Left to itself the system notices a silent peer after two hours of an
+    // idle line, or many minutes of retransmissions.
+    socket_->setSocketOption(QAbstractSocket::KeepAliveOption, 1);
+#ifdef Q_OS_UNIX
+    const int fd = int(socket_->socketDescriptor());
+    auto set = [fd](int option, int value) { ::setsockopt(fd, IPPROTO_TCP, option, &value, sizeof value); };
+#if defined(TCP_KEEPIDLE) && defined(TCP_KEEPINTVL) && defined(TCP_KEEPCNT)
+    set(TCP_KEEPIDLE, liveness_.keepAliveIdleS);
+    set(TCP_KEEPINTVL, liveness_.keepAliveIntervalS);
+    set(TCP_KEEPCNT, liveness_.keepAliveProbes);
+#endif
+#ifdef TCP_USER_TIMEOUT
+    // Covers data the peer never acknowledges, and a window it never opens again.
+    set(TCP_USER_TIMEOUT, liveness_.unacknowledgedMs);
+#endif
+#endif
 }
 
 void TcpTransport::socketError()
@@ -145,6 +166,16 @@ bool TcpTransport::write(const QByteArray& bytes)
 qint64 TcpTransport::bytesToWrite() const
 {
     return socket_ ? socket_->bytesToWrite() : 0;
+}
+
+qint64 TcpTransport::bytesUnacknowledged() const
+{
+#ifdef Q_OS_LINUX
+    int queued = 0;  // written by us and not acknowledged by the peer, sent or not
+    if (socket_ && state_ == State::Open && ::ioctl(int(socket_->socketDescriptor()), SIOCOUTQ, &queued) == 0)
+        return queued;
+#endif
+    return 0;
 }
 
 }  // namespace qv

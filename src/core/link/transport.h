@@ -36,6 +36,9 @@ public:
     virtual bool write(const QByteArray& bytes) = 0;
     // Bytes handed over but not yet taken by the operating system.
     virtual qint64 bytesToWrite() const = 0;
+    // Bytes the system took that the far end has not acknowledged yet, where
+    // the line can tell (TCP); 0 elsewhere.
+    virtual qint64 bytesUnacknowledged() const { return 0; }
     virtual QString errorString() const = 0;
     // Port name or host:port, for messages.
     virtual QString name() const = 0;
@@ -46,6 +49,14 @@ Q_SIGNALS:
     // The open did not succeed, or the open line went away (the peer closed,
     // the adapter was pulled). The transport is closed when this arrives.
     void failed(const QString& reason);
+};
+
+// How soon a TCP peer that went silent counts as gone.
+struct TcpLiveness {
+    int keepAliveIdleS = 5;        // probes after this long without a word from the peer
+    int keepAliveIntervalS = 2;    // between probes
+    int keepAliveProbes = 3;       // unanswered probes that end the connection
+    int unacknowledgedMs = 10000;  // data or probes unanswered this long end it
 };
 
 // Makes transports, so that tests can hand the link controller fakes.
@@ -61,6 +72,11 @@ class SystemTransportFactory : public TransportFactory {
 public:
     std::unique_ptr<Transport> serial(const QString& portName, qint32 baudRate) override;
     std::unique_ptr<Transport> tcp(const QString& host, quint16 port, int connectTimeoutMs) override;
+    // Tests shorten the times rather than wait for a silent peer.
+    void setTcpLiveness(const TcpLiveness& liveness) { liveness_ = liveness; }
+
+private:
+    TcpLiveness liveness_;
 };
 
 }  // namespace qv

@@ -41,6 +41,14 @@ private:
     MapId current_ = MapId::Av;
 };
 
+// The output index the switching paths pass for a map entry: entry − 1 in
+// the entries' own 32-bit arithmetic, so any stored entry gives an index
+// (the lowest one wraps round to the highest).
+inline int outputIndexOf(int entry)
+{
+    return int(quint32(entry) - 1u);
+}
+
 // The map an executed signal-type name selects; other names keep the current one.
 std::optional<MapId> mapForSignal(const QString& signalName);
 

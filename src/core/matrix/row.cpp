@@ -29,7 +29,7 @@ Row::Row(Plan& plan, const SwitchContext& c, Family f, int oIndex, int input, bo
     , family(f)
     , o(oIndex)
     , i(input)
-    , out(oIndex + 1)
+    , out(o + 1)
     , plan_(plan)
     , alwaysEcho_(alwaysEcho)
 {
@@ -61,11 +61,13 @@ Field Row::familyId() const
     }
 }
 
-std::optional<int> Row::number(Field f)
+std::optional<Number> Row::number(Field f)
 {
     if (stopped())
         return std::nullopt;
-    return toIntOrStop(plan_, field(f), fieldCaption(f));
+    if (const auto n = toIntOrStop(plan_, field(f), fieldCaption(f)))
+        return Number(*n);
+    return std::nullopt;
 }
 
 std::optional<QString> Row::inText()
@@ -73,7 +75,7 @@ std::optional<QString> Row::inText()
     const auto start = number(Field::InStart);
     if (!start)
         return std::nullopt;
-    const QString digits = dec(int((qint64(*start) + i - 1) & 0xFF));  // any typed start, no overflow
+    const QString digits = dec(int((qint64(*start) + int(i) - 1) & 0xFF));  // any typed start, no overflow
     return i <= 9 ? QStringLiteral("0") + digits : digits;
 }
 
@@ -82,7 +84,7 @@ std::optional<QString> Row::outText()
     const auto start = number(Field::OutStart);
     if (!start)
         return std::nullopt;
-    const QString digits = dec(int((qint64(*start) + o) & 0xFF));
+    const QString digits = dec(int((qint64(*start) + int(o)) & 0xFF));
     return out <= 9 ? QStringLiteral("0") + digits : digits;
 }
 
@@ -184,8 +186,9 @@ QString dec(int n)
 
 QString decPad(int n, int width)
 {
+    // In 64 bits: the lowest int has no positive counterpart in 32.
     if (n < 0)
-        return QStringLiteral("-") + decPad(-n, width - 1);
+        return QStringLiteral("-") + QStringLiteral("%1").arg(-qint64(n), width - 1, 10, QLatin1Char('0'));
     return QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0'));
 }
 

@@ -21,15 +21,42 @@ enum class Field { VideoId, VgaId, DviId, HdmiId, CustomerId, Temporary, OutStar
 // How a conversion failure names the field: its caption and its cfg.ini key.
 FieldName fieldCaption(Field f);
 
+// An output index, input or output number as a protocol row does sums on it.
+// They come from stored map entries and typed channels, so any 32-bit value
+// arrives; sums wrap round in 32 bits (the bytes carry the low bits anyway)
+// instead of overflowing.
+class Number {
+public:
+    constexpr Number(int value)
+        : v_(value)
+    {
+    }
+    constexpr operator int() const { return v_; }
+
+    friend constexpr Number operator+(Number a, Number b) { return wrap(qint64(a.v_) + b.v_); }
+    friend constexpr Number operator+(Number a, int b) { return wrap(qint64(a.v_) + b); }
+    friend constexpr Number operator+(int a, Number b) { return wrap(qint64(a) + b.v_); }
+    friend constexpr Number operator-(Number a, int b) { return wrap(qint64(a.v_) - b); }
+    // Sums already done in 64 bits stay there.
+    friend constexpr qint64 operator+(qint64 a, Number b) { return a + b.v_; }
+    friend constexpr qint64 operator+(Number a, qint64 b) { return a.v_ + b; }
+    friend constexpr Number operator*(Number a, int b) { return wrap(qint64(a.v_) * b); }
+    friend constexpr Number operator*(int a, Number b) { return wrap(qint64(a) * b.v_); }
+
+private:
+    static constexpr int wrap(qint64 v) { return int(quint32(quint64(v))); }
+    int v_;
+};
+
 class Row {
 public:
     Row(Plan& plan, const SwitchContext& ctx, Family family, int o, int i, bool alwaysEcho);
 
     const SwitchContext& ctx;
     const Family family;
-    const int o;    // output index, from 0
-    const int i;    // input number, from 1
-    const int out;  // o + 1
+    const Number o;    // output index, from 0
+    const Number i;    // input number, from 1
+    const Number out;  // o + 1
 
     // The text of a field exactly as typed, and the family's own ID
     // (video, VGA, DVI or HDMI matrix ID).
@@ -39,8 +66,8 @@ public:
 
     // A field converted to a number. On failure the plan gets a Stop naming
     // the field and its text, and nullopt comes back: return from the row.
-    std::optional<int> number(Field f);
-    std::optional<int> id() { return number(familyId()); }
+    std::optional<Number> number(Field f);
+    std::optional<Number> id() { return number(familyId()); }
 
     // IN and OUT with the start ports: decimal text of (start + offset) mod 256,
     // with a "0" in front when i (or out) is 9 or less.

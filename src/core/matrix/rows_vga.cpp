@@ -8,7 +8,7 @@ namespace {
 // BCD(n): the tens in the high nibble, the units in the low one.
 int bcd(int n)
 {
-    return (n / 10) * 16 + n % 10;
+    return int(quint32(qint64(n / 10) * 16 + n % 10));  // any input, wrapped as the other sums are
 }
 
 // flowvia and flowvia-T address the matrix by the HDMI ID.

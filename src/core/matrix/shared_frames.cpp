@@ -20,7 +20,7 @@ void sendAv17Frames(Row& r, PortId port, Field idField)
     const auto cid = r.number(Field::CustomerId);
     if (!cid)
         return;
-    const int lead = 0x30 + *id;
+    const int lead = 0x30 + *id;  // any typed ID: a Number sum wraps
 
     Bytes first{0x02, lead};
     appendText(first, "0CM:W");
@@ -49,7 +49,7 @@ void sendXyFrames(Row& r, PortId port)
     r.bytes(port, Bytes(b) << ((s - 4) & 0xFF) << b << s);
 }
 
-Bytes wrvxFrame(const char* letters, int o, int i, CheckForm check)
+Bytes wrvxFrame(const char* letters, Number o, Number i, CheckForm check)
 {
     Bytes b{0x01};
     appendText(b, letters);

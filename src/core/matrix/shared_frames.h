@@ -17,6 +17,6 @@ void sendXyFrames(Row& r, PortId port);
 enum class CheckForm { Hex, Raw, None };
 // 01 "<letters>x" HEX2(o) "y" HEX2(i-1) [check] 04, the check being the XOR
 // of bytes 2 to 10 as two hex characters, as one raw byte, or absent.
-Bytes wrvxFrame(const char* letters, int o, int i, CheckForm check);
+Bytes wrvxFrame(const char* letters, Number o, Number i, CheckForm check);
 
 }  // namespace qv::matrix

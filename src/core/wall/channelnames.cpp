@@ -59,9 +59,8 @@ void applyChannelNames(ChannelBoxes& boxes, const QList<QPair<QString, QString>>
         if (seen.contains(key.trimmed()))
             continue;
         seen.insert(key.trimmed());
-        if (name.isEmpty())
-            continue;
-        if (const auto p = positionOf(key, boxes.main.size()))
+        // The main box keeps its number for an empty name; the "普通" page's box takes it as it is.
+        if (const auto p = positionOf(key, boxes.main.size()); p && !name.isEmpty())
             boxes.main[*p] = name;
         if (const auto p = positionOf(key, boxes.normal.size()))
             boxes.normal[*p] = name;
@@ -82,7 +81,7 @@ bool writeChannelName(ConfigStore& config, const QString& signalType, int positi
     const auto set = channelNameSetOf(signalType);
     if (!set || position < 0)
         return false;
-    return config.writeString(channelNameSection(*set), QString::number(position), name);
+    return config.set(channelNameKey(*set, position), name);
 }
 
 }  // namespace qv::wall

@@ -36,7 +36,7 @@ struct ChannelBoxes {
 // Puts the names of one set into both boxes (at start-up: the VIDEO set into
 // the boxes as first filled). A key that is not the decimal
 // text of a position the box holds is ignored for that box; an empty name
-// leaves the number.
+// leaves the number in the main box and empties the item of the "普通" box.
 void applyChannelNames(ChannelBoxes& boxes, const QList<QPair<QString, QString>>& entries);
 
 // The refill when the signal type changes: every item becomes its plain

@@ -111,7 +111,7 @@ void ExecuteBuilder::writeCells()
     const QString& name = r_.signalName;
     const bool allFour = quad_ && s_.signalPosition == kAllFourPosition && s_.linkage;
     QString channelPart = r_.channelText;
-    if (s_.models.startup == Model::Fir && !fromToolbar())
+    if (s_.models.startup == Model::Fir)  // whatever started it: FIR cells show the 普通 page's channel
         channelPart = s_.normalChannelText;
     const QChar cr(13);
     for (int column = s_.selection.left; column <= s_.selection.right; ++column) {
@@ -141,7 +141,7 @@ void ExecuteBuilder::sendBatch()
 {
     QList<int> outputIndices;
     for (int entry : r_.selectedUnits)
-        outputIndices.append(entry - 1);
+        outputIndices.append(matrix::outputIndexOf(entry));
     matrix::buildBatch(plan(), ctx_, outputIndices);
 }
 
@@ -201,7 +201,7 @@ bool ExecuteBuilder::unitScreenFirst(int row, int column)
     }
     const int out = s_.maps.entry(map_, t + 1);
     ctx_.lastUnit = isLastUnit(row, column);
-    const bool ok = out == 0 || switchToChannel(out - 1);
+    const bool ok = out == 0 || switchToChannel(matrix::outputIndexOf(out));
     ctx_.lastUnit = false;
     return ok && pauseInterval();
 }
@@ -246,7 +246,7 @@ bool ExecuteBuilder::unitMatrixFirst(int row, int column)
     // still reaches the input it stands for.
     const int out = s_.maps.entry(map_, t + 1);
     ctx_.lastUnit = isLastUnit(row, column);
-    const bool ok = out == 0 || switchTo(out - 1, ctx_.channelPosition + 1);
+    const bool ok = out == 0 || switchTo(matrix::outputIndexOf(out), ctx_.channelPosition + 1);
     ctx_.lastUnit = false;
     return ok && pauseInterval();
 }

@@ -97,7 +97,9 @@ struct ExecuteResult {
 //
 // From a toolbar button the toolbar's channel box stands for the main channel
 // box everywhere (text, position, the batch frame's channel), so the matrix
-// always gets the channel the operator picked in the toolbar.
+// always gets the channel the operator picked in the toolbar. Only the cell
+// text of the FIR model keeps the "普通" page's channel box (cbb2), as the
+// main buttons' executes have it.
 ExecuteResult buildExecute(const ExecuteSnapshot& snapshot);
 
 inline constexpr int kScreenFirstSettleMs = 50;

@@ -106,8 +106,8 @@ void SystemConfigDialog::setName(const QString& name)
 
 void SystemConfigDialog::setRowsAndColumns(int rows, int columns)
 {
-    rows_->setCurrentIndex(rows - 1 < rows_->count() ? rows - 1 : -1);
-    columns_->setCurrentIndex(columns - 1 < columns_->count() ? columns - 1 : -1);
+    rows_->setCurrentIndex(keys::Row.valid(rows) - 1);
+    columns_->setCurrentIndex(keys::Col.valid(columns) - 1);
 }
 
 void SystemConfigDialog::setPreview(const QPixmap& picture)
@@ -170,7 +170,7 @@ void SystemConfigDialog::save()
 void SystemConfigDialog::showEvent(QShowEvent* event)
 {
     if (state_.language == 0 || state_.language == 1) {
-        name_->setText(config_.readString(keys::Name.section, keys::Name.name, QString()));
+        name_->setText(config_.get(keys::Name));
         applyCaptions();
     }
     matrixPage_->windowOpened();

@@ -3,6 +3,7 @@
 #include "common/named.h"
 #include "config/configstore.h"
 #include "i18n/captions.h"
+#include "matrix/configtab.h"
 #include "matrix/matrixsettings.h"
 #include "matrix/outputmaps.h"
 #include "matrix/protocollists.h"
@@ -26,55 +27,8 @@ namespace qv::ui {
 
 namespace {
 
-
 constexpr matrix::Family kListFamilies[] = {matrix::Family::Video, matrix::Family::Vga, matrix::Family::Dvi,
                                             matrix::Family::Hdmi, matrix::Family::Sdi};
-
-// Reminders of a frame's shape for some rows; other rows leave the last one.
-QString formatHint(matrix::Family family, int position)
-{
-    struct Hint {
-        matrix::Family family;
-        int position;
-        const char* text;
-    };
-    static const Hint hints[] = {
-        {matrix::Family::Video, 0, "fc-01- 00- in- out- 01- check"},
-        {matrix::Family::Video, 1, "out-Ma-in-#a"},
-        {matrix::Family::Video, 2, "f4-in- 21- out- 00- 00- check"},
-        {matrix::Family::Video, 3, "out-Ma-in-#a"},
-        {matrix::Family::Video, 4, "PA-ID-SW-IN-OUT-NT"},
-        {matrix::Family::Video, 5, "f6-88- IN_H- IN_L- OUT- 01- check"},
-        {matrix::Family::Video, 6, "96-ID- 01- 06- A4- OUT- IN-OUT- IN-check"},
-        {matrix::Family::Video, 7, "FF-ID- 03- IN-OUT-  AA"},
-        {matrix::Family::Video, 11, "F3-00- IN-22-OUT-  00- 00- CHK"},
-        {matrix::Family::Vga, 0, "IN-V-OUT-"},
-        {matrix::Family::Vga, 1, "PV-ID-SW-IN-OUT-NT"},
-        {matrix::Family::Vga, 2, "96-ID- 01- 06- A3- OUT- IN-OUT- IN-check"},
-        {matrix::Family::Vga, 3, "96-ID- 01- 04- A0- OUT- IN-00"},
-        {matrix::Family::Vga, 4, "EB-ID- 02- 02- OUT- IN-CHK"},
-        {matrix::Family::Vga, 5, "FF-ID- 04- IN-OUT-  AA"},
-    };
-    for (const Hint& h : hints) {
-        if (h.family == family && h.position == position)
-            return QString::fromLatin1(h.text);
-    }
-    return QString();
-}
-
-// The value of a cell's leading digits; 0 when there are none.
-int leadingNumber(const QString& text)
-{
-    int value = 0;
-    for (QChar c : text) {
-        if (c < u'0' || c > u'9')
-            break;
-        value = value * 10 + (c.unicode() - u'0');
-        if (value > 100000000)
-            break;
-    }
-    return value;
-}
 
 }  // namespace
 
@@ -267,9 +221,9 @@ void MatrixConfigPage::takeValues()
 
 void MatrixConfigPage::protocolPicked(int family, int position)
 {
-    const QString hint = formatHint(kListFamilies[family], position);
-    if (!hint.isEmpty())
-        formatHint_->setText(hint);
+    // Rows without a reminder leave the last one on screen.
+    if (const auto hint = matrix::formatHint(kListFamilies[family], position))
+        formatHint_->setText(*hint);
     takeValues();
 }
 
@@ -330,7 +284,7 @@ void MatrixConfigPage::commitGrid()
     for (int r = 0; r < grid_->rowCount(); ++r) {
         for (int c = 0; c < columns; ++c) {
             const auto* item = grid_->item(r, c);
-            maps_.setEntry(maps_.current(), r * columns + c + 1, leadingNumber(item ? item->text() : QString()));
+            maps_.setEntry(maps_.current(), r * columns + c + 1, matrix::mapCellValue(item ? item->text() : QString()));
         }
     }
 }

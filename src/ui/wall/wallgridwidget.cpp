@@ -1,5 +1,6 @@
 #include "wall/wallgridwidget.h"
 
+#include "config/schema.h"
 #include "wall/wallgrid.h"
 
 #include <QHeaderView>
@@ -39,7 +40,14 @@ public:
         if (isHeader(index)) {
             p->drawText(r, Qt::AlignCenter | Qt::TextWordWrap, text);
         } else if (!grid_->dipHints()) {
-            p->drawText(r.adjusted(2, 2, -2, -2), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, shownCellText(text));
+            const CellTextLayout layout = grid_->layoutCellText(r, shownCellText(text));
+            p->setFont(layout.font);
+            const QFontMetrics fm(layout.font);
+            QPoint at = r.topLeft() + QPoint(kCellTextMargin, kCellTextMargin + fm.ascent());
+            for (const QString& line : layout.lines) {
+                p->drawText(at, line);
+                at.ry() += fm.lineSpacing();
+            }
         } else {
             QFont small = p->font();
             small.setPointSize(6);
@@ -134,6 +142,8 @@ WallGridWidget::WallGridWidget(QWidget* parent)
 
 void WallGridWidget::build(int rows, int columns)
 {
+    rows = keys::Row.valid(rows);
+    columns = keys::Col.valid(columns);
     model_.build(rows, columns);
     setColumnWidth(0, kHeaderColumnWidth);
     setRowHeight(0, kHeaderRowHeight);
@@ -147,6 +157,34 @@ void WallGridWidget::build(int rows, int columns)
         select(s);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &WallGridWidget::normaliseSelection,
             Qt::UniqueConnection);
+    updateGeometry();  // the least size follows the number of cells
+}
+
+CellTextLayout WallGridWidget::layoutCellText(const QRect& cell, const QString& shownText) const
+{
+    if (shownText.isEmpty())
+        return {font(), {}};
+    const QSize area = cell.size() - QSize(2 * kCellTextMargin, 2 * kCellTextMargin);
+    return ui::layoutCellText(shownText, cellFont(font(), area), area);
+}
+
+CellTextLayout WallGridWidget::cellTextLayout(int column, int row) const
+{
+    return layoutCellText(visualRect(model_.index(row, column)), shownCellText(cellText(column, row)));
+}
+
+QSize WallGridWidget::minimumSizeHint() const
+{
+    // Cells share the panel less its margin; two lines of the least font stay
+    // whole inside the text margins and the grid line. Layouts ask often.
+    if (!leastArea_ || leastAreaFont_ != font()) {
+        leastArea_ = leastCellTextArea(font());
+        leastAreaFont_ = font();
+    }
+    const int line = showGrid() ? 1 : 0;
+    const QSize cell = *leastArea_ + QSize(2 * kCellTextMargin + line, 2 * kCellTextMargin + line);
+    return {kHeaderColumnWidth + unitColumns() * cell.width() + kGridMargin,
+            kHeaderRowHeight + unitRows() * cell.height() + kGridMargin};
 }
 
 void WallGridWidget::sizeCells(QSize panel)

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "link/frames.h"
+#include "wall/celltext.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QPoint>
 #include <QTableView>
+
+#include <optional>
 
 namespace qv::ui {
 
@@ -55,6 +58,11 @@ public:
     bool dipHints() const { return dipHints_; }
     void setDipHints(bool on);
 
+    // How the shown part of a unit cell's text is drawn in its cell.
+    CellTextLayout cellTextLayout(int column, int row) const;
+    CellTextLayout layoutCellText(const QRect& cell, const QString& shownText) const;
+    QSize minimumSizeHint() const override;
+
 Q_SIGNALS:
     void selectionRectChanged(const qv::Selection& selection);
     void popupRequested(const QPoint& globalPos);
@@ -71,6 +79,8 @@ private:
     Selection selection_;
     bool dipHints_ = false;
     bool normalising_ = false;
+    mutable std::optional<QSize> leastArea_;
+    mutable QFont leastAreaFont_;
 };
 
 }  // namespace qv::ui

@@ -222,7 +222,7 @@ void TestCli::usageErrors_data()
     QTest::newRow("send with a bad baud rate") << QStringList{"send", "--serial", "/dev/ttyS0", "--baud", "fast"} + raw
                                                << "--baud wants a baud rate, not 'fast'";
     QTest::newRow("send with no port") << QStringList{"send", "--tcp", "localhost"} + raw
-                                       << "--tcp wants HOST:PORT, not 'localhost'";
+                                       << "--tcp: 'localhost' is not HOST:PORT: no port";
     QTest::newRow("send repeated zero times") << QStringList{"send", "--repeat", "0", "--tcp", "127.0.0.1:1"} + raw
                                               << "--repeat wants a count of 1 or more";
     QTest::newRow("send with an unknown option") << QStringList{"send", "--fast"} + raw << "unknown option --fast";

@@ -3,6 +3,7 @@
 
 #include "simprocess.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QProcess>
 #include <QRegularExpression>
@@ -63,6 +64,10 @@ private Q_SLOTS:
     void linkThatCannotOpen();
     void linkLostMidPlan_data();
     void linkLostMidPlan();
+    void tcpHostForms_data();
+    void tcpHostForms();
+    void repeatPlaysThePlanAgain();
+    void hugeRepeatRunsInConstantMemory();
 };
 
 void TestSend::framesChangeTheWall_data()
@@ -145,6 +150,7 @@ void TestSend::linkThatCannotOpen_data()
 {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("status");  // 1 the link did not open, 2 a usage error
     quint16 closedPort = 0;
     {
         QTcpServer probe;
@@ -153,21 +159,23 @@ void TestSend::linkThatCannotOpen_data()
     }
     const QStringList raw{"raw", "0xD5", "0x11", "0xFF", "0x10", "1", "0xAA"};
     QTest::newRow("nobody listens") << QStringList{"send", "--tcp", QStringLiteral("127.0.0.1:%1").arg(closedPort)} + raw
-                                    << QStringLiteral("到 127.0.0.1 的连接失败, 将不能控制拼接盒!");
-    QTest::newRow("host too short for an attempt") << QStringList{"send", "--tcp", "1.2.3.4:23"} + raw
-                                                   << "the link could not be opened (no attempt";
+                                    << QStringLiteral("到 127.0.0.1 的连接失败, 将不能控制拼接盒!") << 1;
+    QTest::newRow("IPv6 address without brackets") << QStringList{"send", "--tcp", "::1:23"} + raw
+                                                   << "put an IPv6 address in brackets" << 2;
+    QTest::newRow("no host") << QStringList{"send", "--tcp", ":23"} + raw << "--tcp wants a host" << 2;
     QTest::newRow("no such serial port") << QStringList{"send", "--serial", "/dev/quorvane-none"} + raw
-                                         << QStringLiteral("打开 /dev/quorvane-none 错误");
+                                         << QStringLiteral("打开 /dev/quorvane-none 错误") << 1;
     QTest::newRow("default configuration has no link") << QStringList{"send"} + raw
-                                                       << "give --serial NAME or --tcp HOST:PORT";
+                                                       << "give --serial NAME or --tcp HOST:PORT" << 1;
 }
 
 void TestSend::linkThatCannotOpen()
 {
     QFETCH(QStringList, args);
     QFETCH(QString, message);
+    QFETCH(int, status);
     const Run r = cli(args);
-    QCOMPARE(r.status, 1);
+    QCOMPARE(r.status, status);
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
     QVERIFY(!r.out.contains(QStringLiteral("write ")));
 }
@@ -197,6 +205,74 @@ void TestSend::linkLostMidPlan()
     // It stopped well before the 500 frames (120 ms each over TCP) would have taken.
     const QString out = QString::fromUtf8(send.readAllStandardOutput());
     QVERIFY(out.count(QStringLiteral("write ")) < 400);
+}
+
+void TestSend::tcpHostForms_data()
+{
+    QTest::addColumn<QString>("listen");  // the simulator's --tcp
+    QTest::addColumn<QString>("host");    // what send is given before the port
+    QTest::newRow("IPv6 loopback in brackets, shorter than the window allows") << "[::1]:0" << "[::1]";
+    QTest::newRow("host name") << "localhost:0" << "localhost";
+    QTest::newRow("short IPv4 address") << "127.0.0.1:0" << "127.1";
+}
+
+void TestSend::tcpHostForms()
+{
+    QFETCH(QString, listen);
+    QFETCH(QString, host);
+    SimProcess sim(kSim);
+    QVERIFY2(sim.start({"--tcp", listen}), qPrintable(sim.errors()));
+    const Run r = cli({"send", "--tcp", QStringLiteral("%1:%2").arg(host).arg(sim.wallTcpPort()), "raw", "0xD5", "0x11",
+                       "0xFF", "0x10", "1", "0xAA"});
+    QVERIFY2(r.status == 0, qPrintable(r.err + r.out));
+    QVERIFY(sim.waitForFrames(1, 5000));
+    QCOMPARE(sim.meanings(), QStringList{"whole wall: power on"});
+}
+
+void TestSend::repeatPlaysThePlanAgain()
+{
+    SimProcess sim(kSim);
+    QVERIFY(sim.start(simOptions(QStringLiteral("pty"))));
+    const Run r = cli(QStringList{"send", "--repeat", "3"} + linkOptions(sim, QStringLiteral("pty"))
+                      + QStringList{"frame", "--select", "1,1:2,1", "0x20", "2"});
+    QVERIFY2(r.status == 0, qPrintable(r.err + r.out));
+    QCOMPARE(r.out.count(QStringLiteral("write wall D5 11 21 20 02 AA")), 3);
+    QCOMPARE(r.out.count(QStringLiteral("pause 20")), 3);
+    QVERIFY(sim.waitForFrames(3, 5000));
+    QTest::qWait(100);
+    QCOMPARE(sim.meanings().size(), 3);
+}
+
+// Kilobytes the process holds in memory now.
+qint64 residentKb(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+void TestSend::hugeRepeatRunsInConstantMemory()
+{
+    SimProcess sim(kSim);
+    QVERIFY(sim.start(simOptions(QStringLiteral("pty"))));
+    QProcess send;
+    send.start(kCli, QStringList{"send", "--repeat", "100000000"} + linkOptions(sim, QStringLiteral("pty"))
+                         + QStringList{"raw", "0xD5", "0x11", "0xFF", "0x31", "1", "0xAA"});
+    QVERIFY(send.waitForStarted());
+    // It sends at once, rather than first building a hundred million copies.
+    QVERIFY2(sim.waitForFrames(20, 10000), qPrintable(QString::fromUtf8(send.readAllStandardError())));
+    const qint64 early = residentKb(send.processId());
+    QVERIFY(sim.waitForFrames(40, 10000));
+    const qint64 later = residentKb(send.processId());
+    send.kill();
+    send.waitForFinished();
+    QVERIFY2(early > 0 && later < 200 * 1024, qPrintable(QStringLiteral("%1 kB, then %2 kB").arg(early).arg(later)));
+    QVERIFY2(later - early < 4 * 1024, qPrintable(QStringLiteral("%1 kB, then %2 kB").arg(early).arg(later)));
 }
 
 QTEST_GUILESS_MAIN(TestSend)

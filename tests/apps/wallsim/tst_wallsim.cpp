@@ -80,6 +80,12 @@ void TestWallSim::matrixPortsAreCaptured()
     QTRY_COMPARE_WITH_TIMEOUT(captured(sim, "video", "bytes"), QStringLiteral("47 30 31 3C 30 32 0D"), 5000);
     QCOMPARE(captured(sim, "video", "text"), QStringLiteral("G01<02."));
     QTRY_COMPARE_WITH_TIMEOUT(captured(sim, "rgbdvi", "bytes"), QStringLiteral("05 81 FF"), 5000);
+    // A long block is cut into lines of 16 bytes.
+    QVERIFY(sendTcp(rgbDviPort, QByteArray(40, 'A')));
+    QTRY_COMPARE_WITH_TIMEOUT(captured(sim, "rgbdvi", "text"), QStringLiteral("...") + QStringLiteral("A").repeated(40),
+                              5000);
+    for (const QJsonObject& o : sim.frames())
+        QVERIFY(o.value("text").toString().size() <= 16);
     // Matrix bytes are not wall frames.
     QCOMPARE(sim.meanings(), QStringList{});
     QCOMPARE(sim.stop(), 0);
@@ -102,6 +108,21 @@ void TestWallSim::garbageIsShownAndDecodingResumes()
                              5000);
     // Every byte is shown exactly once, in order.
     QCOMPARE(captured(sim, "wall", "bytes"), QString::fromLatin1((noise + frame + cut).toHex(' ').toUpper()));
+    // In lines of at most 16 bytes, each saying where it stands in its run.
+    qint64 next = 1;
+    for (const QJsonObject& o : sim.frames()) {
+        const qint64 count = o.value("bytes").toString().count(u' ') + 1;
+        QVERIFY(count <= 16);
+        if (o.value("kind").toString() != QLatin1String("undecodable")) {
+            QCOMPARE(next, 1);
+            continue;
+        }
+        QCOMPARE(o.value("first").toInteger(), next);
+        next += count;
+        if (next > o.value("length").toInteger())
+            next = 1;
+    }
+    QCOMPARE(next, 1);
     QVERIFY(sim.meanings().contains(QStringLiteral("whole wall: power on")));
     QCOMPARE(SimProcess::unitField(sim.state(), "3,3 power"), QStringLiteral("true"));
     QCOMPARE(sim.stop(), 0);
@@ -117,8 +138,9 @@ void TestWallSim::textLinesAndStateOnExit()
     const QRegularExpression listen(QStringLiteral("^listen wall tcp 127\\.0\\.0\\.1:(\\d+)$"), QRegularExpression::MultilineOption);
     const auto m = listen.match(QString::fromUtf8(out));
     QVERIFY2(m.hasMatch(), out.constData());
-    QVERIFY(sendTcp(quint16(m.captured(1).toUInt()), QByteArray::fromHex("D511322002AAD532325C01AA")));
-    QTRY_VERIFY_WITH_TIMEOUT((out += p.readAllStandardOutput()).contains("freeze"), 5000);
+    QVERIFY(sendTcp(quint16(m.captured(1).toUInt()),
+                    QByteArray::fromHex("D511322002AAD532325C01AA") + QByteArray(20, '\0')));
+    QTRY_VERIFY_WITH_TIMEOUT((out += p.readAllStandardOutput()).contains("of 20)"), 5000);
     p.terminate();
     QVERIFY(p.waitForFinished(5000));
     QCOMPARE(p.exitCode(), 0);
@@ -128,6 +150,10 @@ void TestWallSim::textLinesAndStateOnExit()
                  "\\n +\\d+\\.\\d{3}  wall    D5 11 32 20 02 AA  units 1,1–3,2: source 2 \\(RGB\\)\\n"))),
              qPrintable(text));
     QVERIFY(text.contains(QRegularExpression(QStringLiteral("\\n +\\d+\\.\\d{3}  wall    # 127\\.0\\.0\\.1:\\d+ connected\\n"))));
+    const QString zeros16 = QStringLiteral("00 ").repeated(16).trimmed();
+    QVERIFY2(text.contains(QRegularExpression(QStringLiteral("  wall    %1  undecodable \\(bytes 1–16 of 20\\)\\n").arg(zeros16))),
+             qPrintable(text));
+    QVERIFY(text.contains(QRegularExpression(QStringLiteral("  wall    00 00 00 00  undecodable \\(bytes 17–20 of 20\\)\\n"))));
     QVERIFY(text.contains(QRegularExpression(QStringLiteral("\\nrow 1 +- RGB +- RGB +- RGB\\n"))));
     QVERIFY(text.contains(QRegularExpression(QStringLiteral("\\nrow 2 +- RGB +- RGB +- RGB\\*\\n"))));
 }

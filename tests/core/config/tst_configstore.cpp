@@ -37,6 +37,10 @@ private Q_SLOTS:
     void failedWriteKeepsOldFileAndSaysWhy();
     void gbkFileWrittenBackInGbk();
     void killedWriterNeverLeavesAHalfFile();
+    void readsSeeEditsMadeMeanwhile_data();
+    void readsSeeEditsMadeMeanwhile();
+    void writesKeepOtherWritersKeys();
+    void batchKeepsAnEditMadeDuringIt();
 };
 
 void TestConfigStore::integerText_data()
@@ -105,9 +109,9 @@ void TestConfigStore::typedReads()
     writeFile(path, "[s]\n" + line + "\n");
     ConfigStore store(path);
     const QString s = QStringLiteral("s"), k = QStringLiteral("k");
-    QCOMPARE(store.readString(s, k, QStringLiteral("dflt")), asString);
-    QCOMPARE(store.readInt(s, k, 77), asInt);
-    QCOMPARE(store.readBool(s, k, true), asBool);
+    QCOMPARE(store.get(StringKey{s, k, QStringLiteral("dflt")}), asString);
+    QCOMPARE(store.get(IntKey{s, k, 77}), asInt);
+    QCOMPARE(store.get(BoolKey{s, k, true}), asBool);
 }
 
 void TestConfigStore::missingFileGivesDefaultsAndFirstWriteCreatesIt_data()
@@ -230,6 +234,78 @@ void TestConfigStore::killedWriterNeverLeavesAHalfFile()
         }
     }
     QVERIFY(QFile::exists(path));
+}
+
+void TestConfigStore::readsSeeEditsMadeMeanwhile_data()
+{
+    QTest::addColumn<QByteArray>("edited");  // empty: the file is removed
+    QTest::addColumn<bool>("keepTime");      // the editor puts the old modification time back
+    QTest::addColumn<int>("row");
+    QTest::newRow("same size, at once") << QByteArray("[config]\r\nrow=4\r\n") << false << 4;
+    QTest::newRow("same size, old time kept") << QByteArray("[config]\r\nrow=5\r\n") << true << 5;
+    QTest::newRow("longer") << QByteArray("[config]\r\nrow=12\r\n") << false << 12;
+    QTest::newRow("removed: the defaults") << QByteArray() << false << 3;
+}
+
+void TestConfigStore::readsSeeEditsMadeMeanwhile()
+{
+    QFETCH(QByteArray, edited);
+    QFETCH(bool, keepTime);
+    QFETCH(int, row);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("cfg.ini"));
+    writeFile(path, "[config]\r\nrow=7\r\n");
+    const QDateTime old = QDateTime::currentDateTime().addSecs(-3600);
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadWrite) && f.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+    const ConfigStore store(path);
+    QCOMPARE(store.get(keys::Row), 7);
+    if (edited.isEmpty()) {
+        QVERIFY(QFile::remove(path));
+    } else {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));  // rewritten in place, as a plain editor does
+        f.write(edited);
+        f.flush();
+        if (keepTime)
+            QVERIFY(f.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+    QCOMPARE(store.get(keys::Row), row);
+}
+
+void TestConfigStore::writesKeepOtherWritersKeys()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("cfg.ini"));
+    writeFile(path, "[config]\r\nrow=3\r\ncol=3\r\n");
+    ConfigStore first(path);
+    ConfigStore second(path);
+    QVERIFY(first.set(keys::Row, 5));
+    QCOMPARE(second.get(keys::Row), 5);
+    QVERIFY(second.set(keys::Col, 7));
+    QVERIFY(first.set(keys::Name, QStringLiteral("Hall")));
+    QCOMPARE(first.get(keys::Col), 7);
+    QCOMPARE(readFile(path), QByteArray("[config]\r\nrow=5\r\ncol=7\r\nname=Hall\r\n"));
+}
+
+void TestConfigStore::batchKeepsAnEditMadeDuringIt()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("cfg.ini"));
+    writeFile(path, "[config]\r\nrow=3\r\n");
+    ConfigStore store(path);
+    {
+        ConfigStore::Batch batch(store);
+        store.set(keys::Row, 5);
+        writeFile(path, "[config]\r\nrow=3\r\nname=Hall\r\n");
+        QCOMPARE(store.get(keys::Name), QStringLiteral("Hall"));  // seen at once
+        QCOMPARE(store.get(keys::Row), 5);                        // with our write still on top
+        store.set(keys::Col, 6);
+        writeFile(path, "[config]\r\nrow=3\r\nname=Hall\r\n[setting]\r\nmodel=FIR\r\n");
+    }
+    QCOMPARE(readFile(path), QByteArray("[config]\r\nrow=5\r\nname=Hall\r\ncol=6\r\n[setting]\r\nmodel=FIR\r\n"));
 }
 
 QTEST_GUILESS_MAIN(TestConfigStore)

@@ -16,19 +16,32 @@ const QByteArray kFrame = QByteArray::fromHex("D511322002AA");
 struct Watcher {
     explicit Watcher(LinkController& link)
     {
-        QObject::connect(&link, &LinkController::statusText, [this](const QString& t) { status << t; });
+        QObject::connect(&link, &LinkController::statusText, [this](const QString& t) {
+            status << t;
+            order << QStringLiteral("status");
+        });
         QObject::connect(&link, &LinkController::errorMessage, [this](const QString& caption, const QString& t) {
             captions << caption;
             messages << t;
+            order << QStringLiteral("message");
         });
-        QObject::connect(&link, &LinkController::openChanged, [this](bool o) { openFlags << o; });
-        QObject::connect(&link, &LinkController::lost, [this](const QString& t) { lost << t; });
+        QObject::connect(&link, &LinkController::openChanged, [this](bool o) {
+            openFlags << o;
+            order << QStringLiteral("open %1").arg(o);
+        });
+        QObject::connect(&link, &LinkController::connectingChanged,
+                         [this](bool c) { order << QStringLiteral("connecting %1").arg(c); });
+        QObject::connect(&link, &LinkController::lost, [this](const QString& t) {
+            lost << t;
+            order << QStringLiteral("lost");
+        });
         QObject::connect(&link, &LinkController::received, [this](PortId p, const QByteArray& b) {
             received << portName(p) + u' ' + hexSpaced(b);
         });
     }
     QStringList status, captions, messages, lost, received;
     QList<bool> openFlags;
+    QStringList order;  // the kinds of signal, as they came
 };
 
 LinkSettings serialSettings(int wall, int video, int rgbDvi, bool videoLinkage, bool rgbDviLinkage, int language = 0)
@@ -89,6 +102,8 @@ private Q_SLOTS:
     void networkWithoutAttempt_data();
     void networkWithoutAttempt();
     void networkPortFieldNotANumber();
+    void shortHostRuleIsTheWindows_data();
+    void shortHostRuleIsTheWindows();
     void networkConnects();
     void networkConnectFails_data();
     void networkConnectFails();
@@ -138,21 +153,23 @@ void TestLinkController::serialOpen_data()
         << serialSettings(0, 1, 1, false, true) << QStringList{}
         << QStringList{"make serial COM1 9600", "make serial COM2 115200"}
         << QStringList{QStringLiteral("COM1 COM2 COM2 已打开")} << QStringList{} << true;
+    // A failure shows only the failure, with the port's reason ("no such port").
     QTest::newRow("wall port fails, the others are still tried")
         << serialSettings(0, 1, 2, true, false) << QStringList{"COM1"}
         << QStringList{"make serial COM1 9600", "make serial COM2 19200"}
-        << QStringList{QStringLiteral("COM1 COM2 COM3 已打开"), QStringLiteral("COM1 错误!")}
-        << QStringList{QStringLiteral("打开 COM1") + kOpenFailZh} << false;
+        << QStringList{QStringLiteral("COM1 错误! no such port")}
+        << QStringList{QStringLiteral("打开 COM1") + kOpenFailZh + "\nno such port"} << false;
     QTest::newRow("both matrix ports fail, English")
         << serialSettings(0, 1, 2, true, true, 1) << QStringList{"COM2", "COM3"}
         << QStringList{"make serial COM1 9600", "make serial COM2 19200", "make serial COM3 115200"}
-        << QStringList{"connect   opened", "COM2 error!", "COM3 error!"}
-        << QStringList{"open COM2" + kOpenFailEn, "open COM3" + kOpenFailEn} << false;
+        << QStringList{"COM2 error! no such port", "COM3 error! no such port"}
+        << QStringList{"open COM2" + kOpenFailEn + "\nno such port", "open COM3" + kOpenFailEn + "\nno such port"}
+        << false;
     LinkSettings none = serialSettings(-1, -1, -1, false, false);
     none.portNames.clear();
     QTest::newRow("the system lists no port")
-        << none << QStringList{""} << QStringList{"make serial  9600"} << QStringList{QStringLiteral("   已打开"), QStringLiteral(" 错误!")}
-        << QStringList{QStringLiteral("打开 ") + kOpenFailZh} << false;
+        << none << QStringList{""} << QStringList{"make serial  9600"} << QStringList{QStringLiteral(" 错误! no such port")}
+        << QStringList{QStringLiteral("打开 ") + kOpenFailZh + "\nno such port"} << false;
 }
 
 void TestLinkController::serialOpen()
@@ -181,6 +198,10 @@ void TestLinkController::serialOpen()
         QCOMPARE(caption, QStringLiteral("错误"));
     QCOMPARE(link.isOpen(), open);
     QCOMPARE(w.openFlags, open ? QList<bool>{true} : QList<bool>{});
+    // The window shows messages in modal boxes: the status line is right before any of them.
+    QCOMPARE(w.order.lastIndexOf(QStringLiteral("status")), qsizetype(status.size()) - 1);
+    if (!open)
+        QVERIFY(link.lastFailure().contains(QStringLiteral("no such port")));
     // A failed open leaves no port open behind it, so the next open starts clean.
     if (!open) {
         for (const QString& m : made) {
@@ -254,8 +275,8 @@ void TestLinkController::matrixWritersFallBack_data()
                                                       << QStringList{"write COM2 " + hex};
     QTest::newRow("RGB/DVI on the video port, video linkage off")
         << serialSettings(0, 1, 1, false, true) << "rgbdvi" << QStringList{"write COM2 " + hex};
-    QTest::newRow("video on the RGB/DVI matrix's open port")
-        << serialSettings(0, 1, 1, false, true) << "video" << QStringList{"write COM2 " + hex};
+    QTest::newRow("video linkage off, RGB/DVI open on the video matrix's port: not the video port")
+        << serialSettings(0, 1, 1, false, true) << "video" << QStringList{};
     QTest::newRow("net without a network client") << serialSettings(0, 1, 2, true, true) << "net" << QStringList{};
 }
 
@@ -272,6 +293,7 @@ void TestLinkController::matrixWritersFallBack()
     QVERIFY(link.isOpen());
     const PortId id = port == "wall" ? PortId::Wall : port == "video" ? PortId::Video
                     : port == "rgbdvi" ? PortId::RgbDvi : PortId::Net;
+    QCOMPARE(link.reaches(id), !writes.isEmpty());
     link.write(id, kFrame);
     QCOMPARE(factory.events(QStringLiteral("write")), writes);
     QCOMPARE(w.messages, QStringList{});
@@ -316,6 +338,33 @@ void TestLinkController::networkWithoutAttempt()
     QVERIFY(!link.isConnecting());
     // The wrapper was made all the same; frames go to it and fail.
     QVERIFY(link.hasNetworkClient());
+}
+
+void TestLinkController::shortHostRuleIsTheWindows_data()
+{
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<bool>("anyHost");
+    QTest::addColumn<bool>("attempt");
+    QTest::newRow("window: ::1 is too short") << "::1" << false << false;
+    QTest::newRow("command line: ::1") << "::1" << true << true;
+    QTest::newRow("command line: a short host name") << "wall" << true << true;
+    QTest::newRow("command line: no host at all") << "" << true << false;
+    QTest::newRow("window: a long IPv6 address") << "0:0:0:0:0:0:0:1" << false << true;
+}
+
+void TestLinkController::shortHostRuleIsTheWindows()
+{
+    QFETCH(QString, host);
+    QFETCH(bool, anyHost);
+    QFETCH(bool, attempt);
+    RecordingTransportFactory factory;
+    LinkController link(&factory);
+    LinkSettings s = networkSettings(host, QStringLiteral("23"));
+    s.anyHost = anyHost;
+    link.configure(s);
+    link.open();
+    QCOMPARE(factory.events(QStringLiteral("make")).size(), attempt ? 1 : 0);
+    QCOMPARE(link.isConnecting(), attempt);
 }
 
 void TestLinkController::networkPortFieldNotANumber()
@@ -385,6 +434,8 @@ void TestLinkController::networkConnectFails()
     QCOMPARE(n.w.messages, QStringList{QStringLiteral("到 192.168.1.20 的连接失败, 将不能控制拼接盒!\n")});
     QCOMPARE(n.w.captions, QStringList{QStringLiteral("错误")});
     QCOMPARE(n.w.status.last(), QStringLiteral("打开连接失败"));
+    // Status and buttons are settled before the modal box.
+    QCOMPARE(n.w.order.mid(n.w.order.size() - 3), (QStringList{"status", "connecting 0", "message"}));
     QVERIFY(!n.link.isOpen());
     QVERIFY(!n.link.isConnecting());
     // The wrapper lives on until the next close; a send through it fails in the open.
@@ -519,6 +570,8 @@ void TestLinkController::lostLineIsReportedOnceAndClosesTheLink()
     QCOMPARE(w.messages, QStringList{message});
     QCOMPARE(w.status, QStringList{status});
     QCOMPARE(w.openFlags, QList<bool>{false});
+    // The closed state is on screen, and the plan stopped, before the modal box.
+    QCOMPARE(w.order, (QStringList{"status", "open 0", "lost", "message"}));
     QVERIFY(!link.isOpen());
     QVERIFY(!link.hasNetworkClient());
     // Every port of the link is closed; the rest of a plan goes nowhere, silently.

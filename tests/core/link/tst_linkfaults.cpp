@@ -4,6 +4,7 @@
 #include "link/linkcontroller.h"
 #include "plan/sequencer.h"
 #include "pseudoterminal.h"
+#include "silentpeer.h"
 #include "simprocess.h"
 
 #include <QSignalSpy>
@@ -48,6 +49,7 @@ class TestLinkFaults : public QObject {
 private Q_SLOTS:
     void wallDiesMidPlan_data();
     void wallDiesMidPlan();
+    void silentNetworkPeerIsALostLink();
 };
 
 void TestLinkFaults::wallDiesMidPlan_data()
@@ -110,6 +112,35 @@ void TestLinkFaults::wallDiesMidPlan()
     QCOMPARE(messages.size(), 1);
     link.close();
     QCOMPARE(sim->stop(), 0);
+}
+
+void TestLinkFaults::silentNetworkPeerIsALostLink()
+{
+    // The program's own times are about 11 s; the test shortens them.
+    qv::test::SilentPeer peer;
+    SystemTransportFactory factory;
+    factory.setTcpLiveness({1, 1, 1, 1000});
+    LinkController link(&factory);
+    LinkSettings s;
+    s.mode = LinkMode::Network;
+    s.host = QStringLiteral("127.0.0.1");
+    s.portText = QString::number(peer.port());
+    link.configure(s);
+    QStringList messages, status;
+    connect(&link, &LinkController::errorMessage, this, [&](const QString&, const QString& t) { messages << t; });
+    connect(&link, &LinkController::statusText, this, [&](const QString& t) { status << t; });
+    QSignalSpy lost(&link, &LinkController::lost);
+    link.open();
+    QTRY_VERIFY_WITH_TIMEOUT(link.isOpen(), 6000);
+    const QByteArray block(256 * 1024, 'x');
+    for (int k = 0; k < 16; ++k)
+        link.write(PortId::Net, block);
+    QVERIFY(messages.isEmpty());  // handed over: nothing wrong yet
+    QVERIFY(lost.wait(8000));
+    QVERIFY(!link.isOpen());
+    QCOMPARE(status.last(), QStringLiteral("connect   lost"));
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages[0].startsWith(QStringLiteral("到 127.0.0.1 的连接已断开, 将不能控制拼接盒!")), qPrintable(messages[0]));
 }
 
 QTEST_GUILESS_MAIN(TestLinkFaults)

@@ -1,6 +1,8 @@
 #include "link/tcptransport.h"
 #include "pseudoterminal.h"
+#include "silentpeer.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -9,6 +11,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -63,6 +66,9 @@ private Q_SLOTS:
     void peerDropIsReportedOnce();
     void secondOpenIsRefused();
     void closeLetsWrittenBytesLeave();
+    void silentPeerIsWatched_data();
+    void silentPeerIsWatched();
+    void peerThatTakesNothingIsLost();
 };
 
 void TestTcpTransport::connectsAndDelivers()
@@ -171,6 +177,63 @@ void TestTcpTransport::closeLetsWrittenBytesLeave()
     QByteArray got;
     QTRY_VERIFY_WITH_TIMEOUT((got += peer->readAll()).size() >= big.size(), 5000);
     QCOMPARE(got.size(), big.size());
+}
+
+void TestTcpTransport::silentPeerIsWatched_data()
+{
+    QTest::addColumn<bool>("shortened");
+    QTest::newRow("the program's times") << false;
+    QTest::newRow("a test's times") << true;
+}
+
+void TestTcpTransport::silentPeerIsWatched()
+{
+    QFETCH(bool, shortened);
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    TcpTransport link(QStringLiteral("127.0.0.1"), server.serverPort(), 3000);
+    TcpTransport::Liveness expected;
+    if (shortened) {
+        expected = {1, 1, 2, 1500};
+        link.setLiveness(expected);
+    }
+    QSignalSpy opened(&link, &Transport::opened);
+    QVERIFY(link.open());
+    QVERIFY(opened.wait(3000));
+    const int fd = int(link.findChild<QTcpSocket*>()->socketDescriptor());
+    auto option = [fd](int level, int name) {
+        int value = -1;
+        socklen_t len = sizeof value;
+        return ::getsockopt(fd, level, name, &value, &len) == 0 ? value : -1;
+    };
+    QCOMPARE(option(SOL_SOCKET, SO_KEEPALIVE), 1);
+    QCOMPARE(option(IPPROTO_TCP, TCP_KEEPIDLE), expected.keepAliveIdleS);
+    QCOMPARE(option(IPPROTO_TCP, TCP_KEEPINTVL), expected.keepAliveIntervalS);
+    QCOMPARE(option(IPPROTO_TCP, TCP_KEEPCNT), expected.keepAliveProbes);
+    QCOMPARE(option(IPPROTO_TCP, TCP_USER_TIMEOUT), expected.unacknowledgedMs);
+}
+
+void TestTcpTransport::peerThatTakesNothingIsLost()
+{
+    qv::test::SilentPeer peer;
+    TcpTransport link(QStringLiteral("127.0.0.1"), peer.port(), 3000);
+    link.setLiveness({1, 1, 1, 1000});
+    QSignalSpy opened(&link, &Transport::opened);
+    QSignalSpy failed(&link, &Transport::failed);
+    QVERIFY(link.open());
+    QVERIFY(opened.wait(3000));
+    // More than the peer's window and our send buffer hold.
+    const QByteArray block(256 * 1024, 'x');
+    for (int k = 0; k < 16; ++k)
+        QVERIFY(link.write(block));
+    QTRY_VERIFY(link.bytesUnacknowledged() > 0);
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(failed.wait(8000));
+    QVERIFY2(clock.elapsed() < 6000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(failed.size(), 1);
+    QVERIFY(!link.isOpen());
+    QVERIFY(!link.write("more"));
 }
 
 QTEST_GUILESS_MAIN(TestTcpTransport)

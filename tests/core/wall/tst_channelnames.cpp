@@ -97,7 +97,8 @@ void TestChannelNames::keysThatAreNoPosition_data()
     QTest::newRow("the last position of each") << QByteArray("98=Name\r\n254=Last\r\n") << QStringList{"98=Name"}
                                                << QStringList{"98=Name", "254=Last"};
     QTest::newRow("leading zeros") << QByteArray("007=Name\r\n") << QStringList{"7=Name"} << QStringList{"7=Name"};
-    QTest::newRow("an empty name keeps the number") << QByteArray("3=\r\n") << QStringList{} << QStringList{};
+    QTest::newRow("an empty name: the main box keeps the number, the 普通 box takes it")
+        << QByteArray("3=\r\n") << QStringList{} << QStringList{"3="};
     QTest::newRow("of two equal keys the first wins") << QByteArray("4=First\r\n4=Second\r\n")
                                                       << QStringList{"4=First"} << QStringList{"4=First"};
 }
@@ -157,7 +158,7 @@ void TestChannelNames::renameWritesTheSectionOfTheType()
         QCOMPARE(f.readAll(), QByteArray("[setting]\r\nmodel=EBONY\r\n"));
         return;
     }
-    QCOMPARE(reread.readString(section, QStringLiteral("4"), QString()), QStringLiteral("Lobby"));
+    QCOMPARE(reread.get(StringKey{section, QStringLiteral("4"), QString()}), QStringLiteral("Lobby"));
     // The next change to that type shows the name at its place.
     QCOMPARE(refillChannelBoxes({}, type, reread).main.value(4), QStringLiteral("Lobby"));
 }

@@ -70,6 +70,14 @@ void TestExecute::plans_data()
         << QStringList{"linkage", "video-linkage", "select=1,1:2,1", "map=av:1=5", "map=av:2=0"}
         << QStringList{W("wall", "D5 11 21 20 00 AA"), P(20), P(50), P(5), W("video", "FF 00 03 03 05 AA"), P(20),
                        P(20)};
+    // Entries are read from cfg.ini unchecked; entry − 1 stays in 32-bit arithmetic.
+    QTest::newRow("the lowest map entry wraps round to the highest output")
+        << QStringList{"linkage", "video-linkage", "select=1,1:2,1", "map=av:1=-2147483648", "map=av:2=2147483647"}
+        << QStringList{W("wall", "D5 11 21 20 00 AA"), P(20), P(50), P(5), W("video", "FF 00 03 03 00 AA"), P(20),
+                       W("video", "FF 00 03 03 FF AA"), P(20)};
+    QTest::newRow("the lowest map entry, matrix first")
+        << QStringList{"linkage", "matrix-first", "select=1,1:1,1", "map=av:1=-2147483648"}
+        << QStringList{W("video", "FF 00 03 03 00 AA"), P(20), P(5), W("wall", "D5 11 11 20 00 AA"), P(20), P(10)};
     QTest::newRow("map entries 5 and 0, matrix first")
         << QStringList{"linkage", "matrix-first", "select=1,1:2,1", "map=av:1=5", "map=av:2=0"}
         << QStringList{W("video", "FF 00 03 03 05 AA"), P(20), P(20), P(5), W("wall", "D5 11 21 20 00 AA"), P(20),
@@ -279,9 +287,9 @@ void TestExecute::cellTexts_data()
     QTest::newRow("FIR: the 普通 page's channel")
         << QStringList{"model=FIR", "linkage", "cbb2=Cam", "normal-page", "select=1,2:1,2"}
         << QStringList{cell(1, 2, three("VIDEO Cam", kDip2, kDip1))};
-    QTest::newRow("FIR from the toolbar: the toolbar's channel")
+    QTest::newRow("FIR from the toolbar: the 普通 page's channel too")
         << QStringList{"model=FIR", "linkage", "cbb2=Cam", "toolbar=RGB:12:11", "select=1,1:1,1"}
-        << QStringList{cell(1, 1, three("RGB 12", kDip1, kDip1))};
+        << QStringList{cell(1, 1, three("RGB Cam", kDip1, kDip1))};
     QTest::newRow("quad 4IN1 with linkage: all four channels on one line")
         << QStringList{"model=JUNIPER", "signal=4IN1:4", "quad=5,6,7", "linkage", "select=2,1:2,1"}
         << QStringList{cell(2, 1, QStringLiteral("4IN1 3 4IN1 5 4IN1 6 4IN1 7") + kCr + kDip1 + u' ' + kDip2)};

@@ -1,0 +1,33 @@
+#pragma once
+
+// How a unit cell's text fits its cell. The font comes from the cell's
+// height, so that two lines fit ("VIDEO" over "12" when the cell is narrow);
+// words wrap at blanks; a text that still does not fit is set smaller, down to
+// a least size, and then cut short with an ellipsis.
+
+#include <QFont>
+#include <QSize>
+#include <QStringList>
+
+namespace qv::ui {
+
+inline constexpr int kLeastCellFontPixels = 8;
+inline constexpr int kCellTextMargin = 1;  // pixels on every side
+
+struct CellTextLayout {
+    QFont font;
+    QStringList lines;  // top to bottom, each within the width
+};
+
+// The grid's font for unit cells of this size (text area inside the margins):
+// the base font, or the largest smaller one in which two lines fit.
+QFont cellFont(const QFont& base, QSize area);
+
+// The text laid out in the area, starting from that font.
+CellTextLayout layoutCellText(const QString& text, const QFont& font, QSize area);
+
+// The least cell area in which a usual signal name ("VIDEO", "RGBHV", "YPbPr")
+// over a three-digit channel is whole at the least font.
+QSize leastCellTextArea(const QFont& base);
+
+}  // namespace qv::ui

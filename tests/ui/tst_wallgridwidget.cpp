@@ -1,0 +1,124 @@
+// The wall grid's cell texts, measured: at every wall size, in the window as
+// it opens and at its least size, with the command log shown, every line of a
+// cell lies inside the cell.
+#include "uifakes.h"
+
+#include "shell/mainwindow.h"
+#include "shell/program.h"
+#include "wall/wallgridwidget.h"
+
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QPlainTextEdit>
+#include <QTest>
+
+using namespace qv;
+using namespace qv::ui;
+
+namespace {
+
+const QStringList kTexts{"VIDEO 225", "RGBHV 999", "YPbPr 12", "HDMI 3"};
+
+// What is wrong with the layout of a text in a cell, or nothing.
+QString misfit(const CellTextLayout& layout, const QRect& cell, const QString& text)
+{
+    const QSize area = cell.size() - QSize(2 * kCellTextMargin, 2 * kCellTextMargin);
+    if (layout.lines.join(u' ') != text)
+        return QStringLiteral("'%1' shown as '%2'").arg(text, layout.lines.join(u'|'));
+    if (QFontInfo(layout.font).pixelSize() < kLeastCellFontPixels)
+        return QStringLiteral("'%1' at %2 px").arg(text).arg(QFontInfo(layout.font).pixelSize());
+    const QFontMetricsF fm(layout.font);
+    for (const QString& line : layout.lines) {
+        if (fm.horizontalAdvance(line) > area.width())
+            return QStringLiteral("'%1' is %2 px wide in %3")
+                .arg(line)
+                .arg(fm.horizontalAdvance(line))
+                .arg(area.width());
+    }
+    // Lines are drawn at whole-pixel baselines, a line spacing apart.
+    const QFontMetrics whole(layout.font);
+    const int height = int(layout.lines.size() - 1) * whole.lineSpacing() + whole.height();
+    if (height > area.height())
+        return QStringLiteral("'%1' is %2 px high in %3").arg(text).arg(height).arg(area.height());
+    return {};
+}
+
+// Layout requests travel up one parent per event.
+void settleLayouts()
+{
+    for (int k = 0; k < 8; ++k)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
+}  // namespace
+
+class TestWallGridWidget : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void everyLineInsideItsCell_data();
+    void everyLineInsideItsCell();
+    void whatCannotFitIsCutShort();
+};
+
+void TestWallGridWidget::everyLineInsideItsCell_data()
+{
+    QTest::addColumn<bool>("least");
+    QTest::newRow("the window as it opens") << false;
+    QTest::newRow("the window at its least size") << true;
+}
+
+void TestWallGridWidget::everyLineInsideItsCell()
+{
+    QFETCH(bool, least);
+    ScratchConfig cfg(QStringLiteral("[config]\r\ngrid access rect=1,1:1,1\r\ngrid access key=q\r\n"));
+    RecordingNotifier notifier;
+    ScriptedFileDialogs files;
+    ProgramOptions o;
+    o.configPath = cfg.path();
+    o.notifier = &notifier;
+    o.files = &files;
+    Program program(o);
+    MainWindow& main = program.mainWindow();
+    main.show();
+    WallGridWidget* grid = main.grid();
+    grid->select(Selection{1, 1, 1, 1});
+    QTest::keyClick(grid, 'q');  // super administrator: the command log takes its room
+    settleLayouts();
+    QVERIFY(main.findChild<QPlainTextEdit*>()->isVisible());
+    auto* panel = main.findChild<QWidget*>(QStringLiteral("Panel1"));
+    for (int rows = 1; rows <= 15; ++rows) {
+        for (int columns = 1; columns <= 15; ++columns) {
+            grid->build(rows, columns);
+            settleLayouts();  // a new least size reaches the window
+            if (least) {
+                main.resize(main.minimumSizeHint());
+                settleLayouts();
+            }
+            grid->sizeCells(panel->size());
+            const QRect cell = grid->visualRect(grid->model()->index(rows, columns));
+            QVERIFY(!cell.isEmpty());
+            for (const QString& text : kTexts) {
+                const QString wrong = misfit(grid->layoutCellText(cell, text), cell, text);
+                QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("%1 x %2: %3").arg(rows).arg(columns).arg(wrong)));
+            }
+        }
+    }
+}
+
+void TestWallGridWidget::whatCannotFitIsCutShort()
+{
+    WallGridWidget grid;
+    const QRect cell(0, 0, 40, 24);
+    const CellTextLayout layout = grid.layoutCellText(cell, QStringLiteral("VIDEO Conference room north camera"));
+    QCOMPARE(QFontInfo(layout.font).pixelSize(), kLeastCellFontPixels);
+    QVERIFY(!layout.lines.isEmpty());
+    QVERIFY2(layout.lines.last().endsWith(QChar(0x2026)), qPrintable(layout.lines.join(u'|')));
+    const QFontMetricsF fm(layout.font);
+    for (const QString& line : layout.lines)
+        QVERIFY(fm.horizontalAdvance(line) <= cell.width() - 2 * kCellTextMargin);
+    const QFontMetrics whole(layout.font);
+    QVERIFY(int(layout.lines.size() - 1) * whole.lineSpacing() + whole.height() <= cell.height() - 2 * kCellTextMargin);
+}
+
+QTEST_MAIN(TestWallGridWidget)
+#include "tst_wallgridwidget.moc"
