@@ -25,6 +25,7 @@ const std::vector<Command>& commands()
         upgradeCommand(),
         colourTableCommand(),
         unitSettingCommand(),
+        controlCommand(),
     };
     return table;
 }

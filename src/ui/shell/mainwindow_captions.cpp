@@ -68,6 +68,7 @@ void MainWindow::applyLanguage()
     pageHost_->applyLanguage(language);
     if (ImageAdjustWindow* w = imageAdjust_.ifBuilt())
         w->applyMainWindowCaptions(language);
+    Q_EMIT languageApplied(language);
 }
 
 }  // namespace qv::ui

@@ -1,6 +1,7 @@
 #include "shell/program.h"
 
 #include "config/systemconfigdialog.h"
+#include "control/remotecontrol.h"
 #include "link/commsettingsdialog.h"
 #include "link/consolewindow.h"
 #include "shell/aboutdialog.h"
@@ -37,10 +38,13 @@ Program::Program(ProgramOptions options)
     console_ = std::make_unique<ConsoleWindow>(state_, main_.get());
     channelNames_ = std::make_unique<ChannelNameDialog>(state_, main_.get());
     main_->attachWindows(comm_.get(), system_.get(), about_.get(), console_.get(), channelNames_.get());
+    remoteControl_ = startRemoteControl(*main_, config_, state_, notifier, options_.controlListen);
 }
 
 Program::~Program()
 {
+    // Nobody reaches the windows from outside once they start going.
+    remoteControl_.reset();
     // Windows go before the link and the sequencer they use.
     channelNames_.reset();
     console_.reset();

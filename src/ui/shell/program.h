@@ -12,6 +12,7 @@
 
 #include <future>
 #include <memory>
+#include <optional>
 
 namespace qv::ui {
 
@@ -19,6 +20,7 @@ class AboutDialog;
 class ChannelNameDialog;
 class CommSettingsDialog;
 class ConsoleWindow;
+class ControlBridge;
 class MainWindow;
 class SystemConfigDialog;
 
@@ -29,6 +31,8 @@ struct ProgramOptions {
     Notifier* notifier = nullptr;    // null: message boxes
     FileDialogs* files = nullptr;    // null: the system's dialogs
     LinkController* link = nullptr;  // null: the program makes its own
+    // The remote control's listen address instead of cfg.ini's (--control); empty: off.
+    std::optional<QString> controlListen;
 };
 
 // The whole program: the shared state, the store, the link, the sequencer
@@ -50,6 +54,8 @@ public:
     Sequencer& sequencer() { return sequencer_; }
     matrix::OutputMaps& maps() { return maps_; }
     matrix::MatrixSettings& matrixSettings() { return matrixSettings_; }
+    // Null while the remote control is off.
+    ControlBridge* remoteControl() const { return remoteControl_.get(); }
 
 private:
     ProgramOptions options_;
@@ -72,6 +78,7 @@ private:
     std::unique_ptr<AboutDialog> about_;
     std::unique_ptr<ConsoleWindow> console_;
     std::unique_ptr<ChannelNameDialog> channelNames_;
+    std::unique_ptr<ControlBridge> remoteControl_;
 };
 
 }  // namespace qv::ui
