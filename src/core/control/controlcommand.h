@@ -87,6 +87,7 @@ inline const QString kNotAuthorised = QStringLiteral("not authorised");
 inline const QString kLineTooLong = QStringLiteral("line too long (at most 4096 bytes)");
 inline const QString kTooManyClients = QStringLiteral("too many clients");
 inline const QString kLinkClosed = QStringLiteral("link closed");
+inline const QString kClosing = QStringLiteral("program closing");
 inline const QString kTooManyActions = QStringLiteral("too many actions waiting (at most 16 per client)");
 }  // namespace errors
 

@@ -53,6 +53,8 @@ QList<QByteArray> ControlBridge::handle(ClientId client, const Command& command)
     }
     if (!command.isAction())
         return {reply::error(QStringLiteral("unexpected command"))};
+    if (targets_.closing && targets_.closing())
+        return {reply::error(errors::kClosing)};
     if (!targets_.linkOpen || !targets_.linkOpen())
         return {reply::error(errors::kLinkClosed)};
     // One client must not tie up the wall for hours with a backlog of its own.

@@ -17,6 +17,7 @@ namespace qv::ui {
 // with its current settings.
 struct ControlTargets {
     std::function<bool()> linkOpen;
+    std::function<bool()> closing;  // the window is closing: nothing more is queued
     std::function<control::WallSize()> wallSize;
     // None when the signal-type box has no such entry.
     std::function<std::optional<PlanId>(const Selection&, const QString& signalType, int channel)> execute;

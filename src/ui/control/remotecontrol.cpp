@@ -46,6 +46,7 @@ ControlTargets windowTargets(MainWindow& window)
     ShellContext& context = window.context();
     ControlTargets t;
     t.linkOpen = [&context] { return context.state.connectionOpen; };
+    t.closing = [&window] { return window.isClosing(); };
     t.wallSize = [&window] { return control::WallSize{window.grid()->unitRows(), window.grid()->unitColumns()}; };
     t.execute = [&window](const Selection& s, const QString& signal, int channel) {
         return window.executeFor(s, signal, channel);

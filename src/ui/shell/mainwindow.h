@@ -108,6 +108,8 @@ public:
     // "退出": nothing is written, nothing is sent.
     void exitAtOnce();
     bool closingDone() const { return closingDone_; }
+    // From the close request on: nothing new may be queued before the closing sequence.
+    bool isClosing() const { return closing_ || closingDone_ || exiting_; }
 
 Q_SIGNALS:
     void closingFinished();
