@@ -104,6 +104,7 @@ private Q_SLOTS:
     void actionsAnswerOkThenTheirEnd_data();
     void actionsAnswerOkThenTheirEnd();
     void planEndingAtOnceStillAnswersOkFirst();
+    void planEndingAfterABoxStillReachesItsClient();
     void unknownSignalTypeIsRefused();
     void stopEndsEveryClientsActions();
     void linkClosedRefusesEveryAction();
@@ -149,6 +150,25 @@ void TestControlBridge::planEndingAtOnceStillAnswersOkFirst()
     QCOMPARE(c.line(), QByteArray("stopped 1"));
     c.send("status");  // nothing of that plan is left waiting
     QCOMPARE(c.line(), QByteArray("status link=open busy=0 queued=0 rows=3 cols=3"));
+}
+
+void TestControlBridge::planEndingAfterABoxStillReachesItsClient()
+{
+    // The window shows a plan's own error in a modal box, whose event loop
+    // handles another client's command before the plan has ended.
+    Fixture f;
+    Client a;
+    Client b;
+    QVERIFY(a.connectTo(f.bridge->port()));
+    QVERIFY(b.connectTo(f.bridge->port()));
+    QObject::connect(&f.sequencer, &Sequencer::planStopped, &f.sequencer, [&] {
+        b.send("power on");
+        QCOMPARE(b.line(), QByteArray("ok 2"));
+    });
+    a.send("execute 1,1:1,1 BAD 1");
+    QCOMPARE(a.line(), QByteArray("ok 1"));
+    QCOMPARE(a.line(), QByteArray("stopped 1"));
+    QCOMPARE(b.line(), QByteArray("done 2"));
 }
 
 void TestControlBridge::unknownSignalTypeIsRefused()

@@ -61,18 +61,21 @@ QList<QByteArray> ControlBridge::handle(ClientId client, const Command& command)
     if (actionsWaiting(client) >= kMaxActionsPerClient)
         return {reply::error(errors::kTooManyActions)};
 
-    handling_ = true;
-    endedWhileHandling_.clear();
+    ++handlingDepth_;
     const std::optional<PlanId> id = run(command);
-    handling_ = false;
-    if (!id)
-        return {reply::error(QStringLiteral("unknown signal type %1").arg(command.signalType))};
-    QList<QByteArray> lines{reply::ok(*id)};
-    if (const auto ended = endedWhileHandling_.find(*id); ended != endedWhileHandling_.end())
-        lines << endReply(*id, ended->second);
-    else
-        owners_[*id] = client;
-    endedWhileHandling_.clear();
+    --handlingDepth_;
+    QList<QByteArray> lines;
+    if (!id) {
+        lines << reply::error(QStringLiteral("unknown signal type %1").arg(command.signalType));
+    } else {
+        lines << reply::ok(*id);
+        if (const auto ended = endedWhileHandling_.find(*id); ended != endedWhileHandling_.end())
+            lines << endReply(*id, ended->second);
+        else
+            owners_[*id] = client;
+    }
+    if (handlingDepth_ == 0)
+        endedWhileHandling_.clear();
     return lines;
 }
 
@@ -127,7 +130,7 @@ void ControlBridge::planEnded(PlanId id, PlanOutcome outcome)
 {
     const auto it = owners_.find(id);
     if (it == owners_.end()) {
-        if (handling_)
+        if (handlingDepth_ > 0)
             endedWhileHandling_[id] = outcome;
         return;
     }

@@ -56,8 +56,9 @@ private:
     std::unique_ptr<control::ControlServer> server_;
     std::map<PlanId, control::ClientId> owners_;
     // Plans that ended while the command that queued them was still being
-    // handled (a plan without pauses plays at once).
-    bool handling_ = false;
+    // handled (a plan without pauses plays at once). Commands nest when a
+    // message box runs its own event loop inside one.
+    int handlingDepth_ = 0;
     std::map<PlanId, PlanOutcome> endedWhileHandling_;
 };
 
