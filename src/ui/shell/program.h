@@ -31,7 +31,7 @@ struct ProgramOptions {
     Notifier* notifier = nullptr;    // null: message boxes
     FileDialogs* files = nullptr;    // null: the system's dialogs
     LinkController* link = nullptr;  // null: the program makes its own
-    // The remote control's listen address instead of cfg.ini's (--control); empty: off.
+    // The remote control's listen address (--control); unset: cfg.ini's, empty: off.
     std::optional<QString> controlListen;
 };
 
