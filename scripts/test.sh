@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: a warnings-as-errors build with all
 # tests, its Debian package unpacked and tried, the same tests again under
-# AddressSanitizer and UBSan, and bounded fuzzing runs of the cfg.ini reader
-# and of the wall-line decoder.
+# AddressSanitizer and UBSan, and bounded fuzzing runs of the cfg.ini reader,
+# of the wall-line decoder and of the remote control's line reader.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
@@ -11,6 +11,7 @@ qv_install_deps
 jobs=2
 fuzz_seconds=${QV_FUZZ_SECONDS:-60}
 decoder_fuzz_seconds=${QV_FUZZ_DECODER_SECONDS:-30}
+control_fuzz_seconds=${QV_FUZZ_CONTROL_SECONDS:-20}
 
 echo "== build and test"
 cmake -S . -B build/release -G Ninja -DQV_WERROR=ON
@@ -30,7 +31,7 @@ LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0 \
 echo "== fuzz the cfg.ini reader for ${fuzz_seconds} s"
 CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DQV_FUZZ=ON -DQV_TESTS=OFF -DQV_BENCH=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined"
-cmake --build build/fuzz -j"$jobs" --target qv_fuzz_ini qv_fuzz_framedecoder
+cmake --build build/fuzz -j"$jobs" --target qv_fuzz_ini qv_fuzz_framedecoder qv_fuzz_controlparser
 corpus=$(mktemp -d)
 cp fuzz/corpus/* "$corpus"/
 ./build/fuzz/bin/qv_fuzz_ini -max_total_time="$fuzz_seconds" -max_len=8192 "$corpus" 2>&1 | tail -n 3
@@ -40,6 +41,12 @@ echo "== fuzz the wall-line decoder for ${decoder_fuzz_seconds} s"
 corpus=$(mktemp -d)
 cp fuzz/corpus-frames/* "$corpus"/
 ./build/fuzz/bin/qv_fuzz_framedecoder -max_total_time="$decoder_fuzz_seconds" -max_len=4096 "$corpus" 2>&1 | tail -n 3
+rm -rf "$corpus"
+
+echo "== fuzz the remote control's line reader for ${control_fuzz_seconds} s"
+corpus=$(mktemp -d)
+cp fuzz/corpus-control/* "$corpus"/
+./build/fuzz/bin/qv_fuzz_controlparser -max_total_time="$control_fuzz_seconds" -max_len=4096 "$corpus" 2>&1 | tail -n 3
 rm -rf "$corpus"
 
 echo "== all tests passed"

@@ -1,6 +1,7 @@
 // Saves pictures of the windows, in Chinese and English, for people to look at:
 //   qv_screenshots OUTPUT_FOLDER
 #include "config/configstore.h"
+#include "control/controlbridge.h"
 #include "shell/aboutdialog.h"
 #include "shell/mainwindow.h"
 #include "shell/program.h"
@@ -29,6 +30,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -113,6 +115,8 @@ int main(int argc, char** argv)
             qv::ui::ProgramOptions o;
             o.configPath = dir.filePath(QStringLiteral("cfg.ini"));
             o.executablePath = QApplication::applicationFilePath();
+            if (size == 3)
+                o.controlListen = QStringLiteral("127.0.0.1:0");
             qv::ui::Program program(o);
             auto& main = program.mainWindow();
             main.show();
@@ -136,6 +140,12 @@ int main(int argc, char** argv)
             save(main, out + QStringLiteral("/main") + suffix + QStringLiteral(".png"));
             if (size != 3)
                 continue;
+            if (program.remoteControl()) {  // the status bar with a remote client
+                QTcpSocket client;
+                client.connectToHost(QHostAddress::LocalHost, program.remoteControl()->port());
+                (void)QTest::qWaitFor([&] { return program.remoteControl()->clientCount() == 1; }, 3000);
+                save(main, out + QStringLiteral("/main_remote_") + suffix.mid(1, 2) + QStringLiteral(".png"));
+            }
             save(program.commSettings(), out + QStringLiteral("/TForm2_") + suffix.mid(1, 2) + QStringLiteral(".png"));
             save(program.systemConfig(), out + QStringLiteral("/TForm3_") + suffix.mid(1, 2) + QStringLiteral(".png"));
             program.systemConfig().pages()->setCurrentIndex(1);

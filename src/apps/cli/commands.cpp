@@ -26,6 +26,7 @@ const std::vector<Command>& commands()
         upgradeCommand(),
         colourTableCommand(),
         unitSettingCommand(),
+        controlCommand(),
     };
     return table;
 }

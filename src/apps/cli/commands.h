@@ -24,4 +24,5 @@ Command softIdCommand();
 Command upgradeCommand();
 Command colourTableCommand();
 Command unitSettingCommand();
+Command controlCommand();
 }  // namespace qv::cli

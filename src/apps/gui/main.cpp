@@ -59,8 +59,14 @@ int main(int argc, char** argv)
     const QCommandLineOption port(QStringLiteral("port"),
                                   QStringLiteral("A serial port name the system does not list (repeatable)."),
                                   QStringLiteral("NAME"));
+    const QCommandLineOption control(QStringLiteral("control"),
+                                     QStringLiteral("Listen for a room control system on ADDRESS:PORT (127.0.0.1:7400, "
+                                                    "[::1]:7400, localhost:7400), instead of cfg.ini's [control] listen; "
+                                                    "an empty value switches it off."),
+                                     QStringLiteral("ADDRESS:PORT"));
     parser.addOption(config);
     parser.addOption(port);
+    parser.addOption(control);
 
     // Help, version and a wrong --config are answered before QApplication,
     // which needs a display. Qt's own options are unknown here, so errors wait.
@@ -103,6 +109,8 @@ int main(int argc, char** argv)
     options.executablePath = QApplication::applicationFilePath();
     options.configPath = location.path;
     options.extraPorts = parser.values(port);
+    if (parser.isSet(control))
+        options.controlListen = parser.value(control);
     qv::ui::Program program(options);
     QObject::connect(&program.mainWindow(), &qv::ui::MainWindow::exitRequested, &app, [] { QApplication::exit(0); });
     // The closing sequence may finish after a quit request gave up waiting for it.

@@ -70,6 +70,8 @@ const std::vector<AnyKey>& schemaKeys()
             v.push_back(k);
         for (const auto& k : {MatrixStart, MatrixEnd, PanelStart, PanelEnd, Sec})
             v.push_back(k);
+        v.push_back(ControlListen);
+        v.push_back(ControlToken);
         return v;
     }();
     return all;
@@ -78,6 +80,8 @@ const std::vector<AnyKey>& schemaKeys()
 bool isSecretKey(const QString& sectionName, const QString& name)
 {
     using namespace keys;
+    if (sectionName.compare(section::Control, Qt::CaseInsensitive) == 0)
+        return name.compare(ControlToken.name, Qt::CaseInsensitive) == 0;
     if (sectionName.compare(section::Config, Qt::CaseInsensitive) != 0)
         return false;
     for (const StringKey* k : {&Password, &SubtitlePassword, &SubtitleOffPassword, &PagePassword, &SuperAdministrator,

@@ -38,6 +38,7 @@ inline const QString Setting = QStringLiteral("setting");
 inline const QString Zimu = QStringLiteral("zimu");
 inline const QString Scene = QStringLiteral("scene");
 inline const QString Schedule = QStringLiteral("schedule");
+inline const QString Control = QStringLiteral("control");
 }  // namespace section
 
 namespace keys {
@@ -128,6 +129,10 @@ inline const IntKey MatrixEnd{section::Schedule, QStringLiteral("MatrixEnd"), 0}
 inline const IntKey PanelStart{section::Schedule, QStringLiteral("PanelStart"), 0};
 inline const IntKey PanelEnd{section::Schedule, QStringLiteral("PanelEnd"), 0};
 inline const IntKey Sec{section::Schedule, QStringLiteral("Sec"), 3};
+
+// [control]: the remote control for room control systems. Off while listen is empty.
+inline const StringKey ControlListen{section::Control, QStringLiteral("listen"), QString()};
+inline const StringKey ControlToken{section::Control, QStringLiteral("token"), QString()};
 
 }  // namespace keys
 

@@ -433,6 +433,11 @@ PlanId MainWindow::play(const Plan& plan)
     return sequencer_.enqueue(plan);
 }
 
+void MainWindow::stopActions()
+{
+    progress_->stopPlans(PlanProgress::StopReason::Operator);
+}
+
 void MainWindow::sendToSelection(int command, int value)
 {
     Addressing a;

@@ -116,6 +116,13 @@ public:
     PlanId play(const Plan& plan);
     // A unit command to the selection, with the shared addressing flags.
     void sendToSelection(int command, int value);
+    // The execute of "执行" for a caller other than its button (the remote
+    // control): selects the block, picks the signal type (matched without
+    // case) and the channel's entry (from 1) as the operator would, then runs
+    // as the button does. None when the signal-type box has no such entry.
+    std::optional<PlanId> executeFor(const Selection& selection, const QString& signalType, int channel);
+    // The stop of the progress display: what plays and what waits.
+    void stopActions();
     // "图像调整": the image adjustment window, made when first opened.
     void openImageAdjust();
     ImageAdjustWindow* imageAdjustWindow() const;
@@ -123,6 +130,8 @@ public:
     // "退出": nothing is written, nothing is sent.
     void exitAtOnce();
     bool closingDone() const { return closingDone_; }
+    // From the close request on: nothing new may be queued before the closing sequence.
+    bool isClosing() const { return closing_ || closingDone_ || exiting_; }
 
 Q_SIGNALS:
     void closingFinished();
@@ -156,7 +165,7 @@ private:
     void mainChannelChanged(int position);
     void normalChannelChanged(int position);
     void loopSignalChanged();
-    void execute(wall::ExecuteOrigin origin, const QString& toolbarCaption = QString());
+    PlanId execute(wall::ExecuteOrigin origin, const QString& toolbarCaption = QString());
     void pickLoopThroughNode();
     void executeLoopThrough();
     void renameChannel(const QString& name);

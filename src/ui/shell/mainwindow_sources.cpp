@@ -159,7 +159,7 @@ void MainWindow::loopSignalChanged()
         matrixModel_->setText(*text);
 }
 
-void MainWindow::execute(wall::ExecuteOrigin origin, const QString& toolbarCaption)
+PlanId MainWindow::execute(wall::ExecuteOrigin origin, const QString& toolbarCaption)
 {
     wall::ExecuteSnapshot s;
     s.origin = origin;
@@ -197,7 +197,22 @@ void MainWindow::execute(wall::ExecuteOrigin origin, const QString& toolbarCapti
     state_.selectionOverride = r.overrideFlag;
     state_.lastUnit = false;
     saveSystemConfiguration();
-    play(r.plan);
+    return play(r.plan);
+}
+
+std::optional<PlanId> MainWindow::executeFor(const Selection& selection, const QString& signalType, int channel)
+{
+    const int signal = signalBox_->findText(signalType, Qt::MatchFixedString);
+    if (signal < 0 || channel < 1 || channel > channelBoxes_[0]->count())
+        return std::nullopt;
+    grid_->select(selection);
+    if (listPosition(signalBox_) != signal) {
+        signalBox_->setCurrentIndex(signal);
+        signalTypeChanged();
+    }
+    channelBoxes_[0]->setCurrentIndex(channel - 1);
+    mainChannelChanged(channel - 1);
+    return execute(wall::ExecuteOrigin::MainButton);
 }
 
 void MainWindow::pickLoopThroughNode()

@@ -1,6 +1,7 @@
 #include "shell/program.h"
 
 #include "config/systemconfigdialog.h"
+#include "control/remotecontrol.h"
 #include "link/commsettingsdialog.h"
 #include "link/consolewindow.h"
 #include "shell/aboutdialog.h"
@@ -37,6 +38,7 @@ Program::Program(ProgramOptions options)
     main_->attachWindows(comm_.get());
     QObject::connect(main_.get(), &MainWindow::languageChanged, main_.get(),
                      [this](int language) { qtTranslations_.apply(language); });
+    remoteControl_ = startRemoteControl(*main_, config_, state_, notifier, options_.controlListen);
 }
 
 SystemConfigDialog& Program::systemConfig() const
@@ -61,6 +63,8 @@ ChannelNameDialog& Program::channelNames() const
 
 Program::~Program()
 {
+    // Nobody reaches the windows from outside once they start going.
+    remoteControl_.reset();
     // Windows go before the link and the sequencer they use.
     comm_.reset();
     main_.reset();

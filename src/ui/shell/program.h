@@ -13,6 +13,7 @@
 
 #include <future>
 #include <memory>
+#include <optional>
 
 namespace qv::ui {
 
@@ -20,6 +21,7 @@ class AboutDialog;
 class ChannelNameDialog;
 class CommSettingsDialog;
 class ConsoleWindow;
+class ControlBridge;
 class MainWindow;
 class SystemConfigDialog;
 
@@ -30,6 +32,8 @@ struct ProgramOptions {
     Notifier* notifier = nullptr;    // null: message boxes
     FileDialogs* files = nullptr;    // null: the system's dialogs
     LinkController* link = nullptr;  // null: the program makes its own
+    // The remote control's listen address (--control); unset: cfg.ini's, empty: off.
+    std::optional<QString> controlListen;
 };
 
 // The whole program: the shared state, the store, the link, the sequencer
@@ -53,6 +57,8 @@ public:
     Sequencer& sequencer() { return sequencer_; }
     matrix::OutputMaps& maps() { return maps_; }
     matrix::MatrixSettings& matrixSettings() { return matrixSettings_; }
+    // Null while the remote control is off.
+    ControlBridge* remoteControl() const { return remoteControl_.get(); }
 
 private:
     ProgramOptions options_;
@@ -72,6 +78,7 @@ private:
     Sequencer sequencer_;
     std::unique_ptr<MainWindow> main_;
     std::unique_ptr<CommSettingsDialog> comm_;
+    std::unique_ptr<ControlBridge> remoteControl_;
 };
 
 }  // namespace qv::ui

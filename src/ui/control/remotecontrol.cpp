@@ -1,0 +1,128 @@
+#include "control/remotecontrol.h"
+
+#include "common/notifier.h"
+#include "config/appstate.h"
+#include "config/configstore.h"
+#include "scenes/sceneactions.h"
+#include "scenes/scenespage.h"
+#include "shell/mainwindow.h"
+#include "shell/pagehost.h"
+#include "shell/shellcontext.h"
+#include "wall/wallgridwidget.h"
+
+#include <QStatusBar>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace qv::ui {
+
+RemoteClientsLabel::RemoteClientsLabel(const AppState& state, QWidget* parent)
+    : QLabel(parent)
+    , state_(state)
+{
+    setObjectName(QStringLiteral("RemoteControlStatus"));
+    hide();
+}
+
+void RemoteClientsLabel::setClients(int count)
+{
+    count_ = count;
+    refresh();
+}
+
+void RemoteClientsLabel::refresh()
+{
+    if (state_.english())
+        setText(count_ == 1 ? QStringLiteral("Remote control: 1 client")
+                            : QStringLiteral("Remote control: %1 clients").arg(count_));
+    else
+        setText(QStringLiteral("远程控制：%1 个连接").arg(count_));
+    setVisible(count_ > 0);
+}
+
+ControlTargets windowTargets(MainWindow& window)
+{
+    ShellContext& context = window.context();
+    ControlTargets t;
+    t.linkOpen = [&context] { return context.state.connectionOpen; };
+    t.closing = [&window] { return window.isClosing(); };
+    t.wallSize = [&window] { return control::WallSize{window.grid()->unitRows(), window.grid()->unitColumns()}; };
+    t.execute = [&window](const Selection& s, const QString& signal, int channel) {
+        return window.executeFor(s, signal, channel);
+    };
+    t.scene = [&window](control::Verb verb, int n) {
+        SceneActions& scenes = window.pages().built<ScenesPage>("TabSheet5")->actions();
+        switch (verb) {
+        case control::Verb::SceneSave: return scenes.save(n);
+        case control::Verb::SceneShow: return scenes.show(n);
+        default: return scenes.recall(n);
+        }
+    };
+    t.wallLink = [&context] { return context.wallLink(); };
+    t.play = [&context](const Plan& plan) { return context.play(plan); };
+    t.stop = [&window] { window.stopActions(); };
+    return t;
+}
+
+namespace {
+
+struct Refusal {
+    QString english;
+    QString chinese;
+};
+
+void report(MainWindow& window, const AppState& state, Notifier& notifier, const Refusal& why)
+{
+    std::fputs(qPrintable(QStringLiteral("quorvane: remote control not started: %1\n").arg(why.english)), stderr);
+    std::fflush(stderr);
+    // Once the window runs, so that the box has it behind it.
+    QTimer::singleShot(0, &window, [&window, &state, &notifier, why] {
+        notifier.error(&window, errorCaption(),
+                       state.english() ? QStringLiteral("The remote control interface did not start: %1.\n"
+                                                        "The program runs without it.")
+                                             .arg(why.english)
+                                       : QStringLiteral("远程控制接口未启动：%1。\n程序不带远程控制运行。").arg(why.chinese));
+    });
+}
+
+}  // namespace
+
+std::unique_ptr<ControlBridge> startRemoteControl(MainWindow& window, const ConfigStore& config, const AppState& state,
+                                                  Notifier& notifier, const std::optional<QString>& listenOverride)
+{
+    const QString listen = (listenOverride ? *listenOverride : config.get(keys::ControlListen)).trimmed();
+    if (listen.isEmpty())
+        return nullptr;
+    QString error;
+    const auto address = control::parseListenAddress(listen, &error);
+    if (!address) {
+        report(window, state, notifier,
+               {error, QStringLiteral("“%1”不是监听地址（应为 地址:端口、[IPv6]:端口 或 localhost:端口）").arg(listen)});
+        return nullptr;
+    }
+    const QByteArray token = config.get(keys::ControlToken).trimmed().toUtf8();
+    if (!control::mayListen(*address, !token.isEmpty())) {
+        report(window, state, notifier,
+               {QStringLiteral("%1 can be reached from other machines, so cfg.ini must set a token "
+                               "([control] token=...), or listen on 127.0.0.1")
+                    .arg(address->toString()),
+                QStringLiteral("%1 可从其他计算机访问，必须在 cfg.ini 的 [control] 中设置 token，或改为监听 127.0.0.1")
+                    .arg(address->toString())});
+        return nullptr;
+    }
+    auto bridge = std::make_unique<ControlBridge>(*address, token, window.context().sequencer, windowTargets(window));
+    if (!bridge->start(&error)) {
+        report(window, state, notifier,
+               {QStringLiteral("cannot listen on %1: %2").arg(address->toString(), error),
+                QStringLiteral("无法在 %1 上监听：%2").arg(address->toString(), error)});
+        return nullptr;
+    }
+    auto* label = new RemoteClientsLabel(state);
+    window.statusBar()->addPermanentWidget(label);
+    QObject::connect(bridge.get(), &ControlBridge::clientCountChanged, label, &RemoteClientsLabel::setClients);
+    QObject::connect(&window, &MainWindow::languageChanged, label, &RemoteClientsLabel::refresh);
+    return bridge;
+}
+
+}  // namespace qv::ui

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "control/controlbridge.h"
+
+#include <QLabel>
+
+#include <memory>
+#include <optional>
+
+namespace qv {
+class ConfigStore;
+struct AppState;
+}  // namespace qv
+
+namespace qv::ui {
+
+class MainWindow;
+class Notifier;
+
+// The status bar's note that remote clients are connected, in the language of the moment.
+class RemoteClientsLabel : public QLabel {
+    Q_OBJECT
+public:
+    RemoteClientsLabel(const AppState& state, QWidget* parent = nullptr);
+    void setClients(int count);
+    void refresh();
+
+private:
+    const AppState& state_;
+    int count_ = 0;
+};
+
+// The window's actions as the remote control reaches them.
+ControlTargets windowTargets(MainWindow& window);
+
+// Starts the remote control when `--control` (the override) or cfg.ini's
+// [control] listen names an address; null when it is off or cannot start.
+// A refusal is printed on stderr and shown to the operator once the window
+// runs; the window runs without the interface.
+std::unique_ptr<ControlBridge> startRemoteControl(MainWindow& window, const ConfigStore& config, const AppState& state,
+                                                  Notifier& notifier, const std::optional<QString>& listenOverride);
+
+}  // namespace qv::ui

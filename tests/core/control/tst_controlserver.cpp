@@ -1,0 +1,366 @@
+// The remote control's server: the token, the limits (line length, clients,
+// idle clients, unread replies), line ends, and commands handled while the
+// handler runs an event loop of its own.
+
+#include "control/controlserver.h"
+#include "control/linebuffer.h"
+
+#include <QEventLoop>
+#include <QSignalSpy>
+#include <QTcpSocket>
+#include <QTest>
+
+#include <memory>
+
+using namespace qv;
+using namespace qv::control;
+using namespace std::chrono_literals;
+
+namespace {
+
+// A client as a room control processor would be: it writes bytes and reads reply lines.
+struct Client {
+    QTcpSocket socket;
+    LineBuffer buffer{1 << 20};
+
+    bool connectTo(quint16 port)
+    {
+        socket.connectToHost(QHostAddress::LocalHost, port);
+        return QTest::qWaitFor([&] { return socket.state() == QAbstractSocket::ConnectedState; }, 3000);
+    }
+    void send(const QByteArray& bytes)
+    {
+        socket.write(bytes);
+        socket.flush();
+    }
+    // The next reply line, or "(none)" when none came in time.
+    QByteArray line(int timeoutMs = 3000)
+    {
+        std::optional<QByteArray> got;
+        (void)QTest::qWaitFor(
+            [&] {
+                buffer.append(socket.readAll());
+                got = buffer.takeLine();
+                return got.has_value();
+            },
+            timeoutMs);
+        return got.value_or(QByteArrayLiteral("(none)"));
+    }
+    bool closedByServer(int timeoutMs = 3000)
+    {
+        return QTest::qWaitFor([&] { return socket.state() == QAbstractSocket::UnconnectedState; }, timeoutMs);
+    }
+};
+
+struct Fixture {
+    QList<QByteArray> seen;  // what reached the handler, as "client verb"
+    std::function<void()> duringHandling;
+    std::unique_ptr<ControlServer> server;
+
+    explicit Fixture(const QByteArray& token = {}, ServerLimits limits = {})
+    {
+        ListenAddress a;
+        a.host = QHostAddress(QHostAddress::LocalHost);
+        server = std::make_unique<ControlServer>(
+            a, token, [] { return WallSize{3, 3}; },
+            [this](ClientId client, const Command& c) {
+                seen << QByteArray::number(client) + ' ' + QByteArray::number(int(c.verb));
+                if (duringHandling)
+                    duringHandling();
+                return QList<QByteArray>{"reply " + QByteArray::number(seen.size())};
+            },
+            limits);
+        QString error;
+        if (!server->listen(&error))
+            qFatal("cannot listen: %s", qPrintable(error));
+    }
+    quint16 port() const { return server->port(); }
+};
+
+}  // namespace
+
+class TestControlServer : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void tokenIsRequiredFirst();
+    void wrongTokensCloseTheConnection_data();
+    void wrongTokensCloseTheConnection();
+    void withoutATokenEveryClientIsAuthorised();
+    void parseErrorsAreAnsweredWithoutTheHandler();
+    void lineEnds_data();
+    void lineEnds();
+    void overlongLineIsRefusedAndCloses();
+    void atMostEightClients();
+    void idleClientIsClosed();
+    void laterLinesGoToTheirClientOnly();
+    void clientThatReadsNothingIsCutOff();
+    void addressInUseIsReported();
+    void linesArrivingWhileAHandlerWaitsKeepTheirOrder();
+    void clientLeavingWhileItsCommandRunsIsSafe();
+};
+
+void TestControlServer::tokenIsRequiredFirst()
+{
+    Fixture f("s3cret");
+    Client c;
+    QVERIFY(c.connectTo(f.port()));
+    c.send("status\n");
+    QCOMPARE(c.line(), QByteArray("error not authorised"));
+    c.send("auth s3cret\n");
+    QCOMPARE(c.line(), QByteArray("ok authorised"));
+    c.send("status\n");
+    QCOMPARE(c.line(), QByteArray("reply 1"));
+    QCOMPARE(f.seen.size(), 1);  // the command before auth never reached the handler
+}
+
+void TestControlServer::wrongTokensCloseTheConnection_data()
+{
+    QTest::addColumn<QList<QByteArray>>("lines");
+    using L = QList<QByteArray>;
+    QTest::newRow("three wrong tokens") << L{"auth nope", "auth s3c", "auth s3cret!"};
+    QTest::newRow("commands without auth count too") << L{"scene recall 1", "power on", "status"};
+    QTest::newRow("lines that do not parse") << L{"auth", "hello", "auth S3CRET"};
+}
+
+void TestControlServer::wrongTokensCloseTheConnection()
+{
+    QFETCH(QList<QByteArray>, lines);
+    Fixture f("s3cret");
+    Client c;
+    QVERIFY(c.connectTo(f.port()));
+    for (const QByteArray& line : lines)
+        c.send(line + '\n');
+    for (int k = 0; k < lines.size(); ++k)
+        QCOMPARE(c.line(), QByteArray("error not authorised"));
+    QVERIFY(c.closedByServer());
+    QVERIFY(f.seen.isEmpty());
+}
+
+void TestControlServer::withoutATokenEveryClientIsAuthorised()
+{
+    Fixture f;
+    Client c;
+    QVERIFY(c.connectTo(f.port()));
+    c.send("status\nauth anything\nstop\n");
+    QCOMPARE(c.line(), QByteArray("reply 1"));
+    QCOMPARE(c.line(), QByteArray("ok authorised"));
+    QCOMPARE(c.line(), QByteArray("reply 2"));
+}
+
+void TestControlServer::parseErrorsAreAnsweredWithoutTheHandler()
+{
+    Fixture f;
+    Client c;
+    QVERIFY(c.connectTo(f.port()));
+    // The wall is 3 x 3 here.
+    c.send("execute 1,1:4,1 VIDEO 1\nscene recall 99\n   \nbogus\n");
+    QCOMPARE(c.line(), QByteArray("error selection 1,1:4,1 off the wall (3 rows, 3 columns)"));
+    QCOMPARE(c.line(), QByteArray("error bad scene 99 (want 1 to 16)"));
+    QCOMPARE(c.line(), QByteArray("error unknown command bogus"));  // the blank line has no reply
+    QVERIFY(f.seen.isEmpty());
+    QCOMPARE(c.socket.state(), QAbstractSocket::ConnectedState);
+}
+
+void TestControlServer::lineEnds_data()
+{
+    QTest::addColumn<QList<QByteArray>>("writes");
+    using L = QList<QByteArray>;
+    QTest::newRow("LF") << L{"status\nstop\nstatus\n"};
+    QTest::newRow("CR") << L{"status\rstop\rstatus\r"};
+    QTest::newRow("CR LF") << L{"status\r\nstop\r\nstatus\r\n"};
+    QTest::newRow("mixed") << L{"status\r\nstop\rstatus\n"};
+    QTest::newRow("CR and LF in separate writes") << L{"status\r", "\nstop\r", "\nsta", "tus\r\n"};
+}
+
+void TestControlServer::lineEnds()
+{
+    QFETCH(QList<QByteArray>, writes);
+    Fixture f;
+    Client c;
+    QVERIFY(c.connectTo(f.port()));
+    for (const QByteArray& w : writes) {
+        c.send(w);
+        QTest::qWait(20);
+    }
+    QCOMPARE(c.line(), QByteArray("reply 1"));
+    QCOMPARE(c.line(), QByteArray("reply 2"));
+    QCOMPARE(c.line(), QByteArray("reply 3"));
+    QCOMPARE(c.line(300), QByteArray("(none)"));  // one reply per line, none for the empty ones
+}
+
+void TestControlServer::overlongLineIsRefusedAndCloses()
+{
+    Fixture f;
+    {
+        Client c;
+        QVERIFY(c.connectTo(f.port()));
+        c.send(QByteArray(kMaxLineBytes, 'x') + "\n");  // at the limit: a line like any other
+        QCOMPARE(c.line(), QByteArray("error unknown command xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx..."));
+        c.send("status\n");
+        QCOMPARE(c.line(), QByteArray("reply 1"));
+    }
+    {
+        Client c;
+        QVERIFY(c.connectTo(f.port()));
+        c.send("status\n" + QByteArray(kMaxLineBytes + 1, 'x'));  // no line end needed to tell
+        QCOMPARE(c.line(), QByteArray("reply 2"));
+        QCOMPARE(c.line(), QByteArray("error line too long (at most 4096 bytes)"));
+        QVERIFY(c.closedByServer());
+    }
+    {
+        // Much more than the limit in one write, with a line after it: nothing more is taken.
+        Client c;
+        QVERIFY(c.connectTo(f.port()));
+        c.send(QByteArray(100000, 'y') + "\nstatus\n");
+        QCOMPARE(c.line(), QByteArray("error line too long (at most 4096 bytes)"));
+        QVERIFY(c.closedByServer());
+        QCOMPARE(f.seen.size(), 2);
+    }
+}
+
+void TestControlServer::atMostEightClients()
+{
+    Fixture f;
+    QSignalSpy counts(f.server.get(), &ControlServer::clientCountChanged);
+    std::vector<std::unique_ptr<Client>> clients;
+    for (int k = 0; k < 8; ++k) {
+        clients.push_back(std::make_unique<Client>());
+        QVERIFY(clients.back()->connectTo(f.port()));
+    }
+    QTRY_COMPARE(f.server->clientCount(), 8);
+    Client ninth;
+    QVERIFY(ninth.connectTo(f.port()));
+    QCOMPARE(ninth.line(), QByteArray("error too many clients"));
+    QVERIFY(ninth.closedByServer());
+    QCOMPARE(f.server->clientCount(), 8);
+    // The others still work; one leaving makes room.
+    clients[3]->send("status\n");
+    QCOMPARE(clients[3]->line(), QByteArray("reply 1"));
+    clients[0]->socket.disconnectFromHost();
+    QTRY_COMPARE(f.server->clientCount(), 7);
+    Client next;
+    QVERIFY(next.connectTo(f.port()));
+    next.send("status\n");
+    QCOMPARE(next.line(), QByteArray("reply 2"));
+    QCOMPARE(counts.last().at(0).toInt(), 8);
+}
+
+void TestControlServer::idleClientIsClosed()
+{
+    ServerLimits limits;
+    limits.idleTimeout = 300ms;
+    Fixture f({}, limits);
+    Client quiet;
+    Client busy;
+    QVERIFY(quiet.connectTo(f.port()));
+    QVERIFY(busy.connectTo(f.port()));
+    for (int k = 0; k < 6; ++k) {  // 600 ms, never 300 ms without a line
+        QTest::qWait(100);
+        busy.send("status\n");
+        QVERIFY(busy.line() != "(none)");
+    }
+    QCOMPARE(quiet.line(), QByteArray("error idle timeout"));
+    QVERIFY(quiet.closedByServer());
+    QCOMPARE(busy.socket.state(), QAbstractSocket::ConnectedState);
+    QTRY_COMPARE(f.server->clientCount(), 1);
+}
+
+void TestControlServer::laterLinesGoToTheirClientOnly()
+{
+    Fixture f;
+    QSignalSpy gone(f.server.get(), &ControlServer::clientGone);
+    Client a;
+    Client b;
+    QVERIFY(a.connectTo(f.port()));
+    QVERIFY(b.connectTo(f.port()));
+    a.send("power on\n");
+    QCOMPARE(a.line(), QByteArray("reply 1"));
+    b.send("power off\n");
+    QCOMPARE(b.line(), QByteArray("reply 2"));
+    const ClientId idA = f.seen[0].split(' ')[0].toULongLong();
+    const ClientId idB = f.seen[1].split(' ')[0].toULongLong();
+    QVERIFY(idA != idB);
+    QVERIFY(f.server->send(idA, "done 7"));
+    QCOMPARE(a.line(), QByteArray("done 7"));
+    QCOMPARE(b.line(200), QByteArray("(none)"));
+    b.socket.disconnectFromHost();
+    QTRY_COMPARE(gone.size(), 1);
+    QCOMPARE(gone[0][0].value<ClientId>(), idB);
+    QVERIFY(!f.server->send(idB, "done 8"));
+}
+
+void TestControlServer::clientThatReadsNothingIsCutOff()
+{
+    ServerLimits limits;
+    limits.maxUnsentBytes = 1000;
+    Fixture f({}, limits);
+    Client c;
+    QVERIFY(c.connectTo(f.port()));
+    c.send("status\n");
+    QCOMPARE(c.line(), QByteArray("reply 1"));
+    const ClientId id = f.seen[0].split(' ')[0].toULongLong();
+    // Lines handed over faster than they leave pile up; beyond the limit the client goes.
+    for (int k = 0; k < 200 && f.server->send(id, QByteArray(20, 'z')); ++k) {
+    }
+    QVERIFY(c.closedByServer());
+    QTRY_COMPARE(f.server->clientCount(), 0);
+}
+
+void TestControlServer::addressInUseIsReported()
+{
+    Fixture first;
+    ListenAddress a;
+    a.host = QHostAddress(QHostAddress::LocalHost);
+    a.port = first.port();
+    ControlServer second(a, {}, {}, [](ClientId, const Command&) { return QList<QByteArray>{}; });
+    QString error;
+    QVERIFY(!second.listen(&error));
+    QVERIFY(!error.isEmpty());
+}
+
+void TestControlServer::linesArrivingWhileAHandlerWaitsKeepTheirOrder()
+{
+    // A modal box runs an event loop inside a command; lines that arrive meanwhile wait their turn.
+    Fixture f;
+    Client c;
+    QVERIFY(c.connectTo(f.port()));
+    bool sentMore = false;
+    f.duringHandling = [&] {
+        if (sentMore)
+            return;
+        sentMore = true;
+        c.send("stop\nstatus\n");
+        QTest::qWait(150);
+        QCOMPARE(f.seen.size(), 1);  // nothing else was handled inside
+    };
+    c.send("power on\n");
+    QCOMPARE(c.line(), QByteArray("reply 1"));
+    QCOMPARE(c.line(), QByteArray("reply 2"));
+    QCOMPARE(c.line(), QByteArray("reply 3"));
+    QCOMPARE(f.seen.size(), 3);
+    QVERIFY(f.seen[0].endsWith(' ' + QByteArray::number(int(Verb::PowerOn))));
+    QVERIFY(f.seen[1].endsWith(' ' + QByteArray::number(int(Verb::Stop))));
+    QVERIFY(f.seen[2].endsWith(' ' + QByteArray::number(int(Verb::Status))));
+}
+
+void TestControlServer::clientLeavingWhileItsCommandRunsIsSafe()
+{
+    Fixture f;
+    QSignalSpy gone(f.server.get(), &ControlServer::clientGone);
+    auto c = std::make_unique<Client>();
+    QVERIFY(c->connectTo(f.port()));
+    f.duringHandling = [&] {
+        if (!c)
+            return;
+        c->socket.abort();
+        c.reset();
+        QTest::qWait(150);  // the server hears of it inside the handler
+    };
+    c->send("power on\nstatus\nstatus\n");
+    QTRY_COMPARE(gone.size(), 1);
+    QCOMPARE(f.server->clientCount(), 0);
+    QCOMPARE(f.seen.size(), 1);  // what the client sent after it was handled is dropped with it
+}
+
+QTEST_GUILESS_MAIN(TestControlServer)
+#include "tst_controlserver.moc"
