@@ -23,6 +23,7 @@
 #include "shell/pagehost.h"
 #include "shell/planprogress.h"
 #include "shell/rightspolicy.h"
+#include "shell/secondarywindows.h"
 #include "shell/shellcontext.h"
 #include "unitsettings/imageadjustwindow.h"
 #include "subtitles/subtitleframes.h"
@@ -64,50 +65,13 @@ MainWindow::MainWindow(MainWindowDeps d, QWidget* parent)
     , link_(d.link)
     , programFolder_(d.programFolder)
     , executablePath_(d.executablePath)
-    , files_(d.files)
-    , system_([this] {
-        auto dialog = std::make_unique<SystemConfigDialog>(config_, state_, files_, programFolder_, matrixSettings_,
-                                                           maps_, this);
-        // As if it had been made at start and filled by the start-up load.
-        const SystemTabValues& v = systemTab_;
-        dialog->setName(v.name);
-        dialog->setRowsAndColumns(v.rows, v.columns);
-        dialog->setPreview(v.preview);
-        dialog->modelSelector()->setCurrentIndex(v.modelIndex);
-        dialog->matrixPage()->showSettings();
-        dialog->matrixPage()->showManualFlags();
-        dialog->matrixPage()->setTemporaryWindowVisible(v.temporaryField);
-        connect(dialog.get(), &SystemConfigDialog::userInterfaceSaved, this, [this](const UserInterfaceValues& values) {
-            userInterfaceSaved(values);
-            refreshMatrixModelDisplay(false);
-        });
-        return dialog;
-    })
-    , console_([this] {
-        auto console = std::make_unique<ConsoleWindow>(state_, this);
-        connect(console.get(), &ConsoleWindow::sendToWallPort, this, [this](const QByteArray& b) { play(consolePlan(b)); });
-        for (const QByteArray& block : std::exchange(receivedBeforeConsole_, {}))
-            console->addReceivedBlock(block);
-        return console;
-    })
-    , about_([this] {
-        auto about = std::make_unique<AboutDialog>(state_, executablePath_, this);
-        about->setLines(aboutUser_, aboutTitle_);
-        return about;
-    })
-    , channelNames_([this] {
-        auto names = std::make_unique<ChannelNameDialog>(state_, this);
-        connect(names.get(), &ChannelNameDialog::renameRequested, this, &MainWindow::renameChannel);
-        return names;
-    })
-    , subtitles_([this] { return std::make_unique<SubtitleWindow>(*context_, this); })
-    , imageAdjust_([this] { return std::make_unique<ImageAdjustWindow>(*context_); })
 {
     setObjectName(QStringLiteral("TForm1"));
-    makeContext();  // the pages are handed it when they are made
+    makeContext();  // the pages and windows are handed it when they are made
+    windows_ = std::make_unique<SecondaryWindows>(SecondaryWindowsDeps{
+        state_, config_, d.files, matrixSettings_, maps_, *context_, programFolder_, executablePath_, this});
     buildMenus();
     buildRightPanel();
-    makeContext();  // the pages are handed the context when they are made
     buildPages();
     buildBottom();
     buildStatusBar();
@@ -245,14 +209,13 @@ MainWindow::MainWindow(MainWindowDeps d, QWidget* parent)
             [this](const QString& caption, const QString& text) { notifier_.error(this, caption, text); });
     // A line that went away takes the rest of what was queued with it.
     connect(&link_, &LinkController::lost, this, [this] { progress_->stopPlans(PlanProgress::StopReason::LinkLost); });
-    connect(&link_, &LinkController::received, this, [this](PortId, const QByteArray& block) {
-        if (ConsoleWindow* console = console_.ifBuilt()) {
-            console->addReceivedBlock(block);
-            return;
-        }
-        receivedBeforeConsole_.append(block);
-        if (receivedBeforeConsole_.size() > ConsoleWindow::kFeedbackLines)
-            receivedBeforeConsole_.removeFirst();
+    connect(&link_, &LinkController::received, windows_.get(),
+            [this](PortId, const QByteArray& block) { windows_->addReceivedBlock(block); });
+    connect(windows_.get(), &SecondaryWindows::consoleBytes, this, [this](const QByteArray& b) { play(consolePlan(b)); });
+    connect(windows_.get(), &SecondaryWindows::channelRenamed, this, &MainWindow::renameChannel);
+    connect(windows_.get(), &SecondaryWindows::userInterfaceSaved, this, [this](const UserInterfaceValues& values) {
+        userInterfaceSaved(values);
+        refreshMatrixModelDisplay(false);
     });
     connect(&sequencer_, &Sequencer::logLine, this, &MainWindow::addLogLine);
     connect(progress_, &PlanProgress::logLine, this, &MainWindow::addLogLine);
@@ -270,15 +233,12 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::openImageAdjust()
 {
-    ImageAdjustWindow& w = imageAdjust_.get();
-    w.show();
-    w.raise();
-    w.activateWindow();
+    SecondaryWindows::open(windows_->imageAdjust());
 }
 
 ImageAdjustWindow* MainWindow::imageAdjustWindow() const
 {
-    return imageAdjust_.ifBuilt();
+    return windows_->imageAdjustIfMade();
 }
 
 void MainWindow::makeContext()
@@ -326,11 +286,7 @@ void MainWindow::makeContext()
     c.startupModel = [this] { return models_.startup; };
     c.reapplyModel = [this] { modelChanged(); };
     c.setRightsStatus = [this](const QString& text) { status_[1]->setText(text); };
-    c.setTemporaryFieldVisible = [this](bool visible) {
-        systemTab_.temporaryField = visible;
-        if (SystemConfigDialog* dialog = systemDialog())
-            dialog->matrixPage()->setTemporaryWindowVisible(visible);
-    };
+    c.setTemporaryFieldVisible = [this](bool visible) { windows_->setTemporaryFieldVisible(visible); };
 }
 
 void MainWindow::registerRules()
@@ -362,8 +318,7 @@ void MainWindow::registerRules()
 
 std::optional<wall::Model> MainWindow::selectedModel() const
 {
-    const SystemConfigDialog* dialog = systemDialog();
-    const int i = dialog ? dialog->modelSelector()->currentIndex() : systemTab_.modelIndex;
+    const int i = windows_ ? windows_->modelIndex() : -1;
     if (i < 0 || i >= wall::kModelCount)
         return std::nullopt;
     return wall::Model(i);
@@ -381,35 +336,32 @@ void MainWindow::attachWindows(CommSettingsDialog* comm)
 
 SystemConfigDialog& MainWindow::systemConfig()
 {
-    return system_.get();
+    return windows_->systemConfig();
 }
 
 ConsoleWindow& MainWindow::console()
 {
-    return console_.get();
+    return windows_->console();
 }
 
 AboutDialog& MainWindow::about()
 {
-    return about_.get();
+    return windows_->about();
 }
 
 ChannelNameDialog& MainWindow::channelNames()
 {
-    return channelNames_.get();
+    return windows_->channelNames();
 }
 
 SubtitleWindow& MainWindow::subtitles()
 {
-    return subtitles_.get();
+    return windows_->subtitles();
 }
 
 void MainWindow::openSubtitles()
 {
-    SubtitleWindow& w = subtitles_.get();
-    w.show();
-    w.raise();
-    w.activateWindow();
+    SecondaryWindows::open(windows_->subtitles());
 }
 
 LinkSettings MainWindow::linkSettings() const
@@ -419,8 +371,7 @@ LinkSettings MainWindow::linkSettings() const
 
 QString MainWindow::systemDialogName() const
 {
-    const SystemConfigDialog* dialog = systemDialog();
-    return dialog ? dialog->name() : systemTab_.name;
+    return windows_->wallName();
 }
 
 void MainWindow::addLogLine(const QString& line)
@@ -497,24 +448,14 @@ void MainWindow::firstShowSteps()
     state_.mainCaption = config_.get(keys::Caption) + QString::fromLatin1(kVersionSuffix);  // F2
     setWindowTitle(state_.mainCaption);
     applyLanguage();                                                     // F3
-    aboutUser_ = config_.get(keys::User);                                // F4
-    aboutTitle_ = config_.get(keys::Version);
-    if (AboutDialog* about = about_.ifBuilt())
-        about->setLines(aboutUser_, aboutTitle_);
+    windows_->setAboutLines(config_.get(keys::User), config_.get(keys::Version));  // F4
     comm_.load(config_);                                                 // F5, F9, F10, F16
     if (commDialog_)
         commDialog_->showSettings();
     const QString name = config_.get(keys::Name);                        // F6
-    systemTab_.name = name;
-    if (SystemConfigDialog* dialog = systemDialog())
-        dialog->setName(name);
+    windows_->setWallName(name);
     wallTitle_->setText(name);
-    // F7: the lists hold 1 to 15; any other value leaves them without an entry.
-    const auto listValue = [](int n) { return n >= 1 && n <= 15 ? n : 0; };
-    systemTab_.rows = listValue(config_.get(keys::Row));
-    systemTab_.columns = listValue(config_.get(keys::Col));
-    if (SystemConfigDialog* dialog = systemDialog())
-        dialog->setRowsAndColumns(config_.get(keys::Row), config_.get(keys::Col));
+    windows_->setRowsAndColumns(config_.get(keys::Row), config_.get(keys::Col));  // F7
     startupModelText_ = config_.get(keys::Model);                        // F8
     state_.passwords = {config_.get(keys::Password), config_.get(keys::SubtitlePassword),  // F11
                         config_.get(keys::SubtitleOffPassword), config_.get(keys::PagePassword),
@@ -534,15 +475,12 @@ void MainWindow::firstShowSteps()
     loadChannelNames();                                                  // F20
     pageHost_->firstShow();                                              // F18, F19, F21, F22
     matrixSettings_ = matrix::MatrixSettings::load(config_);             // F23
-    if (SystemConfigDialog* dialog = systemDialog())
-        dialog->matrixPage()->showSettings();
+    windows_->showMatrixSettings();
     const QString picture = config_.get(keys::PictureName);              // F24
     if (!picture.isEmpty()) {
         const QPixmap logo = loadLogo(picture);
         logo_->setPixmap(logo);
-        systemTab_.preview = logo;
-        if (SystemConfigDialog* dialog = systemDialog())
-            dialog->setPreview(logo);
+        windows_->setPreview(logo);
     }
     matrixModelGroup_->setVisible(linkage_->isChecked());                // F25
     link_.configure(linkSettings());
@@ -560,8 +498,7 @@ void MainWindow::firstShowSteps()
 void MainWindow::laterShowSteps()
 {
     maps_.load(config_);                                                 // T1
-    if (SystemConfigDialog* dialog = systemDialog())
-        dialog->matrixPage()->showManualFlags();
+    windows_->showManualFlags();
     setPageVisible("TabSheet10", state_.superAdministrator);  // T2
     setPageVisible("ts1", false);
     signalBox_->setCurrentText(config_.get(keys::SignalType));           // T3

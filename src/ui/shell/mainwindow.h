@@ -1,6 +1,5 @@
 #pragma once
 
-#include "common/lazywindow.h"
 #include "link/frames.h"
 #include "plan/sequencer.h"
 #include "wall/loopthrough.h"
@@ -47,6 +46,7 @@ class FileDialogs;
 class OperatorRights;
 class SubtitleWindow;
 class PageHost;
+class SecondaryWindows;
 class PlanProgress;
 class RightsPolicy;
 class StatusClock;
@@ -72,16 +72,6 @@ struct MainWindowDeps {
     FileDialogs& files;
     QString programFolder;   // where cfg.ini and the folder "picture" live
     QString executablePath;
-};
-
-// What the system configuration window's "用户界面" tab and model selector
-// hold after the start-up load, kept until the window is first opened.
-struct SystemTabValues {
-    QString name;
-    int rows = 9, columns = 9;  // as its lists give them back: 0 for no entry
-    QPixmap preview;
-    int modelIndex = -1;        // the hidden model selector's entry
-    bool temporaryField = false;
 };
 
 // TForm1: the wall grid, the source panel, the pages of unit settings, the
@@ -209,15 +199,7 @@ private:
     QString programFolder_;
     QString executablePath_;
 
-    FileDialogs& files_;
     CommSettingsDialog* commDialog_ = nullptr;
-    SystemConfigDialog* systemDialog() const { return system_.ifBuilt(); }
-    SystemTabValues systemTab_;
-    // What the serial ports received before the console was first opened,
-    // shown there as if it had been open all along.
-    QList<QByteArray> receivedBeforeConsole_;
-    // The about box's hidden line and title line from cfg.ini, kept until the box is made.
-    QString aboutUser_, aboutTitle_;
 
     wall::ModelViews models_;
     wall::SignalCodes codes_{std::nullopt};
@@ -312,12 +294,7 @@ private:
     PlanProgress* progress_ = nullptr;   // a long plan under way
 
     // Last, so that they go before the context they were handed.
-    LazyWindow<SystemConfigDialog> system_;
-    LazyWindow<ConsoleWindow> console_;
-    LazyWindow<AboutDialog> about_;
-    LazyWindow<ChannelNameDialog> channelNames_;
-    LazyWindow<SubtitleWindow> subtitles_;
-    LazyWindow<ImageAdjustWindow> imageAdjust_;
+    std::unique_ptr<SecondaryWindows> windows_;
 };
 
 }  // namespace qv::ui

@@ -5,6 +5,7 @@
 #include "config/appstate.h"
 #include "i18n/captions.h"
 #include "shell/pagehost.h"
+#include "shell/secondarywindows.h"
 #include "unitsettings/imageadjustwindow.h"
 
 #include <QAction>
@@ -66,7 +67,7 @@ void MainWindow::applyLanguage()
         dipAction_->setText(hiding ? QStringLiteral("隐藏拨码提示") : QStringLiteral("显示拨码提示"));
     wallTitle_->setText(systemDialogName());
     pageHost_->applyLanguage(language);
-    if (ImageAdjustWindow* w = imageAdjust_.ifBuilt())
+    if (ImageAdjustWindow* w = windows_->imageAdjustIfMade())
         w->applyMainWindowCaptions(language);
 }
 

@@ -17,6 +17,7 @@
 #include "wall/matrixmodeldisplay.h"
 #include "wall/wallgridwidget.h"
 #include "shell/rightspolicy.h"
+#include "shell/secondarywindows.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -52,9 +53,7 @@ void MainWindow::modelStartup()
 {
     const wall::ModelStartup m = wall::modelStartup(startupModelText_);
     models_ = m.views;
-    systemTab_.modelIndex = m.views.selected ? int(*m.views.selected) : -1;
-    if (SystemConfigDialog* dialog = systemDialog())
-        dialog->modelSelector()->setCurrentIndex(systemTab_.modelIndex);
+    windows_->setModelIndex(m.views.selected ? int(*m.views.selected) : -1);
     if (m.quadInputControls) {
         for (QLabel* l : quadLabels_)
             l->show();
@@ -88,23 +87,7 @@ void MainWindow::modelChanged()
 
 void MainWindow::saveSystemConfiguration()
 {
-    if (SystemConfigDialog* dialog = systemDialog()) {
-        dialog->save();
-        return;
-    }
-    // Never opened: its tab holds what the start-up load put there, and no
-    // picture was chosen. The keys go as "确定" writes them.
-    const SystemTabValues& v = systemTab_;
-    {
-        ConfigStore::Batch batch(config_);
-        config_.set(keys::Name, v.name);
-        config_.set(keys::Row, v.rows);
-        config_.set(keys::Col, v.columns);
-        matrixSettings_.save(config_);
-        config_.set(keys::Model, wall::modelIdentifiers().value(v.modelIndex));
-    }
-    userInterfaceSaved(UserInterfaceValues{v.name, v.rows, v.columns, v.preview});
-    refreshMatrixModelDisplay(false);
+    windows_->saveSystemConfiguration();
 }
 
 void MainWindow::refreshMatrixModelDisplay(bool withSdi)
