@@ -75,6 +75,7 @@ private Q_SLOTS:
     void gridSizeFollowsRowsAndColumns();
     void cellsShareThePanel();
     void wallPortPositionRoundTrips();
+    void commSettingsWindowIsMadeWhenFirstOpened();
     void commSettingsRefusedWhileOpen();
     void exitWritesNothing();
     void closingWritesInOneGo();
@@ -184,6 +185,28 @@ void TestMainWindow::wallPortPositionRoundTrips()
     ConfigStore again(cfg.path());
     QCOMPARE(again.get(keys::ComPort), 3);
     QCOMPARE(again.get(keys::Com2Baud), 1);
+}
+
+void TestMainWindow::commSettingsWindowIsMadeWhenFirstOpened()
+{
+    const QStringList extra{QStringLiteral("ttyQV1"), QStringLiteral("ttyQV2")};
+    const int videoPosition = int(serialPortNames(extra).indexOf(QStringLiteral("ttyQV2"))) + 1;
+    ScratchConfig cfg(QStringLiteral("[config]\r\nIP=10.1.2.3\r\nCOM连接=0\r\nNET连接=0\r\n"
+                                     "[setting]\r\ncom port A=%1\r\nauto open port B=1\r\n")
+                          .arg(videoPosition));
+    Running r(cfg, extra);
+    QVERIFY(r.main().findChild<CommSettingsDialog*>() == nullptr);
+    // The link got the scanned ports all the same; with neither choice stored the serial one stays.
+    const LinkSettings& link = r.program->link().settings();
+    QCOMPARE(link.mode, LinkMode::Serial);
+    QCOMPARE(link.portNames.value(videoPosition - 1), QStringLiteral("ttyQV2"));
+    r.find<QAction>(r.main(), "WALL1")->trigger();
+    auto& comm = r.program->commSettings();
+    QVERIFY(comm.isVisible());
+    QVERIFY(r.find<QRadioButton>(comm, "rb1")->isChecked());
+    QCOMPARE(r.find<QLineEdit>(comm, "edt1")->text(), QStringLiteral("10.1.2.3"));
+    QCOMPARE(r.find<QComboBox>(comm, "ComboBox2")->currentText(), QStringLiteral("ttyQV2"));
+    QVERIFY(r.find<QCheckBox>(comm, "CheckBox3")->isChecked());
 }
 
 void TestMainWindow::commSettingsRefusedWhileOpen()

@@ -24,6 +24,14 @@ int select(int stored, qsizetype count)
 }
 }  // namespace
 
+void CommSettings::takePortList(const QStringList& names)
+{
+    portNames = names;
+    const int first = names.isEmpty() ? -1 : 0;
+    wallPort = videoPort = rgbDviPort = first;
+    mode = LinkMode::Serial;
+}
+
 void CommSettings::load(const ConfigStore& c)
 {
     host = c.get(keys::Ip);

@@ -34,6 +34,12 @@ struct CommSettings {
     // The rate at a 0-based list position; nothing selected gives the list's first rate.
     static qint32 baudOf(int position) { return baudAtPosition(position + 1); }
 
+    // "刷新端口": the serial choice on, the three port lists replaced by these
+    // names with their first entries chosen. It is also the settings window's
+    // first step, which the program takes at start whether the window is
+    // made then or later.
+    void takePortList(const QStringList& names);
+
     // The start-up load: network fields, port and baud positions, switches, link choice.
     void load(const ConfigStore& config);
     // "确定": the nine `setting` keys in their order (positions from 1).

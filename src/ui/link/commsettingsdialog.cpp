@@ -111,24 +111,26 @@ CommSettingsDialog::CommSettingsDialog(CommSettings& settings, ConfigStore& conf
     for (QLineEdit* e : {host_, port_})
         connect(e, &QLineEdit::textChanged, this, &CommSettingsDialog::takeValues);
 
-    // Made with "刷新端口" once, which also chooses the serial link.
-    refreshPorts();
+    // The program took the window's first "刷新端口" at start; the lists show what it found.
+    fillPortLists();
+    showSettings();
+}
+
+void CommSettingsDialog::fillPortLists()
+{
+    updating_ = true;
+    for (QComboBox* b : {wallPort_, videoPort_, rgbPort_}) {
+        b->clear();
+        b->addItems(settings_.portNames);
+    }
+    updating_ = false;
 }
 
 void CommSettingsDialog::refreshPorts()
 {
-    updating_ = true;
-    const QStringList names = listPorts_ ? listPorts_() : QStringList();
-    for (QComboBox* b : {wallPort_, videoPort_, rgbPort_}) {
-        b->clear();
-        b->addItems(names);
-        b->setCurrentIndex(names.isEmpty() ? -1 : 0);
-    }
-    settings_.portNames = names;
-    updating_ = false;
-    serial_->setChecked(true);
-    modeChanged();
-    takeValues();
+    settings_.takePortList(listPorts_ ? listPorts_() : QStringList());
+    fillPortLists();
+    showSettings();
 }
 
 void CommSettingsDialog::showSettings()

@@ -46,6 +46,7 @@ protected:
 
 private:
     void applyCaptions();
+    void fillPortLists();
     void takeValues();
     void modeChanged();
     void accept() override;

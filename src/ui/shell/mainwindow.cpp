@@ -69,7 +69,8 @@ MainWindow::MainWindow(MainWindowDeps d, QWidget* parent)
     setObjectName(QStringLiteral("TForm1"));
     makeContext();  // the pages and windows are handed it when they are made
     windows_ = std::make_unique<SecondaryWindows>(SecondaryWindowsDeps{
-        state_, config_, d.files, matrixSettings_, maps_, *context_, programFolder_, executablePath_, this});
+        state_, config_, d.files, comm_, d.listPorts, matrixSettings_, maps_, *context_, programFolder_, executablePath_,
+        this});
     buildMenus();
     buildRightPanel();
     buildPages();
@@ -213,6 +214,7 @@ MainWindow::MainWindow(MainWindowDeps d, QWidget* parent)
             [this](PortId, const QByteArray& block) { windows_->addReceivedBlock(block); });
     connect(windows_.get(), &SecondaryWindows::consoleBytes, this, [this](const QByteArray& b) { play(consolePlan(b)); });
     connect(windows_.get(), &SecondaryWindows::channelRenamed, this, &MainWindow::renameChannel);
+    connect(windows_.get(), &SecondaryWindows::portsAccepted, this, [this] { link_.configure(linkSettings()); });
     connect(windows_.get(), &SecondaryWindows::userInterfaceSaved, this, [this](const UserInterfaceValues& values) {
         userInterfaceSaved(values);
         refreshMatrixModelDisplay(false);
@@ -324,14 +326,9 @@ std::optional<wall::Model> MainWindow::selectedModel() const
     return wall::Model(i);
 }
 
-void MainWindow::attachWindows(CommSettingsDialog* comm)
+CommSettingsDialog& MainWindow::commSettings()
 {
-    commDialog_ = comm;
-    if (commDialog_) {
-        connect(commDialog_, &CommSettingsDialog::portsAccepted, this, [this] {
-            link_.configure(linkSettings());
-        });
-    }
+    return windows_->commSettings();
 }
 
 SystemConfigDialog& MainWindow::systemConfig()
@@ -450,8 +447,7 @@ void MainWindow::firstShowSteps()
     applyLanguage();                                                     // F3
     windows_->setAboutLines(config_.get(keys::User), config_.get(keys::Version));  // F4
     comm_.load(config_);                                                 // F5, F9, F10, F16
-    if (commDialog_)
-        commDialog_->showSettings();
+    windows_->showCommSettings();
     const QString name = config_.get(keys::Name);                        // F6
     windows_->setWallName(name);
     wallTitle_->setText(name);
@@ -570,8 +566,7 @@ void MainWindow::linkOpenChanged(bool open)
 void MainWindow::showCommSettings()
 {
     if (openButton_->isEnabled()) {
-        if (commDialog_)
-            commDialog_->show();
+        windows_->commSettings().show();
         return;
     }
     notifier_.warning(this, warningCaption(),

@@ -72,6 +72,7 @@ struct MainWindowDeps {
     FileDialogs& files;
     QString programFolder;   // where cfg.ini and the folder "picture" live
     QString executablePath;
+    std::function<QStringList()> listPorts;  // the system's serial ports, scanned again
 };
 
 // TForm1: the wall grid, the source panel, the pages of unit settings, the
@@ -82,10 +83,8 @@ public:
     explicit MainWindow(MainWindowDeps deps, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // The windows made after this one, in the program's creation order.
-    void attachWindows(CommSettingsDialog* comm);
-
     // Windows made the first time they are opened (asking for one makes it).
+    CommSettingsDialog& commSettings();
     AboutDialog& about();
     ChannelNameDialog& channelNames();
     SystemConfigDialog& systemConfig();
@@ -199,7 +198,6 @@ private:
     QString programFolder_;
     QString executablePath_;
 
-    CommSettingsDialog* commDialog_ = nullptr;
 
     wall::ModelViews models_;
     wall::SignalCodes codes_{std::nullopt};

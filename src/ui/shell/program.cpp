@@ -30,15 +30,22 @@ Program::Program(ProgramOptions options)
     qtTranslations_.apply(config_.get(keys::Language));
 
     // The main window first; it opens nothing else before the others exist.
-    main_ = std::make_unique<MainWindow>(MainWindowDeps{state_, config_, commSettings_, maps_, matrixSettings_, notifier,
-                                                        sequencer_, *link_, files, folder, options_.executablePath});
     const QStringList extra = options_.extraPorts;
-    auto listPorts = [this, extra] { return portScan_.valid() ? portScan_.get() : serialPortNames(extra); };
-    comm_ = std::make_unique<CommSettingsDialog>(commSettings_, config_, state_, listPorts, main_.get());
-    main_->attachWindows(comm_.get());
+    main_ = std::make_unique<MainWindow>(MainWindowDeps{state_, config_, commSettings_, maps_, matrixSettings_, notifier,
+                                                        sequencer_, *link_, files, folder, options_.executablePath,
+                                                        [extra] { return serialPortNames(extra); }});
+    // The communication settings window's first step, "刷新端口", taken here
+    // whether the window is made now or when first opened: it finds the scan
+    // that ran while the main window was built.
+    commSettings_.takePortList(portScan_.get());
     QObject::connect(main_.get(), &MainWindow::languageChanged, main_.get(),
                      [this](int language) { qtTranslations_.apply(language); });
     remoteControl_ = startRemoteControl(*main_, config_, state_, notifier, options_.controlListen);
+}
+
+CommSettingsDialog& Program::commSettings() const
+{
+    return main_->commSettings();
 }
 
 SystemConfigDialog& Program::systemConfig() const
@@ -66,7 +73,6 @@ Program::~Program()
     // Nobody reaches the windows from outside once they start going.
     remoteControl_.reset();
     // Windows go before the link and the sequencer they use.
-    comm_.reset();
     main_.reset();
 }
 

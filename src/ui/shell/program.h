@@ -44,7 +44,7 @@ public:
     ~Program();
 
     MainWindow& mainWindow() const { return *main_; }
-    CommSettingsDialog& commSettings() const { return *comm_; }
+    CommSettingsDialog& commSettings() const;
     SystemConfigDialog& systemConfig() const;
     // Made when first asked for, as when first opened.
     AboutDialog& about() const;
@@ -77,7 +77,6 @@ private:
     LinkController* link_;
     Sequencer sequencer_;
     std::unique_ptr<MainWindow> main_;
-    std::unique_ptr<CommSettingsDialog> comm_;
     std::unique_ptr<ControlBridge> remoteControl_;
 };
 

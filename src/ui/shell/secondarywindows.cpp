@@ -1,6 +1,7 @@
 #include "shell/secondarywindows.h"
 
 #include "config/configstore.h"
+#include "link/commsettingsdialog.h"
 #include "link/consolewindow.h"
 #include "matrix/matrixconfigpage.h"
 #include "matrix/matrixsettings.h"
@@ -19,6 +20,11 @@ namespace qv::ui {
 SecondaryWindows::SecondaryWindows(SecondaryWindowsDeps deps)
     : QObject(deps.parent)
     , d_(std::move(deps))
+    , comm_([this] {
+        auto dialog = std::make_unique<CommSettingsDialog>(d_.comm, d_.config, d_.state, d_.listPorts, d_.parent);
+        connect(dialog.get(), &CommSettingsDialog::portsAccepted, this, &SecondaryWindows::portsAccepted);
+        return dialog;
+    })
     , system_([this] {
         auto dialog = std::make_unique<SystemConfigDialog>(d_.config, d_.state, d_.files, d_.programFolder,
                                                            d_.matrixSettings, d_.maps, d_.parent);
@@ -57,6 +63,11 @@ SecondaryWindows::SecondaryWindows(SecondaryWindowsDeps deps)
 
 SecondaryWindows::~SecondaryWindows() = default;
 
+CommSettingsDialog& SecondaryWindows::commSettings()
+{
+    return comm_.get();
+}
+
 SystemConfigDialog& SecondaryWindows::systemConfig()
 {
     return system_.get();
@@ -92,6 +103,12 @@ void SecondaryWindows::open(QWidget& window)
     window.show();
     window.raise();
     window.activateWindow();
+}
+
+void SecondaryWindows::showCommSettings()
+{
+    if (CommSettingsDialog* dialog = comm_.ifBuilt())
+        dialog->showSettings();
 }
 
 void SecondaryWindows::setAboutLines(const QString& user, const QString& title)

@@ -8,9 +8,12 @@
 #include <QObject>
 #include <QPixmap>
 
+#include <functional>
+
 namespace qv {
 class ConfigStore;
 struct AppState;
+struct CommSettings;
 namespace matrix {
 class OutputMaps;
 struct MatrixSettings;
@@ -21,6 +24,7 @@ namespace qv::ui {
 
 class AboutDialog;
 class ChannelNameDialog;
+class CommSettingsDialog;
 class ConsoleWindow;
 class FileDialogs;
 class ImageAdjustWindow;
@@ -31,6 +35,8 @@ struct SecondaryWindowsDeps {
     AppState& state;
     ConfigStore& config;
     FileDialogs& files;
+    CommSettings& comm;
+    std::function<QStringList()> listPorts;  // "刷新端口"'s scan
     matrix::MatrixSettings& matrixSettings;
     matrix::OutputMaps& maps;
     ShellContext& context;
@@ -49,6 +55,7 @@ public:
     explicit SecondaryWindows(SecondaryWindowsDeps deps);
     ~SecondaryWindows() override;
 
+    CommSettingsDialog& commSettings();
     SystemConfigDialog& systemConfig();
     ConsoleWindow& console();
     AboutDialog& about();
@@ -60,7 +67,9 @@ public:
     // Shows a window on top, with the focus.
     static void open(QWidget& window);
 
-    // The start-up load's values for the about box and the system configuration.
+    // The start-up load's values for the communication settings, the about
+    // box and the system configuration.
+    void showCommSettings();
     void setAboutLines(const QString& user, const QString& title);
     void setWallName(const QString& name);
     QString wallName() const;
@@ -81,6 +90,7 @@ public:
     void addReceivedBlock(const QByteArray& block);
 
 Q_SIGNALS:
+    void portsAccepted();
     void userInterfaceSaved(const qv::ui::UserInterfaceValues& values);
     void consoleBytes(const QByteArray& bytes);
     void channelRenamed(const QString& name);
@@ -100,6 +110,7 @@ private:
     QList<QByteArray> receivedBeforeConsole_;
     QString aboutUser_, aboutTitle_;
 
+    LazyWindow<CommSettingsDialog> comm_;
     LazyWindow<SystemConfigDialog> system_;
     LazyWindow<ConsoleWindow> console_;
     LazyWindow<AboutDialog> about_;
