@@ -95,13 +95,29 @@ QList<QJsonObject> SimProcess::frames()
     return out;
 }
 
+QList<QJsonObject> SimProcess::frames(const QString& port)
+{
+    QList<QJsonObject> out;
+    for (const QJsonObject& o : frames()) {
+        if (o.value(QStringLiteral("port")).toString() == port)
+            out.append(o);
+    }
+    return out;
+}
+
+QString SimProcess::bytes(const QString& port, const QString& separator)
+{
+    QStringList parts;
+    for (const QJsonObject& o : frames(port))
+        parts << o.value(QStringLiteral("bytes")).toString();
+    return parts.join(separator);
+}
+
 QStringList SimProcess::meanings()
 {
     QStringList out;
-    for (const QJsonObject& o : frames()) {
-        if (o.value(QStringLiteral("port")).toString() == QLatin1String("wall"))
-            out << o.value(QStringLiteral("meaning")).toString();
-    }
+    for (const QJsonObject& o : frames(QStringLiteral("wall")))
+        out << o.value(QStringLiteral("meaning")).toString();
     return out;
 }
 

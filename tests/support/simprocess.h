@@ -22,6 +22,10 @@ public:
 
     // Frame and capture lines seen so far ({"t":..,"port":..,"bytes":..}).
     QList<QJsonObject> frames();
+    // Those seen on one port ("wall", "video", "rgbdvi"), and their bytes in
+    // hexadecimal, joined.
+    QList<QJsonObject> frames(const QString& port);
+    QString bytes(const QString& port, const QString& separator = QStringLiteral(" "));
     QStringList meanings();  // "meaning" of the wall frames, in order
     bool waitForFrames(int count, int timeoutMs);
 

@@ -2,7 +2,7 @@
 // simulated wall as the window's own actions would, wait for the operator's,
 // and are refused where they must be; the start-up refusals; quorvane-cli control.
 
-#include "uifakes.h"
+#include "programonsimulator.h"
 
 #include "control/controlbridge.h"
 #include "control/linebuffer.h"
@@ -12,7 +12,6 @@
 #include "shell/mainwindow.h"
 #include "shell/pagehost.h"
 #include "shell/program.h"
-#include "simprocess.h"
 #include "wall/wallgridwidget.h"
 
 #include <QAction>
@@ -32,16 +31,6 @@ using namespace qv::ui;
 namespace {
 
 const QByteArray kToken = "r00m-ctl";
-
-int positionOf(const QString& name, const QStringList& extra)
-{
-    return int(serialPortNames(extra).indexOf(name)) + 1;
-}
-
-QString simulator()
-{
-    return QStringLiteral(QV_BIN_DIR "/quorvane-wallsim");
-}
 
 struct Client {
     QTcpSocket socket;
@@ -83,57 +72,25 @@ struct Client {
 
 // The simulated wall on a pseudo-terminal with the video matrix on another,
 // the window linked to both, the remote control on a free loopback port.
-struct Running {
-    test::SimProcess sim{simulator()};
-    std::unique_ptr<ScratchConfig> cfg;
-    RecordingNotifier notifier;
-    ScriptedFileDialogs files;
-    std::unique_ptr<Program> program;
-
+struct Running : test::ProgramOnSimulator {
     bool start(const char* moreSettings = "")
     {
-        if (!sim.start({QStringLiteral("--pty"), QStringLiteral("--video-pty"), QStringLiteral("--rows"), QStringLiteral("3"),
-                        QStringLiteral("--cols"), QStringLiteral("3")}))
-            return false;
-        const QString wallPty = sim.listening(QStringLiteral("wall"), QStringLiteral("pty"));
-        const QString videoPty = sim.listening(QStringLiteral("video"), QStringLiteral("pty"));
-        const QStringList extra{wallPty, videoPty};
-        cfg = std::make_unique<ScratchConfig>(
-            QStringLiteral("[config]\r\nNET连接=0\r\nrow=3\r\ncol=3\r\n[setting]\r\ncom port=%1\r\ncom port A=%2\r\n"
-                           "auto open port A=1\r\n矩阵联动=1\r\nvideomux=7\r\nvideo_id=01\r\n%3"
-                           "[control]\r\ntoken=%4\r\n")
-                .arg(positionOf(wallPty, extra))
-                .arg(positionOf(videoPty, extra))
-                .arg(QString::fromUtf8(moreSettings), QString::fromLatin1(kToken)));
-        ProgramOptions o;
-        o.configPath = cfg->path();
-        o.extraPorts = extra;
-        o.notifier = &notifier;
-        o.files = &files;
-        o.controlListen = QStringLiteral("127.0.0.1:0");
-        program = std::make_unique<Program>(o);
-        main().show();
-        return program->remoteControl() != nullptr;
+        test::SimulatedWall wall;
+        wall.config = QStringLiteral("row=3\r\ncol=3\r\n");
+        wall.settings = QStringLiteral("auto open port A=1\r\n矩阵联动=1\r\nvideomux=7\r\nvideo_id=01\r\n%1"
+                                       "[control]\r\ntoken=%2\r\n")
+                            .arg(QString::fromUtf8(moreSettings), QString::fromLatin1(kToken));
+        wall.controlListen = QStringLiteral("127.0.0.1:0");
+        return ProgramOnSimulator::start(wall) && program->remoteControl() != nullptr;
     }
-    MainWindow& main() const { return program->mainWindow(); }
-    void openLink() { main().findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click(); }
     quint16 port() const { return program->remoteControl()->port(); }
     // The bytes of what reached one port of the simulator, and when (ms since its start).
     QList<QPair<double, QString>> frames(const QString& port)
     {
         QList<QPair<double, QString>> out;
-        for (const QJsonObject& f : sim.frames()) {
-            if (f.value(QStringLiteral("port")).toString() == port && f.contains(QStringLiteral("bytes")))
-                out << qMakePair(f.value(QStringLiteral("t")).toDouble(), f.value(QStringLiteral("bytes")).toString());
-        }
+        for (const QJsonObject& f : sim.frames(port))
+            out << qMakePair(f.value(QStringLiteral("t")).toDouble(), f.value(QStringLiteral("bytes")).toString());
         return out;
-    }
-    QString bytes(const QString& port)
-    {
-        QStringList parts;
-        for (const auto& f : frames(port))
-            parts << f.second;
-        return parts.join(u' ');
     }
 };
 
@@ -168,9 +125,9 @@ void TestGuiControl::executeAndSceneRecallReachTheWall()
     const QByteArray id = ok.mid(3);
     QCOMPARE(c.line(), "done " + id);
     // Units 1, 2, 4, 5 of the 3-column wall: outputs 1, 2, 4, 5 get input 3.
-    QTRY_COMPARE_WITH_TIMEOUT(r.bytes(QStringLiteral("video")),
+    QTRY_COMPARE_WITH_TIMEOUT(r.sim.bytes(QStringLiteral("video")),
                               QStringLiteral("FF 01 03 03 01 AA FF 01 03 03 02 AA FF 01 03 03 04 AA FF 01 03 03 05 AA"), 5000);
-    QCOMPARE(r.bytes(QStringLiteral("wall")), QStringLiteral("D5 11 22 20 00 AA"));
+    QCOMPARE(r.sim.bytes(QStringLiteral("wall")), QStringLiteral("D5 11 22 20 00 AA"));
     // The window shows it as if the operator had pressed "执行".
     MainWindow& main = r.main();
     QCOMPARE(main.grid()->selection(), (Selection{1, 1, 2, 2}));
@@ -184,7 +141,7 @@ void TestGuiControl::executeAndSceneRecallReachTheWall()
     const QByteArray ok2 = c.line();
     QCOMPARE(ok2, "ok " + QByteArray::number(id.toInt() + 1));
     QCOMPARE(c.line(), "done " + ok2.mid(3));
-    QTRY_COMPARE_WITH_TIMEOUT(r.bytes(QStringLiteral("wall")), QStringLiteral("D5 11 22 20 00 AA D5 11 FF A1 0C AA"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(r.sim.bytes(QStringLiteral("wall")), QStringLiteral("D5 11 22 20 00 AA D5 11 FF A1 0C AA"), 5000);
     auto* scenes = main.pages().built<ScenesPage>("TabSheet5");
     QCOMPARE(scenes->findChild<QComboBox*>(QStringLiteral("ComboBox3"))->currentIndex(), 11);
 
@@ -195,7 +152,7 @@ void TestGuiControl::executeAndSceneRecallReachTheWall()
     QCOMPARE(c.line(), "ok " + QByteArray::number(next + 1));
     QCOMPARE(c.line(), "done " + QByteArray::number(next));
     QCOMPARE(c.line(), "done " + QByteArray::number(next + 1));
-    QTRY_COMPARE_WITH_TIMEOUT(r.bytes(QStringLiteral("wall")),
+    QTRY_COMPARE_WITH_TIMEOUT(r.sim.bytes(QStringLiteral("wall")),
                               QStringLiteral("D5 11 22 20 00 AA D5 11 FF A1 0C AA D5 11 FF 10 00 AA D5 33 33 20 02 AA"), 5000);
     QCOMPARE(main.grid()->selection(), (Selection{1, 1, 2, 2}));  // the frame leaves the operator's selection alone
     QVERIFY(r.notifier.boxes.isEmpty());
@@ -326,19 +283,12 @@ void TestGuiControl::startRefusals()
     ScratchConfig cfg(QStringLiteral("[config]\r\nlanguage=%1\r\n[control]\r\nlisten=%2\r\ntoken=%3\r\n")
                           .arg(language)
                           .arg(listen, token));
-    RecordingNotifier notifier;
-    ScriptedFileDialogs files;
-    ProgramOptions o;
-    o.configPath = cfg.path();
-    o.notifier = &notifier;
-    o.files = &files;
-    Program program(o);
-    QVERIFY(!program.remoteControl());
-    program.mainWindow().show();
-    QTRY_COMPARE(notifier.boxes.size(), 1);
-    QCOMPARE(notifier.boxes[0].kind, QStringLiteral("error"));
-    QVERIFY2(notifier.boxes[0].text.contains(box), qPrintable(notifier.boxes[0].text));
-    QVERIFY(program.mainWindow().isVisible());  // the window runs without the interface
+    test::RunningProgram r(cfg);
+    QVERIFY(!r.program->remoteControl());
+    QTRY_COMPARE(r.notifier.boxes.size(), 1);
+    QCOMPARE(r.notifier.boxes[0].kind, QStringLiteral("error"));
+    QVERIFY2(r.notifier.boxes[0].text.contains(box), qPrintable(r.notifier.boxes[0].text));
+    QVERIFY(r.main().isVisible());  // the window runs without the interface
 }
 
 void TestGuiControl::cliSendsLinesAndWaitsForEachAction()
@@ -370,7 +320,7 @@ void TestGuiControl::cliSendsLinesAndWaitsForEachAction()
     QCOMPARE(out, QStringLiteral("ok authorised\nok 1\ndone 1\nok 2\ndone 2\n"
                                  "status link=open busy=0 queued=0 rows=3 cols=3\n"));
     QVERIFY2(err.isEmpty(), qPrintable(err));
-    QTRY_COMPARE_WITH_TIMEOUT(r.bytes(QStringLiteral("wall")), QStringLiteral("D5 11 FF A0 02 AA D5 11 FF 10 01 AA"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(r.sim.bytes(QStringLiteral("wall")), QStringLiteral("D5 11 FF A0 02 AA D5 11 FF 10 01 AA"), 5000);
 
     // A refusal stops the run: the line after it is not sent.
     QCOMPARE(run({QStringLiteral("control"), where, QStringLiteral("--token"), QString::fromLatin1(kToken),

@@ -1,12 +1,11 @@
 // The window with a link: fake transports for the order of frames and file
 // writes, and the real simulator (in-process window, and the real program).
 
-#include "uifakes.h"
+#include "programonsimulator.h"
 
 #include "config/configstore.h"
 #include "link/consolewindow.h"
 #include "link/linkcontroller.h"
-#include "link/linksettings.h"
 #include "plan/sequencer.h"
 #include "recordingtransport.h"
 #include "shell/mainwindow.h"
@@ -34,30 +33,11 @@ namespace {
 
 const QString kWallPort = QStringLiteral("ttyQVWALL");
 
-// 1-based position of a port name in the list the program will show.
-int positionOf(const QString& name, const QStringList& extra)
-{
-    return int(serialPortNames(extra).indexOf(name)) + 1;
-}
-
-struct WithFakes {
-    test::RecordingTransportFactory factory;
-    LinkController link{&factory};
-    RecordingNotifier notifier;
-    ScriptedFileDialogs files;
-    std::unique_ptr<Program> program;
-
+struct WithFakes : test::RunningProgram {
     WithFakes(const ScratchConfig& cfg, QStringList extraPorts)
+        : RunningProgram(cfg, {.extraPorts = extraPorts, .fakeLink = true})
     {
-        ProgramOptions o;
-        o.configPath = cfg.path();
-        o.extraPorts = extraPorts;
-        o.notifier = &notifier;
-        o.files = &files;
-        o.link = &link;
-        program = std::make_unique<Program>(o);
     }
-    QStringList writes() const { return factory.events(QStringLiteral("write")); }
 };
 
 // The serial link with the fake wall port, opened at start-up; more
@@ -65,7 +45,7 @@ struct WithFakes {
 QString serialWallOpenedAtStart(const QStringList& extra, const char* moreSettings = "")
 {
     return QStringLiteral("[config]\r\nNET连接=0\r\n[setting]\r\ncom port=%1\r\nauto open port=1\r\n")
-               .arg(positionOf(kWallPort, extra))
+               .arg(test::portPosition(kWallPort, extra))
            + QString::fromUtf8(moreSettings);
 }
 
@@ -77,7 +57,7 @@ QString pacedLinkage(const QStringList& extra)
     return QStringLiteral("[config]\r\nNET连接=0\r\nrow=3\r\ncol=3\r\n[setting]\r\ncom port=%1\r\n"
                           "auto open port=1\r\n矩阵联动=1\r\nauto open port A=1\r\ncom port A=%1\r\nvideomux=7\r\n"
                           "mux_delay2=150\r\n")
-        .arg(positionOf(kWallPort, extra));
+        .arg(test::portPosition(kWallPort, extra));
 }
 
 void executeWholeWall(MainWindow& main)
@@ -91,21 +71,6 @@ void executeWholeWall(MainWindow& main)
 QString logText(const MainWindow& main)
 {
     return main.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))->toPlainText();
-}
-
-QString simulator()
-{
-    return QStringLiteral(QV_BIN_DIR "/quorvane-wallsim");
-}
-
-QString hexBytes(const QList<QJsonObject>& frames, const QString& port)
-{
-    QStringList parts;
-    for (const QJsonObject& f : frames) {
-        if (f.value(QStringLiteral("port")).toString() == port && f.contains(QStringLiteral("bytes")))
-            parts << f.value(QStringLiteral("bytes")).toString();
-    }
-    return parts.join(u' ');
 }
 
 }  // namespace
@@ -132,8 +97,7 @@ void TestGuiLink::startWithAutoLightUpSendsPowerOn()
     const QStringList extra{kWallPort};
     ScratchConfig cfg(serialWallOpenedAtStart(extra));
     WithFakes w(cfg, extra);
-    w.program->mainWindow().show();
-    QTRY_COMPARE(w.writes(), QStringList{QStringLiteral("write ttyQVWALL D5 11 FF 10 01 AA")});
+    QTRY_COMPARE(w.portWrites(), QStringList{QStringLiteral("write ttyQVWALL D5 11 FF 10 01 AA")});
     QVERIFY(w.program->state().connectionOpen);
     QVERIFY(w.program->mainWindow().findChild<QPushButton*>(QStringLiteral("BitBtn3"))->isEnabled());
 }
@@ -144,9 +108,8 @@ void TestGuiLink::closingSendsSwitchOffBeforeWriting()
     ScratchConfig cfg(serialWallOpenedAtStart(extra, "auto close screen=1\r\n"));
     const QByteArray before = cfg.bytes();
     WithFakes w(cfg, extra);
-    MainWindow& main = w.program->mainWindow();
-    main.show();
-    QTRY_VERIFY(!w.program->sequencer().isBusy() && w.writes().size() == 1);
+    MainWindow& main = w.main();
+    QTRY_VERIFY(!w.program->sequencer().isBusy() && w.portWrites().size() == 1);
     QByteArray fileWhenSwitchedOff;
     QObject::connect(&w.program->sequencer(), &Sequencer::stepStarted, &main, [&](const Step& s) {
         if (s.kind == Step::Kind::Write)
@@ -155,11 +118,11 @@ void TestGuiLink::closingSendsSwitchOffBeforeWriting()
     QSignalSpy done(&main, &MainWindow::closingFinished);
     main.close();
     QTRY_COMPARE(done.size(), 1);
-    QCOMPARE(w.writes().value(1), QStringLiteral("write ttyQVWALL D5 11 FF 10 00 AA"));
+    QCOMPARE(w.portWrites().value(1), QStringLiteral("write ttyQVWALL D5 11 FF 10 00 AA"));
     QCOMPARE(fileWhenSwitchedOff, before);  // nothing written before the frame left
     QVERIFY(cfg.bytes() != before);         // and the settings were written afterwards
-    QVERIFY(w.factory.journal.indexOf(QStringLiteral("write ttyQVWALL D5 11 FF 10 00 AA"))
-            < w.factory.journal.lastIndexOf(QStringLiteral("close ttyQVWALL")));
+    QVERIFY(w.factory().journal.indexOf(QStringLiteral("write ttyQVWALL D5 11 FF 10 00 AA"))
+            < w.factory().journal.lastIndexOf(QStringLiteral("close ttyQVWALL")));
 }
 
 void TestGuiLink::exitSendsAndWritesNothing()
@@ -168,11 +131,10 @@ void TestGuiLink::exitSendsAndWritesNothing()
     ScratchConfig cfg(serialWallOpenedAtStart(extra, "auto close screen=1\r\n"));
     const QByteArray before = cfg.bytes();
     WithFakes w(cfg, extra);
-    w.program->mainWindow().show();
-    QTRY_COMPARE(w.writes().size(), 1);
+    QTRY_COMPARE(w.portWrites().size(), 1);
     w.program->mainWindow().findChild<QAction*>(QStringLiteral("EXIT1"))->trigger();
     QTest::qWait(100);
-    QCOMPARE(w.writes().size(), 1);
+    QCOMPARE(w.portWrites().size(), 1);
     QCOMPARE(cfg.bytes(), before);
 }
 
@@ -182,22 +144,21 @@ void TestGuiLink::lostLineStopsTheQueue()
     ScratchConfig cfg(QStringLiteral("[config]\r\nNET连接=0\r\nrow=3\r\ncol=3\r\n[setting]\r\ncom port=%1\r\n"
                                      "auto open port=1\r\n矩阵联动=1\r\nauto open port A=1\r\ncom port A=%1\r\n"
                                      "mux_delay2=100\r\n")
-                          .arg(positionOf(kWallPort, extra)));
+                          .arg(test::portPosition(kWallPort, extra)));
     WithFakes w(cfg, extra);
-    MainWindow& main = w.program->mainWindow();
-    main.show();
+    MainWindow& main = w.main();
     QTRY_VERIFY(!w.program->sequencer().isBusy());
     main.grid()->select(Selection{1, 1, 3, 3});
     auto* signal = main.findChild<QComboBox*>(QStringLiteral("ComboBox4"));
     signal->setCurrentIndex(signal->findText(QStringLiteral("VIDEO")));
     main.findChild<QPushButton*>(QStringLiteral("BitBtn3"))->click();
-    QTRY_VERIFY(w.writes().size() >= 3);
-    w.factory.last(kWallPort)->loseLine();
+    QTRY_VERIFY(w.portWrites().size() >= 3);
+    w.factory().last(kWallPort)->loseLine();
     QTRY_VERIFY(!w.program->state().connectionOpen);
     QTRY_VERIFY(!w.program->sequencer().isBusy());
-    const int sent = int(w.writes().size());
+    const int sent = int(w.portWrites().size());
     QTest::qWait(300);
-    QCOMPARE(w.writes().size(), sent);
+    QCOMPARE(w.portWrites().size(), sent);
     QCOMPARE(w.notifier.boxes.size(), 1);  // reported once
     QVERIFY(main.findChild<QPushButton*>(QStringLiteral("BitBtn1"))->isEnabled());
 }
@@ -207,16 +168,15 @@ void TestGuiLink::consoleBytesWaitForTheActionUnderWay()
     const QStringList extra{kWallPort};
     ScratchConfig cfg(pacedLinkage(extra));
     WithFakes w(cfg, extra);
-    MainWindow& main = w.program->mainWindow();
-    main.show();
+    MainWindow& main = w.main();
     QTRY_VERIFY(!w.program->sequencer().isBusy());
     executeWholeWall(main);
-    QTRY_VERIFY(w.writes().size() >= 3);
+    QTRY_VERIFY(w.portWrites().size() >= 3);
     ConsoleWindow& console = w.program->console();
     console.findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(QStringLiteral("D5 11 33 20 02 AA"));
     console.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
     QTRY_VERIFY_WITH_TIMEOUT(!w.program->sequencer().isBusy(), 5000);
-    const QStringList writes = w.writes();
+    const QStringList writes = w.portWrites();
     QCOMPARE(writes.size(), 1 + 1 + 9 + 1);  // power-on, the unit frame, nine matrix commands, the typed bytes
     QCOMPARE(writes.back(), QStringLiteral("write ttyQVWALL D5 11 33 20 02 AA"));
 }
@@ -226,20 +186,19 @@ void TestGuiLink::closingTheLinkStopsWhatIsUnderWay()
     const QStringList extra{kWallPort};
     ScratchConfig cfg(pacedLinkage(extra));
     WithFakes w(cfg, extra);
-    MainWindow& main = w.program->mainWindow();
-    main.show();
+    MainWindow& main = w.main();
     QTRY_VERIFY(!w.program->sequencer().isBusy());
     w.program->state().superAdministrator = true;
     executeWholeWall(main);
     main.findChild<QPushButton*>(QStringLiteral("BitBtn5"))->click();  // queued behind it
-    QTRY_VERIFY(w.writes().size() >= 4);
+    QTRY_VERIFY(w.portWrites().size() >= 4);
     main.findChild<QPushButton*>(QStringLiteral("BitBtn2"))->click();
     QVERIFY(!w.program->sequencer().isBusy());
-    const int sent = int(w.writes().size());
+    const int sent = int(w.portWrites().size());
     // Reopened at once: nothing of the old action may follow on the new link.
     main.findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
     QTest::qWait(300);
-    QCOMPARE(w.writes().size(), sent);
+    QCOMPARE(w.portWrites().size(), sent);
     const QString matrixSent = QString::number(sent - 2);
     QVERIFY2(logText(main).contains(QStringLiteral("连接已关闭，发送已停止：屏幕命令已发送 1/1 条，矩阵命令 %1/9 条；1 个排队的操作已取消")
                                         .arg(matrixSent)),
@@ -251,8 +210,7 @@ void TestGuiLink::stopSaysHowFarTheActionGot()
     const QStringList extra{kWallPort};
     ScratchConfig cfg(pacedLinkage(extra));
     WithFakes w(cfg, extra);
-    MainWindow& main = w.program->mainWindow();
-    main.show();
+    MainWindow& main = w.main();
     QTRY_VERIFY(!w.program->sequencer().isBusy());
     w.program->state().language = 1;  // run-time texts follow the language of the moment
     executeWholeWall(main);
@@ -261,9 +219,9 @@ void TestGuiLink::stopSaysHowFarTheActionGot()
     QVERIFY2(text->text().contains(QStringLiteral("s elapsed, about ")), qPrintable(text->text()));
     auto* stop = main.findChild<QPushButton*>(QStringLiteral("PlanStop"));
     QCOMPARE(stop->text(), QStringLiteral("Stop"));
-    QTRY_VERIFY(w.writes().size() >= 4);
+    QTRY_VERIFY(w.portWrites().size() >= 4);
     stop->click();
-    const int matrixSent = int(w.writes().size()) - 2;
+    const int matrixSent = int(w.portWrites().size()) - 2;
     const QString summary = QStringLiteral("Stopped: 1 of 1 wall commands sent, %1 of 9 matrix commands").arg(matrixSent);
     QCOMPARE(text->text(), summary);
     QVERIFY(text->isVisible());
@@ -276,19 +234,18 @@ void TestGuiLink::closingTheWindowLetsThePlanFinishAndDropsTheQueue()
     const QStringList extra{kWallPort};
     ScratchConfig cfg(pacedLinkage(extra));
     WithFakes w(cfg, extra);
-    MainWindow& main = w.program->mainWindow();
-    main.show();
+    MainWindow& main = w.main();
     QTRY_VERIFY(!w.program->sequencer().isBusy());
     executeWholeWall(main);
     const QByteArray before = cfg.bytes();  // after the execute's own save
     main.findChild<QPushButton*>(QStringLiteral("BitBtn6"))->click();  // queued behind it
-    QTRY_VERIFY(w.writes().size() >= 3);
+    QTRY_VERIFY(w.portWrites().size() >= 3);
     QSignalSpy done(&main, &MainWindow::closingFinished);
     main.close();
     QVERIFY(main.findChild<QPushButton*>(QStringLiteral("PlanStop"))->isEnabled());
     QCOMPARE(cfg.bytes(), before);  // the closing sequence waits for the action under way
     QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, 5000);
-    const QStringList writes = w.writes();
+    const QStringList writes = w.portWrites();
     QCOMPARE(writes.size(), 1 + 1 + 9);  // the execute went out whole; the queued power-off did not
     QVERIFY(!writes.contains(QStringLiteral("write ttyQVWALL D5 11 33 10 00 AA")));
     QVERIFY(cfg.bytes() != before);
@@ -299,108 +256,75 @@ void TestGuiLink::closingSequenceRunsOnceWithoutANetworkClient()
     // The network link chosen and never opened: the switch-off frame has nowhere to go.
     ScratchConfig cfg(QStringLiteral("[setting]\r\nauto close screen=1\r\n"));
     WithFakes w(cfg, {});
-    MainWindow& main = w.program->mainWindow();
-    main.show();
+    MainWindow& main = w.main();
     QSignalSpy done(&main, &MainWindow::closingFinished);
     main.close();
     QTRY_COMPARE(done.size(), 1);
     QTest::qWait(100);
     QCOMPARE(done.size(), 1);  // the settings were written once
-    QVERIFY(w.writes().isEmpty());
+    QVERIFY(w.portWrites().isEmpty());
     QCOMPARE(w.notifier.boxes.size(), 0);
 }
 
 void TestGuiLink::executeReachesTheSimulatorAndTheMatrix()
 {
-    test::SimProcess sim(simulator());
-    QVERIFY2(sim.start({QStringLiteral("--pty"), QStringLiteral("--video-pty"), QStringLiteral("--rows"),
-                        QStringLiteral("3"), QStringLiteral("--cols"), QStringLiteral("3")}),
-             qPrintable(sim.errors()));
-    const QString wallPty = sim.listening(QStringLiteral("wall"), QStringLiteral("pty"));
-    const QString videoPty = sim.listening(QStringLiteral("video"), QStringLiteral("pty"));
-    QVERIFY(!wallPty.isEmpty() && !videoPty.isEmpty());
-    const QStringList extra{wallPty, videoPty};
-    ScratchConfig cfg(QStringLiteral("[config]\r\nNET连接=0\r\n[setting]\r\ncom port=%1\r\ncom port A=%2\r\n"
-                                     "auto open port A=1\r\n矩阵联动=1\r\nvideomux=7\r\nvideo_id=01\r\n")
-                          .arg(positionOf(wallPty, extra))
-                          .arg(positionOf(videoPty, extra)));
-    RecordingNotifier notifier;
-    ScriptedFileDialogs files;
-    ProgramOptions o;
-    o.configPath = cfg.path();
-    o.extraPorts = extra;
-    o.notifier = &notifier;
-    o.files = &files;
-    Program program(o);
-    MainWindow& main = program.mainWindow();
-    main.show();
-    main.findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
-    QVERIFY2(program.state().connectionOpen, notifier.boxes.isEmpty() ? "" : qPrintable(notifier.boxes[0].text));
+    test::ProgramOnSimulator r;
+    QVERIFY2(r.start({.settings = QStringLiteral("auto open port A=1\r\n矩阵联动=1\r\nvideomux=7\r\nvideo_id=01\r\n")}),
+             qPrintable(r.sim.errors()));
+    QVERIFY(!r.wallPty.isEmpty() && !r.videoPty.isEmpty());
+    MainWindow& main = r.main();
+    r.openLink();
+    QVERIFY2(r.state().connectionOpen, r.notifier.boxes.isEmpty() ? "" : qPrintable(r.notifier.boxes[0].text));
     main.grid()->select(Selection{1, 1, 2, 2});
     auto* signal = main.findChild<QComboBox*>(QStringLiteral("ComboBox4"));
     signal->setCurrentIndex(signal->findText(QStringLiteral("VIDEO")));
     main.findChild<QComboBox*>(QStringLiteral("ComboBox5"))->setCurrentIndex(2);
     main.findChild<QPushButton*>(QStringLiteral("BitBtn3"))->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!program.sequencer().isBusy(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(r.idle(), 10000);
     // Units 1, 2, 4, 5 of a 3-column wall: outputs 1, 2, 4, 5, input 3, in row order.
     const QString expected = QStringLiteral("FF 01 03 03 01 AA FF 01 03 03 02 AA FF 01 03 03 04 AA FF 01 03 03 05 AA");
-    QTRY_COMPARE_WITH_TIMEOUT(hexBytes(sim.frames(), QStringLiteral("video")), expected, 5000);
-    QCOMPARE(hexBytes(sim.frames(), QStringLiteral("wall")), QStringLiteral("D5 11 22 20 00 AA"));
-    const QJsonObject state = sim.state();
+    QTRY_COMPARE_WITH_TIMEOUT(r.sim.bytes(QStringLiteral("video")), expected, 5000);
+    QCOMPARE(r.sim.bytes(QStringLiteral("wall")), QStringLiteral("D5 11 22 20 00 AA"));
+    const QJsonObject state = r.sim.state();
     QCOMPARE(test::SimProcess::unitField(state, QStringLiteral("2,2 source")), QStringLiteral("0"));
-    QVERIFY(notifier.boxes.isEmpty());
+    QVERIFY(r.notifier.boxes.isEmpty());
 }
 
 void TestGuiLink::sceneSaveAndRecallReachTheSimulatorAndTheMatrix()
 {
-    test::SimProcess sim(simulator());
-    QVERIFY2(sim.start({QStringLiteral("--pty"), QStringLiteral("--video-pty"), QStringLiteral("--rows"),
-                        QStringLiteral("2"), QStringLiteral("--cols"), QStringLiteral("2")}),
-             qPrintable(sim.errors()));
-    const QString wallPty = sim.listening(QStringLiteral("wall"), QStringLiteral("pty"));
-    const QString videoPty = sim.listening(QStringLiteral("video"), QStringLiteral("pty"));
-    const QStringList extra{wallPty, videoPty};
+    test::ProgramOnSimulator r;
     // ACV on the video matrix (a preset under "VIDEO"), the video matrix linked.
-    ScratchConfig cfg(QStringLiteral("[config]\r\nNET连接=0\r\nrow=2\r\ncol=2\r\n[setting]\r\ncom port=%1\r\n"
-                                     "com port A=%2\r\nauto open port A=1\r\nvideomux=2\r\nvideo_id=1\r\n"
-                                     "mux_delay1=30\r\n")
-                          .arg(positionOf(wallPty, extra))
-                          .arg(positionOf(videoPty, extra)));
-    RecordingNotifier notifier;
-    ScriptedFileDialogs files;
-    ProgramOptions o;
-    o.configPath = cfg.path();
-    o.extraPorts = extra;
-    o.notifier = &notifier;
-    o.files = &files;
-    Program program(o);
-    MainWindow& main = program.mainWindow();
-    main.show();
-    main.findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
-    QVERIFY(program.state().connectionOpen);
-    program.state().currentSignalName = QStringLiteral("VIDEO");
+    QVERIFY2(r.start({.rows = 2,
+                      .columns = 2,
+                      .config = QStringLiteral("row=2\r\ncol=2\r\n"),
+                      .settings = QStringLiteral("auto open port A=1\r\nvideomux=2\r\nvideo_id=1\r\nmux_delay1=30\r\n")}),
+             qPrintable(r.sim.errors()));
+    MainWindow& main = r.main();
+    r.openLink();
+    QVERIFY(r.state().connectionOpen);
+    r.state().currentSignalName = QStringLiteral("VIDEO");
     main.grid()->select(Selection{2, 2, 2, 2});  // the scene commands ignore the selection
     auto* scenes = main.pages().built<ScenesPage>("TabSheet5");
     scenes->findChild<QComboBox*>(QStringLiteral("ComboBox3"))->setCurrentIndex(11);
     scenes->findChild<QPushButton*>(QStringLiteral("BitBtn12"))->click();
     scenes->findChild<QPushButton*>(QStringLiteral("BitBtn13"))->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!program.sequencer().isBusy(), 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(hexBytes(sim.frames(), QStringLiteral("video")),
+    QTRY_VERIFY_WITH_TIMEOUT(r.idle(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(r.sim.bytes(QStringLiteral("video")),
                               QStringLiteral("F2 01 13 0C 00 00 20 F2 01 14 0C 00 00 21"), 5000);
-    QCOMPARE(hexBytes(sim.frames(), QStringLiteral("wall")), QStringLiteral("D5 11 FF A0 0C AA D5 11 FF A1 0C AA"));
-    const QJsonObject state = sim.state();
+    QCOMPARE(r.sim.bytes(QStringLiteral("wall")), QStringLiteral("D5 11 FF A0 0C AA D5 11 FF A1 0C AA"));
+    const QJsonObject state = r.sim.state();
     for (const char* unit : {"1,1", "2,2"}) {
         QCOMPARE(test::SimProcess::unitField(state, QStringLiteral("%1 sceneSaved").arg(QLatin1String(unit))),
                  QStringLiteral("12"));
         QCOMPARE(test::SimProcess::unitField(state, QStringLiteral("%1 sceneRecalled").arg(QLatin1String(unit))),
                  QStringLiteral("12"));
     }
-    QVERIFY(notifier.boxes.isEmpty());
+    QVERIFY(r.notifier.boxes.isEmpty());
 }
 
 void TestGuiLink::realProgramPowersTheSimulatedWallOn()
 {
-    test::SimProcess sim(simulator());
+    test::SimProcess sim(test::wallSimulatorPath());
     QVERIFY2(sim.start({QStringLiteral("--tcp"), QStringLiteral("127.0.0.1:0")}), qPrintable(sim.errors()));
     ScratchConfig cfg(QStringLiteral("[config]\r\nCOM连接=0\r\nNET连接=1\r\nIP=127.0.0.1\r\nCom=%1\r\n"
                                      "[setting]\r\nauto open port=1\r\n")
@@ -412,7 +336,7 @@ void TestGuiLink::realProgramPowersTheSimulatedWallOn()
     gui.start(QStringLiteral(QV_BIN_DIR "/quorvane"), {QStringLiteral("--config"), cfg.path()});
     QVERIFY(gui.waitForStarted(10000));
     QVERIFY2(sim.waitForFrames(1, 15000), qPrintable(QString::fromUtf8(gui.readAllStandardError())));
-    QCOMPARE(hexBytes(sim.frames(), QStringLiteral("wall")), QStringLiteral("D5 11 FF 10 01 AA"));
+    QCOMPARE(sim.bytes(QStringLiteral("wall")), QStringLiteral("D5 11 FF 10 01 AA"));
     QCOMPARE(test::SimProcess::unitField(sim.state(), QStringLiteral("1,1 power")), QStringLiteral("true"));
     gui.kill();
     gui.waitForFinished(5000);

@@ -330,7 +330,7 @@ void TestImageAdjustWindow::frontEndAddressingReachesEveryWindow()
     click(w, "SpeedButton2");                      // brightness up
     click(r.main(), "BitBtn5");                    // power on, a main-window button
     click(r.main(), "BitBtn8");                    // unit display: the selection, once
-    click(*r.page("TabSheet14"), "Button13");      // a page: front end again
+    click(*r.showPage("TabSheet14"), "Button13");  // a page: front end again
     QTest::mouseClick(w.colourTable(), Qt::LeftButton, {}, centreOf(5, 2));  // never front end
     QTest::mouseClick(in(w, "RadioButton2"), Qt::LeftButton);
     click(r.main(), "BitBtn6");

@@ -1,7 +1,7 @@
 // The language toggle across the windows, Qt's own texts, and the texts the
 // program produces at run time.
 
-#include "uifakes.h"
+#include "runningprogram.h"
 
 #include "config/configstore.h"
 #include "config/systemconfigdialog.h"
@@ -33,27 +33,8 @@ using namespace qv::ui;
 
 namespace {
 
-struct Running {
-    RecordingNotifier notifier;
-    std::unique_ptr<Program> program;
-
-    explicit Running(const ScratchConfig& cfg)
-    {
-        ProgramOptions o;
-        o.configPath = cfg.path();
-        o.notifier = &notifier;
-        program = std::make_unique<Program>(o);
-        main().show();
-    }
-    MainWindow& main() const { return program->mainWindow(); }
-    template <typename T>
-    T* find(QWidget& w, const char* name) const
-    {
-        T* c = w.findChild<T*>(QString::fromLatin1(name));
-        if (!c)
-            qFatal("no control %s", name);
-        return c;
-    }
+struct Running : test::RunningProgram {
+    using RunningProgram::RunningProgram;
     QString text(QWidget& w, const char* name) const
     {
         QObject* o = w.findChild<QObject*>(QString::fromLatin1(name));
@@ -224,8 +205,7 @@ void TestLanguages::runTimeTextsPickTheirLanguage()
                           .arg(language));
     Running r(cfg);
     MainWindow& m = r.main();
-    r.program->state().connectionOpen = true;
-    m.updateControls();
+    r.setLinkOpen();
 
     // A plan long enough to show its progress and its stop button.
     m.subtitles().show();
@@ -236,7 +216,7 @@ void TestLanguages::runTimeTextsPickTheirLanguage()
     QVERIFY(!stopButton->isHidden());
     QCOMPARE(stopButton->text(), stop);
     QTest::mouseClick(stopButton, Qt::LeftButton);
-    QVERIFY(QTest::qWaitFor([&] { return !r.program->sequencer().isBusy(); }));
+    QVERIFY(QTest::qWaitFor([&] { return r.idle(); }));
 
     // A named channel where a number is needed.
     m.grid()->select(Selection{1, 1, 1, 1});

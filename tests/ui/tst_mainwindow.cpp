@@ -1,4 +1,4 @@
-#include "uifakes.h"
+#include "runningprogram.h"
 
 #include "config/configstore.h"
 #include "config/systemconfigdialog.h"
@@ -31,35 +31,15 @@ using namespace qv::ui;
 
 namespace {
 
-struct Running {
-    RecordingNotifier notifier;
-    ScriptedFileDialogs files;
-    std::unique_ptr<Program> program;
-
-    Running(const ScratchConfig& cfg, QStringList extraPorts = {})
+struct Running : test::RunningProgram {
+    explicit Running(const ScratchConfig& cfg, QStringList extraPorts = {})
+        : RunningProgram(cfg, {.extraPorts = extraPorts})
     {
-        ProgramOptions o;
-        o.configPath = cfg.path();
-        o.executablePath = QStringLiteral("/nonexistent/quorvane");
-        o.extraPorts = extraPorts;
-        o.notifier = &notifier;
-        o.files = &files;
-        program = std::make_unique<Program>(o);
-        program->mainWindow().show();
-    }
-    MainWindow& main() const { return program->mainWindow(); }
-    template <typename T>
-    T* find(QWidget& w, const char* name) const
-    {
-        T* c = w.findChild<T*>(QString::fromLatin1(name));
-        if (!c)
-            qFatal("no control %s", name);
-        return c;
     }
     bool tabVisible(const char* name) const
     {
-        auto* pages = find<QTabWidget>(main(), "PageControl1");
-        return pages->isTabVisible(pages->indexOf(find<QWidget>(main(), name)));
+        auto* pages = find<QTabWidget>("PageControl1");
+        return pages->isTabVisible(pages->indexOf(find<QWidget>(name)));
     }
 };
 

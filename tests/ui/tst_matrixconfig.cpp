@@ -1,4 +1,4 @@
-#include "uifakes.h"
+#include "runningprogram.h"
 
 #include "config/configstore.h"
 #include "config/systemconfigdialog.h"
@@ -19,28 +19,18 @@ using namespace qv;
 using namespace qv::ui;
 
 namespace {
-struct Fixture {
-    RecordingNotifier notifier;
-    ScriptedFileDialogs files;
-    std::unique_ptr<Program> program;
+// The system window open on the running program.
+struct Fixture : test::RunningProgram {
     explicit Fixture(const ScratchConfig& cfg)
+        : RunningProgram(cfg)
     {
-        ProgramOptions o;
-        o.configPath = cfg.path();
-        o.notifier = &notifier;
-        o.files = &files;
-        program = std::make_unique<Program>(o);
-        program->mainWindow().show();
         dialog().show();
     }
     SystemConfigDialog& dialog() const { return program->systemConfig(); }
     template <typename T>
     T* find(const char* name) const
     {
-        T* c = dialog().findChild<T*>(QString::fromLatin1(name));
-        if (!c)
-            qFatal("no control %s", name);
-        return c;
+        return RunningProgram::find<T>(dialog(), name);
     }
     QTableWidget* grid() const { return find<QTableWidget>("StringGrid1"); }
     QString cell(int column, int row) const { return grid()->item(row, column)->text(); }

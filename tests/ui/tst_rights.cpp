@@ -1,7 +1,7 @@
 // Logins, logout, the password change and the grid's access code, through
 // the real windows.
 
-#include "uifakes.h"
+#include "runningprogram.h"
 
 #include "config/configstore.h"
 #include "config/systemconfigdialog.h"
@@ -28,30 +28,10 @@ using namespace qv::ui;
 
 namespace {
 
-struct Running {
-    RecordingNotifier notifier;
-    std::unique_ptr<Program> program;
-
-    explicit Running(const ScratchConfig& cfg)
-    {
-        ProgramOptions o;
-        o.configPath = cfg.path();
-        o.notifier = &notifier;
-        program = std::make_unique<Program>(o);
-        main().show();
-    }
-    MainWindow& main() const { return program->mainWindow(); }
-    AppState& state() const { return program->state(); }
+struct Running : test::RunningProgram {
+    using RunningProgram::RunningProgram;
     AdministratorWindow& admin() const { return main().rights().administratorWindow(); }
     PasswordWindow& passwordWindow() const { return main().rights().passwordWindow(); }
-    template <typename T>
-    T* find(QWidget& w, const char* name) const
-    {
-        T* c = w.findChild<T*>(QString::fromLatin1(name));
-        if (!c)
-            qFatal("no control %s", name);
-        return c;
-    }
     QPushButton* adminButton(const char* name) const { return find<QPushButton>(admin(), name); }
     QLineEdit* box() const { return find<QLineEdit>(admin(), "MaskEdit1"); }
     void openAdmin() const { find<QAction>(main(), "N3")->trigger(); }
@@ -279,8 +259,7 @@ void TestRights::superAdministratorSurvivesLogout()
     QVERIFY(r.shown("Memo1"));
     QVERIFY(r.main().context().wallLink().superAdmin);  // every command is still echoed
     // The image adjustment wants an administrator as well as an open link.
-    r.state().connectionOpen = true;
-    r.main().updateControls();
+    r.setLinkOpen();
     QVERIFY(!r.find<QPushButton>(r.main(), "BitBtn4")->isEnabled());
 }
 

@@ -3,14 +3,12 @@
 // browses and cycles driven tick by tick, and the schedule on a clock the
 // test sets.
 
-#include "uifakes.h"
+#include "runningprogram.h"
 
 #include "config/appstate.h"
 #include "config/configstore.h"
 #include "link/commsettingsdialog.h"
 #include "link/linkcontroller.h"
-#include "link/linksettings.h"
-#include "recordingtransport.h"
 #include "scenes/browsepages.h"
 #include "scenes/matrixcyclepage.h"
 #include "scenes/sceneactions.h"
@@ -43,58 +41,35 @@ const QString kWallPort = QStringLiteral("ttyQVWALL");
 
 // The wall port opened at start-up; both matrix ports on it too, so that
 // matrix commands show among the wall's writes.
-struct Wall {
-    test::RecordingTransportFactory factory;
-    LinkController link{&factory};
-    RecordingNotifier notifier;
-    ScriptedFileDialogs files;
+struct Wall : test::RunningProgram {
     ScratchConfig cfg;
-    std::unique_ptr<Program> program;
 
     // `more` follows the [setting] lines; `config` goes into [config].
     explicit Wall(const QString& more = {}, const QString& config = {})
     {
-        const int port = int(serialPortNames({kWallPort}).indexOf(kWallPort)) + 1;
         cfg.write(QStringLiteral("[config]\r\nNET连接=0\r\n%2[setting]\r\ncom port=%1\r\ncom port A=%1\r\n"
                                  "com port B=%1\r\nauto open port=1\r\nvideomux=7\r\nvideo_id=01\r\n")
-                      .arg(port)
+                      .arg(test::portPosition(kWallPort, {kWallPort}))
                       .arg(config)
                   + more);
-        ProgramOptions o;
-        o.configPath = cfg.path();
-        o.extraPorts = {kWallPort};
-        o.notifier = &notifier;
-        o.files = &files;
-        o.link = &link;
-        program = std::make_unique<Program>(o);
-        main().show();
+        run(cfg.path(), {.extraPorts = {kWallPort}, .fakeLink = true});
         QTRY_COMPARE(writes(), QStringList{"D5 11 FF 10 01 AA"});  // the start-up power-on
         QTRY_VERIFY(idle());
-        factory.journal.clear();
+        factory().journal.clear();
     }
-    MainWindow& main() const { return program->mainWindow(); }
-    ShellContext& context() const { return main().context(); }
+    ~Wall() { program.reset(); }  // before the cfg.ini it uses
     // The bytes written to the fake port, in order.
     QStringList writes() const
     {
         QStringList out;
-        for (const QString& e : factory.events(QStringLiteral("write")))
+        for (const QString& e : portWrites())
             out << e.section(u' ', 2);
         return out;
     }
-    bool idle() const { return !program->sequencer().isBusy(); }
     template <typename P>
     P* page(const char* name) const
     {
         return main().pages().built<P>(name);
-    }
-    template <typename T>
-    static T* find(QWidget* w, const char* name)
-    {
-        T* c = w->findChild<T*>(QString::fromLatin1(name));
-        if (!c)
-            qFatal("no control %s", name);
-        return c;
     }
 };
 
@@ -403,7 +378,7 @@ void TestScenes::matrixBrowseStepsAndStopsOnABadField()
     QVERIFY(!page->browsing());
 
     // The link closed: the button goes grey with it.
-    w.link.close();
+    w.program->link().close();
     QVERIFY(!button->isEnabled());
 }
 

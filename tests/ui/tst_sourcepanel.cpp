@@ -1,4 +1,4 @@
-#include "uifakes.h"
+#include "runningprogram.h"
 
 #include "config/configstore.h"
 #include "link/commsettingsdialog.h"
@@ -21,58 +21,19 @@
 
 using namespace qv;
 using namespace qv::ui;
+using qv::test::serialConfig;
 
 namespace {
 
 // Records every step the sequencer plays, whatever the link does with it.
-struct Running {
-    RecordingNotifier notifier;
-    ScriptedFileDialogs files;
-    std::unique_ptr<Program> program;
-    QStringList played;
-
+struct Running : test::RunningProgram {
     explicit Running(const ScratchConfig& cfg)
+        : RunningProgram(cfg, {.recordSteps = true})
     {
-        ProgramOptions o;
-        o.configPath = cfg.path();
-        o.notifier = &notifier;
-        o.files = &files;
-        program = std::make_unique<Program>(o);
-        QObject::connect(&program->sequencer(), &Sequencer::stepStarted, &program->sequencer(),
-                         [this](const Step& s) { played << formatStep(s); });
-        main().show();
         // The controls that send are usable while the link is open.
-        program->state().connectionOpen = true;
-        main().updateControls();
+        setLinkOpen();
     }
-    MainWindow& main() const { return program->mainWindow(); }
-    template <typename T>
-    T* find(const char* name) const
-    {
-        T* c = main().findChild<T*>(QString::fromLatin1(name));
-        if (!c)
-            qFatal("no control %s", name);
-        return c;
-    }
-    void click(const char* name) const { QTest::mouseClick(find<QPushButton>(name), Qt::LeftButton); }
-    void pick(const char* box, const QString& text) const
-    {
-        auto* b = find<QComboBox>(box);
-        const int i = b->findText(text);
-        QVERIFY2(i >= 0, qPrintable(text));
-        b->setCurrentIndex(i);
-        Q_EMIT b->activated(i);
-    }
-    bool waitIdle() const { return QTest::qWaitFor([this] { return !program->sequencer().isBusy(); }, 10000); }
-    QStringList writes() const { return played.filter(QStringLiteral("write ")); }
 };
-
-// The serial link: frames reach the wall port (the network link would drop
-// them without a client).
-QString serial(const QString& rest)
-{
-    return QStringLiteral("[config]\r\nNET连接=0\r\n") + rest;
-}
 
 }  // namespace
 
@@ -92,7 +53,7 @@ private Q_SLOTS:
 
 void TestSourcePanel::executeWithoutLinkage()
 {
-    ScratchConfig cfg(serial(QStringLiteral("[setting]\r\nmodel=EBONY\r\n")));
+    ScratchConfig cfg(serialConfig(QStringLiteral("[setting]\r\nmodel=EBONY\r\n")));
     Running r(cfg);
     r.main().grid()->select(Selection{1, 1, 2, 2});
     r.pick("ComboBox4", QStringLiteral("VIDEO"));
@@ -111,7 +72,7 @@ void TestSourcePanel::executeWithoutLinkage()
 
 void TestSourcePanel::executeWithLinkageScreenFirst()
 {
-    ScratchConfig cfg(serial(QStringLiteral("[setting]\r\n矩阵联动=1\r\nauto open port A=1\r\nvideomux=7\r\nvideo_id=01\r\n")));
+    ScratchConfig cfg(serialConfig(QStringLiteral("[setting]\r\n矩阵联动=1\r\nauto open port A=1\r\nvideomux=7\r\nvideo_id=01\r\n")));
     Running r(cfg);
     r.main().grid()->select(Selection{1, 1, 2, 1});
     r.pick("ComboBox4", QStringLiteral("VIDEO"));
@@ -126,7 +87,7 @@ void TestSourcePanel::executeWithLinkageScreenFirst()
 
 void TestSourcePanel::toolbarSdiOnCedar()
 {
-    ScratchConfig cfg(serial(QStringLiteral("[setting]\r\nmodel=CEDAR\r\n")));
+    ScratchConfig cfg(serialConfig(QStringLiteral("[setting]\r\nmodel=CEDAR\r\n")));
     Running r(cfg);
     r.find<QAction>("SDIBtn")->trigger();
     QVERIFY(r.waitIdle());
@@ -161,7 +122,7 @@ void TestSourcePanel::secondExecuteQueuesBehindTheFirst()
 
 void TestSourcePanel::signalTypeChangeRefillsNamesAndShowsTheMatrixModel()
 {
-    ScratchConfig cfg(serial(QStringLiteral("[setting]\r\n矩阵联动=1\r\nvgamux=43\r\n[Matrixinput]\r\n0=Door\r\n"
+    ScratchConfig cfg(serialConfig(QStringLiteral("[setting]\r\n矩阵联动=1\r\nvgamux=43\r\n[Matrixinput]\r\n0=Door\r\n"
                                      "[Matrixinput1]\r\n1=PC 2\r\n")));
     Running r(cfg);
     auto* channels = r.find<QComboBox>("ComboBox5");
@@ -183,7 +144,7 @@ void TestSourcePanel::signalTypeChangeRefillsNamesAndShowsTheMatrixModel()
 
 void TestSourcePanel::normalPageMirrorsTheMainBoxes()
 {
-    ScratchConfig cfg(serial(QStringLiteral("[setting]\r\nmodel=FIR\r\n")));
+    ScratchConfig cfg(serialConfig(QStringLiteral("[setting]\r\nmodel=FIR\r\n")));
     Running r(cfg);
     QVERIFY(r.find<QTabWidget>("RzPageControl1")->isVisible());
     r.pick("cbb1", QStringLiteral("DVI"));
@@ -219,7 +180,7 @@ void TestSourcePanel::renameWindowStoresTheName()
 
 void TestSourcePanel::loopThroughPick()
 {
-    ScratchConfig cfg(serial(QStringLiteral("[setting]\r\nmodel=FIR\r\n矩阵联动=1\r\n")));
+    ScratchConfig cfg(serialConfig(QStringLiteral("[setting]\r\nmodel=FIR\r\n矩阵联动=1\r\n")));
     Running r(cfg);
     r.main().grid()->select(Selection{3, 1, 3, 2});
     r.pick("ComboBox2", QStringLiteral("RGB"));
@@ -231,7 +192,7 @@ void TestSourcePanel::loopThroughPick()
 
 void TestSourcePanel::unitDisplayCarriesTheSignalCode()
 {
-    ScratchConfig cfg(serial(QStringLiteral("[setting]\r\nmodel=EBONY\r\n")));
+    ScratchConfig cfg(serialConfig(QStringLiteral("[setting]\r\nmodel=EBONY\r\n")));
     Running r(cfg);
     r.main().grid()->select(Selection{2, 2, 2, 2});
     r.pick("ComboBox4", QStringLiteral("DVI"));

@@ -1,6 +1,6 @@
 // The subtitle window and its way in from the main window.
 
-#include "uifakes.h"
+#include "runningprogram.h"
 
 #include "common/radiogroupbox.h"
 #include "plan/sequencer.h"
@@ -26,37 +26,16 @@ using namespace qv::ui;
 
 namespace {
 
-struct Running {
-    RecordingNotifier notifier;
-    std::unique_ptr<Program> program;
-    QStringList played;
-
+struct Running : test::RunningProgram {
     explicit Running(const ScratchConfig& cfg, bool linkOpen = true)
+        : RunningProgram(cfg, {.recordSteps = true})
     {
-        ProgramOptions o;
-        o.configPath = cfg.path();
-        o.notifier = &notifier;
-        program = std::make_unique<Program>(o);
-        QObject::connect(&program->sequencer(), &Sequencer::stepStarted, &program->sequencer(),
-                         [this](const Step& s) { played << formatStep(s); });
-        main().show();
-        program->state().connectionOpen = linkOpen;
-        main().updateControls();
+        setLinkOpen(linkOpen);
     }
-    MainWindow& main() const { return program->mainWindow(); }
     SubtitleWindow& window() const { return main().subtitles(); }
-    template <typename T>
-    T* find(QWidget& w, const char* name) const
-    {
-        T* c = w.findChild<T*>(QString::fromLatin1(name));
-        if (!c)
-            qFatal("no control %s", name);
-        return c;
-    }
     QPlainTextEdit* memo() const { return find<QPlainTextEdit>(window(), "Memo1"); }
-    void click(const char* name) const { QTest::mouseClick(find<QPushButton>(window(), name), Qt::LeftButton); }
-    bool waitIdle() const { return QTest::qWaitFor([this] { return !program->sequencer().isBusy(); }, 10000); }
-    QStringList writes() const { return played.filter(QStringLiteral("write ")); }
+    // A button of the subtitle window.
+    void click(const char* name) const { RunningProgram::click(window(), name); }
 };
 
 // Typed one character at a time, as a keyboard or an input method delivers
@@ -99,8 +78,7 @@ void TestSubtitleWindow::opensOnlyWhileTheButtonIsEnabled()
     QVERIFY(!button->isEnabled());
     menu->trigger();
     QVERIFY(r.main().findChild<SubtitleWindow*>() == nullptr);  // not even made
-    r.program->state().connectionOpen = true;
-    r.main().updateControls();
+    r.setLinkOpen();
     menu->trigger();
     QVERIFY(r.window().isVisible());
     r.window().close();

@@ -182,7 +182,7 @@ void TestUnitSettingPages::controlsSendTheirRow()
     ScratchConfig cfg(serialConfig());
     UnitSettingsRun r(cfg);
     r.recordPlans();
-    QWidget* p = r.page(page.toLatin1().constData());
+    QWidget* p = r.showPage(page.toLatin1().constData());
     prepare(p, steps);
     auto* button = UnitSettingsRun::find<QAbstractButton>(p, control);
     QTest::mouseClick(button, Qt::LeftButton);
@@ -213,7 +213,7 @@ void TestUnitSettingPages::aFieldThatIsNoNumberStopsWithItsText()
     QFETCH(QString, message);
     ScratchConfig cfg(serialConfig());
     UnitSettingsRun r(cfg);
-    QWidget* p = r.page(page.toLatin1().constData());
+    QWidget* p = r.showPage(page.toLatin1().constData());
     prepare(p, steps);
     UnitSettingsRun::find<QAbstractButton>(p, control)->click();
     QVERIFY(r.waitIdle());
@@ -228,7 +228,7 @@ void TestUnitSettingPages::generalResetIsUnlockedByItsCode()
     ScratchConfig cfg(serialConfig());
     UnitSettingsRun r(cfg);
     r.recordPlans();
-    QWidget* p = r.page("TabSheet18");
+    QWidget* p = r.showPage("TabSheet18");
     auto* code = UnitSettingsRun::find<QLineEdit>(p, QStringLiteral("Edit12"));
     auto* ok = UnitSettingsRun::find<QAbstractButton>(p, QStringLiteral("Button39"));
     auto* reset = UnitSettingsRun::find<QAbstractButton>(p, QStringLiteral("Button36"));
@@ -261,7 +261,7 @@ void TestUnitSettingPages::theUnlockCodeComesFromTheSettings()
 {
     ScratchConfig cfg(serialConfig(QStringLiteral("general reset password=Reset-7\r\n")));
     UnitSettingsRun r(cfg);
-    QWidget* p = r.page("TabSheet18");
+    QWidget* p = r.showPage("TabSheet18");
     auto* code = UnitSettingsRun::find<QLineEdit>(p, QStringLiteral("Edit12"));
     auto* reset = UnitSettingsRun::find<QAbstractButton>(p, QStringLiteral("Button36"));
     code->setText(QStringLiteral("hnxo"));
@@ -276,7 +276,7 @@ void TestUnitSettingPages::frameSizesNeedTheEffectOn()
 {
     ScratchConfig cfg(serialConfig());
     UnitSettingsRun r(cfg);
-    QWidget* p = r.page("TabSheet2");
+    QWidget* p = r.showPage("TabSheet2");
     auto* use = UnitSettingsRun::find<QCheckBox>(p, QStringLiteral("CheckBox1"));
     const QList<QWidget*> sizes{UnitSettingsRun::find<QWidget>(p, QStringLiteral("TrackBar1")),
                                 UnitSettingsRun::find<QWidget>(p, QStringLiteral("TrackBar2")),
@@ -311,7 +311,7 @@ void TestUnitSettingPages::sliderLabelsSpeakTheLanguageOfTheMoment()
     QFETCH(QString, vertical);
     ScratchConfig cfg(serialConfig(QStringLiteral("language=%1\r\n").arg(language)));
     UnitSettingsRun r(cfg);
-    QWidget* p = r.page("TabSheet2");
+    QWidget* p = r.showPage("TabSheet2");
     UnitSettingsRun::find<QSlider>(p, QStringLiteral("TrackBar1"))->setValue(30);
     UnitSettingsRun::find<QSlider>(p, QStringLiteral("TrackBar2"))->setValue(100);
     QCOMPARE(UnitSettingsRun::find<QLabel>(p, QStringLiteral("Label5"))->text(), horizontal);
@@ -341,8 +341,8 @@ void TestUnitSettingPages::modelShowsItsControls()
     ScratchConfig cfg(serialConfig(QStringLiteral("[setting]\r\nmodel=%1\r\n").arg(model)));
     UnitSettingsRun r(cfg);
     // "其他" was built at start-up, before the model; "重显率" is built now.
-    QWidget* other = r.page("TabSheet1");
-    QWidget* overscan = r.page("TabSheet9");
+    QWidget* other = r.showPage("TabSheet1");
+    QWidget* overscan = r.showPage("TabSheet9");
     auto shownNow = [](QWidget* in, const char* name) {
         return !UnitSettingsRun::find<QWidget>(in, QString::fromLatin1(name))->isHidden();
     };
@@ -402,7 +402,7 @@ void TestUnitSettingPages::captions()
     QFETCH(QString, chinese);
     ScratchConfig cfg(serialConfig(QStringLiteral("language=1\r\n")));
     UnitSettingsRun r(cfg);
-    QWidget* p = r.page(page.toLatin1().constData());
+    QWidget* p = r.showPage(page.toLatin1().constData());
     auto* w = UnitSettingsRun::find<QWidget>(p, control);
     QCOMPARE(captionOf(w), english);
     r.main().findChild<QAction*>(QStringLiteral("English1"))->trigger();  // to Chinese
@@ -413,7 +413,7 @@ void TestUnitSettingPages::captionsOnlyTheEnglishSetChangesStayAfterATurnBack()
 {
     ScratchConfig cfg(serialConfig(QStringLiteral("language=1\r\n")));
     UnitSettingsRun r(cfg);
-    QWidget* p = r.page("ts1");
+    QWidget* p = r.showPage("ts1");
     auto* panel = UnitSettingsRun::find<RadioGroup>(p, QStringLiteral("rg1"));
     auto* flipApply = UnitSettingsRun::find<QAbstractButton>(p, QStringLiteral("btn8"));
     QCOMPARE(panel->title(), QStringLiteral("Screen select"));
@@ -431,7 +431,7 @@ void TestUnitSettingPages::testFieldFollowsTheCommandLog()
     UnitSettingsRun r(cfg);
     r.program->state().superAdministrator = false;
     r.main().updateControls();
-    QWidget* p = r.page("TabSheet4");
+    QWidget* p = r.showPage("TabSheet4");
     auto* field = UnitSettingsRun::find<QLineEdit>(p, QStringLiteral("Edit1"));
     QVERIFY(field->isHidden());
     r.program->state().superAdministrator = true;
@@ -445,7 +445,7 @@ void TestUnitSettingPages::upgradeWaitsForTheUnitsWithoutHoldingTheWindow()
 {
     ScratchConfig cfg(serialConfig(QStringLiteral("[setting]\r\nmodel=MYRTLE\r\n")));
     UnitSettingsRun r(cfg);
-    QWidget* p = r.page("TabSheet10");
+    QWidget* p = r.showPage("TabSheet10");
     UnitSettingsRun::find<QAbstractButton>(p, QStringLiteral("BitBtn26"))->click();
     // The window answers during the six seconds and shows how far the plan is.
     QTRY_VERIFY_WITH_TIMEOUT(r.played.contains(unitLine("C0 01")), 3000);
@@ -471,7 +471,7 @@ void TestUnitSettingPages::backlightArrowsRepeatWhileHeld()
     ScratchConfig cfg(serialConfig());
     UnitSettingsRun r(cfg);
     r.recordPlans();
-    QWidget* p = r.page("TabSheet19");
+    QWidget* p = r.showPage("TabSheet19");
     auto* right = UnitSettingsRun::find<QAbstractButton>(p, QStringLiteral("SpeedButton44"));
     QTest::mousePress(right, Qt::LeftButton);
     r.clock.advance(holdMs);
@@ -488,8 +488,8 @@ void TestUnitSettingPages::aHeldArrowBuildsNoBacklogBehindASlowPlan()
     ScratchConfig cfg(serialConfig(QStringLiteral("[setting]\r\nmodel=MYRTLE\r\n")));
     UnitSettingsRun r(cfg);
     // The upgrade keeps the link busy for over six seconds.
-    UnitSettingsRun::find<QAbstractButton>(r.page("TabSheet10"), QStringLiteral("BitBtn26"))->click();
-    auto* pwm = UnitSettingsRun::find<QAbstractButton>(r.page("TabSheet19"), QStringLiteral("SpeedButton2"));
+    UnitSettingsRun::find<QAbstractButton>(r.showPage("TabSheet10"), QStringLiteral("BitBtn26"))->click();
+    auto* pwm = UnitSettingsRun::find<QAbstractButton>(r.showPage("TabSheet19"), QStringLiteral("SpeedButton2"));
     QTest::mousePress(pwm, Qt::LeftButton);
     r.clock.advance(3000);
     // Behind the upgrade under way: one step of the ten ticks.

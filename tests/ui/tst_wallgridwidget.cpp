@@ -1,7 +1,7 @@
 // The wall grid's cell texts, measured: at every wall size, in the window as
 // it opens and at its least size, with the command log shown, every line of a
 // cell lies inside the cell.
-#include "uifakes.h"
+#include "runningprogram.h"
 
 #include "shell/mainwindow.h"
 #include "shell/program.h"
@@ -71,15 +71,8 @@ void TestWallGridWidget::everyLineInsideItsCell()
 {
     QFETCH(bool, least);
     ScratchConfig cfg(QStringLiteral("[config]\r\ngrid access rect=1,1:1,1\r\ngrid access key=q\r\n"));
-    RecordingNotifier notifier;
-    ScriptedFileDialogs files;
-    ProgramOptions o;
-    o.configPath = cfg.path();
-    o.notifier = &notifier;
-    o.files = &files;
-    Program program(o);
-    MainWindow& main = program.mainWindow();
-    main.show();
+    test::RunningProgram r(cfg);
+    MainWindow& main = r.main();
     WallGridWidget* grid = main.grid();
     grid->select(Selection{1, 1, 1, 1});
     QTest::keyClick(grid, 'q');  // super administrator: the command log takes its room

@@ -5,7 +5,7 @@
 // administrator logged in (no command-log echo), a clock the test moves for
 // held buttons, and, on request, every plan recorded instead of played.
 
-#include "uifakes.h"
+#include "runningprogram.h"
 
 #include "config/appstate.h"
 #include "manualtime.h"
@@ -32,33 +32,21 @@ inline QString unitLine(const char* commandAndValue)
     return QStringLiteral("write wall D5 11 23 %1 AA").arg(QLatin1String(commandAndValue));
 }
 
-struct UnitSettingsRun {
-    RecordingNotifier notifier;
-    ScriptedFileDialogs files;
+struct UnitSettingsRun : RunningProgram {
     ManualTimeSource clock;
-    std::unique_ptr<ui::Program> program;
     QList<QStringList> plans;  // what the pages and windows handed to play, in order
-    QStringList played;        // steps the sequencer played (the main window's own sends)
 
     explicit UnitSettingsRun(const ScratchConfig& cfg)
+        : RunningProgram(cfg, {.recordSteps = true, .show = false})
     {
-        ui::ProgramOptions o;
-        o.configPath = cfg.path();
-        o.notifier = &notifier;
-        o.files = &files;
-        program = std::make_unique<ui::Program>(o);
-        ui::ShellContext& c = main().context();
-        c.holdTime = &clock;
-        QObject::connect(&program->sequencer(), &Sequencer::stepStarted, &program->sequencer(),
-                         [this](const Step& s) { played << formatStep(s); });
+        // Pages take the clock when they are built, some at the first show.
+        context().holdTime = &clock;
         main().show();
         main().grid()->select(kBlock);
-        program->state().connectionOpen = true;
-        program->state().administrator = true;
-        main().updateControls();
+        state().administrator = true;
+        setLinkOpen();
     }
-    ui::MainWindow& main() const { return program->mainWindow(); }
-    ui::ShellContext& context() const { return main().context(); }
+    ~UnitSettingsRun() { program.reset(); }  // before the clock it was handed
 
     // From here on, plans are recorded and not played.
     void recordPlans()
@@ -76,29 +64,6 @@ struct UnitSettingsRun {
             all << p;
         return all;
     }
-
-    // The page, built and shown whatever the rights.
-    QWidget* page(const char* name) const
-    {
-        main().pages().setPageVisible(name, true);
-        main().pages().setCurrent(name);
-        QWidget* p = main().pages().page(name);
-        if (!p)
-            qFatal("no page %s", name);
-        return p;
-    }
-    template <typename T>
-    static T* find(const QWidget* in, const QString& name)
-    {
-        T* c = in->findChild<T*>(name);
-        if (!c)
-            qFatal("no control %s", qPrintable(name));
-        return c;
-    }
-    bool waitIdle() const
-    {
-        return QTest::qWaitFor([this] { return !program->sequencer().isBusy(); }, 10000);
-    }
 };
 
 // A control's caption, whatever its kind.
@@ -111,11 +76,6 @@ inline QString captionOf(const QWidget* w)
     if (auto* b = qobject_cast<const QAbstractButton*>(w))
         return b->text();
     return w->windowTitle();
-}
-
-inline QString serialConfig(const QString& more = {})
-{
-    return QStringLiteral("[config]\r\nNET连接=0\r\n") + more;
 }
 
 }  // namespace qv::test
