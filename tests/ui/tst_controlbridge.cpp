@@ -3,6 +3,7 @@
 
 #include "control/controlbridge.h"
 #include "control/linebuffer.h"
+#include "lineclient.h"
 
 #include <QSignalSpy>
 #include <QTcpSocket>
@@ -19,33 +20,7 @@ public:
     QList<QByteArray> writes;
 };
 
-struct Client {
-    QTcpSocket socket;
-    control::LineBuffer buffer;
-
-    bool connectTo(quint16 port)
-    {
-        socket.connectToHost(QHostAddress::LocalHost, port);
-        return QTest::qWaitFor([&] { return socket.state() == QAbstractSocket::ConnectedState; }, 3000);
-    }
-    void send(const QByteArray& line)
-    {
-        socket.write(line + "\r\n");
-        socket.flush();
-    }
-    QByteArray line(int timeoutMs = 3000)
-    {
-        std::optional<QByteArray> got;
-        (void)QTest::qWaitFor(
-            [&] {
-                buffer.append(socket.readAll());
-                got = buffer.takeLine();
-                return got.has_value();
-            },
-            timeoutMs);
-        return got.value_or(QByteArrayLiteral("(none)"));
-    }
-};
+using Client = test::LineClient;
 
 Plan paced(const QByteArray& bytes, int pauseMs)
 {
@@ -133,7 +108,7 @@ void TestControlBridge::actionsAnswerOkThenTheirEnd()
     Fixture f;
     Client c;
     QVERIFY(c.connectTo(f.bridge->port()));
-    c.send(line);
+    c.sendLine(line);
     QCOMPARE(c.line(), QByteArray("ok 1"));
     QCOMPARE(c.line(), QByteArray("done 1"));
     QCOMPARE(f.router.writes, QList<QByteArray>{written});
@@ -145,10 +120,10 @@ void TestControlBridge::planEndingAtOnceStillAnswersOkFirst()
     Fixture f;
     Client c;
     QVERIFY(c.connectTo(f.bridge->port()));
-    c.send("execute 1,1:1,1 BAD 1");
+    c.sendLine("execute 1,1:1,1 BAD 1");
     QCOMPARE(c.line(), QByteArray("ok 1"));
     QCOMPARE(c.line(), QByteArray("stopped 1"));
-    c.send("status");  // nothing of that plan is left waiting
+    c.sendLine("status");  // nothing of that plan is left waiting
     QCOMPARE(c.line(), QByteArray("status link=open busy=0 queued=0 rows=3 cols=3"));
 }
 
@@ -162,10 +137,10 @@ void TestControlBridge::planEndingAfterABoxStillReachesItsClient()
     QVERIFY(a.connectTo(f.bridge->port()));
     QVERIFY(b.connectTo(f.bridge->port()));
     QObject::connect(&f.sequencer, &Sequencer::planStopped, &f.sequencer, [&] {
-        b.send("power on");
+        b.sendLine("power on");
         QCOMPARE(b.line(), QByteArray("ok 2"));
     });
-    a.send("execute 1,1:1,1 BAD 1");
+    a.sendLine("execute 1,1:1,1 BAD 1");
     QCOMPARE(a.line(), QByteArray("ok 1"));
     QCOMPARE(a.line(), QByteArray("stopped 1"));
     QCOMPARE(b.line(), QByteArray("done 2"));
@@ -176,7 +151,7 @@ void TestControlBridge::unknownSignalTypeIsRefused()
     Fixture f;
     Client c;
     QVERIFY(c.connectTo(f.bridge->port()));
-    c.send("execute 1,1:1,1 BOGUS 1");
+    c.sendLine("execute 1,1:1,1 BOGUS 1");
     QCOMPARE(c.line(), QByteArray("error unknown signal type BOGUS"));
     QVERIFY(f.router.writes.isEmpty());
 }
@@ -188,11 +163,11 @@ void TestControlBridge::stopEndsEveryClientsActions()
     Client b;
     QVERIFY(a.connectTo(f.bridge->port()));
     QVERIFY(b.connectTo(f.bridge->port()));
-    a.send("execute 1,1:1,1 VIDEO 1");
+    a.sendLine("execute 1,1:1,1 VIDEO 1");
     QCOMPARE(a.line(), QByteArray("ok 1"));
-    b.send("power on");
+    b.sendLine("power on");
     QCOMPARE(b.line(), QByteArray("ok 2"));
-    b.send("stop");
+    b.sendLine("stop");
     QCOMPARE(b.line(), QByteArray("stopped 2"));
     QCOMPARE(b.line(), QByteArray("ok stop"));
     QCOMPARE(a.line(), QByteArray("stopped 1"));
@@ -207,12 +182,12 @@ void TestControlBridge::linkClosedRefusesEveryAction()
     QVERIFY(c.connectTo(f.bridge->port()));
     for (const char* line : {"scene save 1", "scene recall 1", "scene show 1", "execute 1,1:1,1 VIDEO 1", "power on",
                              "power off", "frame 1,1:1,1 0x20 1"}) {
-        c.send(line);
+        c.sendLine(line);
         QCOMPARE(c.line(), QByteArray("error link closed"));
     }
-    c.send("status");
+    c.sendLine("status");
     QCOMPARE(c.line(), QByteArray("status link=closed busy=0 queued=0 rows=3 cols=3"));
-    c.send("stop");
+    c.sendLine("stop");
     QCOMPARE(c.line(), QByteArray("ok stop"));
     QCOMPARE(f.calls, QStringList{QStringLiteral("stop")});
     QVERIFY(f.router.writes.isEmpty());
@@ -224,9 +199,9 @@ void TestControlBridge::statusTellsTheQueue()
     f.sequencer.enqueue(paced("01", 300));  // the operator's
     Client c;
     QVERIFY(c.connectTo(f.bridge->port()));
-    c.send("power on");
+    c.sendLine("power on");
     QCOMPARE(c.line(), QByteArray("ok 2"));
-    c.send("status");
+    c.sendLine("status");
     QCOMPARE(c.line(), QByteArray("status link=open busy=1 queued=1 rows=3 cols=3"));
     QCOMPARE(c.line(), QByteArray("done 2"));
 }
@@ -240,18 +215,18 @@ void TestControlBridge::atMostSixteenActionsWaitPerClient()
     QVERIFY(a.connectTo(f.bridge->port()));
     QVERIFY(b.connectTo(f.bridge->port()));
     for (int k = 0; k < control::kMaxActionsPerClient; ++k) {
-        a.send("power on");
+        a.sendLine("power on");
         QCOMPARE(a.line(), "ok " + QByteArray::number(k + 2));
     }
-    a.send("power on");
+    a.sendLine("power on");
     QCOMPARE(a.line(), QByteArray("error too many actions waiting (at most 16 per client)"));
-    b.send("power off");
+    b.sendLine("power off");
     QCOMPARE(b.line(), QByteArray("ok 18"));
     // Once its actions have ended, the client may queue again.
     f.sequencer.stop();
     for (int k = 0; k < control::kMaxActionsPerClient; ++k)
         QCOMPARE(a.line(), "stopped " + QByteArray::number(k + 2));
-    a.send("power on");
+    a.sendLine("power on");
     QCOMPARE(a.line(), QByteArray("ok 19"));
 }
 

@@ -6,6 +6,7 @@
 
 #include "control/controlbridge.h"
 #include "control/linebuffer.h"
+#include "lineclient.h"
 #include "link/linkcontroller.h"
 #include "plan/sequencer.h"
 #include "scenes/scenespage.h"
@@ -32,36 +33,8 @@ namespace {
 
 const QByteArray kToken = "r00m-ctl";
 
-struct Client {
-    QTcpSocket socket;
-    control::LineBuffer buffer;
-
-    bool connectTo(quint16 port)
-    {
-        socket.connectToHost(QHostAddress::LocalHost, port);
-        return QTest::qWaitFor([&] { return socket.state() == QAbstractSocket::ConnectedState; }, 3000);
-    }
-    void send(const QByteArray& bytes)
-    {
-        socket.write(bytes);
-        socket.flush();
-    }
-    QByteArray line(int timeoutMs = 10000)
-    {
-        std::optional<QByteArray> got;
-        (void)QTest::qWaitFor(
-            [&] {
-                buffer.append(socket.readAll());
-                got = buffer.takeLine();
-                return got.has_value();
-            },
-            timeoutMs);
-        return got.value_or(QByteArrayLiteral("(none)"));
-    }
-    bool closedByServer()
-    {
-        return QTest::qWaitFor([&] { return socket.state() == QAbstractSocket::UnconnectedState; }, 3000);
-    }
+struct Client : test::LineClient {
+    Client() { timeoutMs = 10000; }
     // Sends the token; true when it was taken.
     bool authorise()
     {

@@ -4,6 +4,7 @@
 
 #include "control/controlserver.h"
 #include "control/linebuffer.h"
+#include "lineclient.h"
 
 #include <QEventLoop>
 #include <QSignalSpy>
@@ -18,39 +19,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// A client as a room control processor would be: it writes bytes and reads reply lines.
-struct Client {
-    QTcpSocket socket;
-    LineBuffer buffer{1 << 20};
-
-    bool connectTo(quint16 port)
-    {
-        socket.connectToHost(QHostAddress::LocalHost, port);
-        return QTest::qWaitFor([&] { return socket.state() == QAbstractSocket::ConnectedState; }, 3000);
-    }
-    void send(const QByteArray& bytes)
-    {
-        socket.write(bytes);
-        socket.flush();
-    }
-    // The next reply line, or "(none)" when none came in time.
-    QByteArray line(int timeoutMs = 3000)
-    {
-        std::optional<QByteArray> got;
-        (void)QTest::qWaitFor(
-            [&] {
-                buffer.append(socket.readAll());
-                got = buffer.takeLine();
-                return got.has_value();
-            },
-            timeoutMs);
-        return got.value_or(QByteArrayLiteral("(none)"));
-    }
-    bool closedByServer(int timeoutMs = 3000)
-    {
-        return QTest::qWaitFor([&] { return socket.state() == QAbstractSocket::UnconnectedState; }, timeoutMs);
-    }
-};
+using Client = test::LineClient;
 
 struct Fixture {
     QList<QByteArray> seen;  // what reached the handler, as "client verb"

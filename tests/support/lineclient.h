@@ -1,0 +1,53 @@
+#pragma once
+
+// A client of the remote control as a room control processor would be: it
+// writes bytes and reads reply lines.
+
+#include "control/linebuffer.h"
+
+#include <QHostAddress>
+#include <QTcpSocket>
+#include <QTest>
+
+#include <optional>
+
+namespace qv::test {
+
+struct LineClient {
+    QTcpSocket socket;
+    control::LineBuffer buffer{1 << 20};
+    int timeoutMs = 3000;  // how long a reply or a close may take
+
+    bool connectTo(quint16 port)
+    {
+        socket.connectToHost(QHostAddress::LocalHost, port);
+        return QTest::qWaitFor([&] { return socket.state() == QAbstractSocket::ConnectedState; }, 3000);
+    }
+    // The bytes as they are.
+    void send(const QByteArray& bytes)
+    {
+        socket.write(bytes);
+        socket.flush();
+    }
+    void sendLine(const QByteArray& line) { send(line + "\r\n"); }
+    // The next reply line, or "(none)" when none came in time.
+    QByteArray line() { return line(timeoutMs); }
+    QByteArray line(int waitMs)
+    {
+        std::optional<QByteArray> got;
+        (void)QTest::qWaitFor(
+            [&] {
+                buffer.append(socket.readAll());
+                got = buffer.takeLine();
+                return got.has_value();
+            },
+            waitMs);
+        return got.value_or(QByteArrayLiteral("(none)"));
+    }
+    bool closedByServer()
+    {
+        return QTest::qWaitFor([&] { return socket.state() == QAbstractSocket::UnconnectedState; }, timeoutMs);
+    }
+};
+
+}  // namespace qv::test
