@@ -5,6 +5,7 @@
 #include "link/commsettingsdialog.h"
 #include "link/consolewindow.h"
 #include "scenes/scenespage.h"
+#include "shell/page.h"
 #include "shell/pagehost.h"
 #include "link/linkcontroller.h"
 #include "shell/aboutdialog.h"
@@ -63,6 +64,7 @@ private Q_SLOTS:
     void logoPictureShowsInBothWindows();
     void userInterfaceTabSavesAndRebuilds();
     void systemWindowIsMadeWhenFirstOpened();
+    void onlyThePageShownAtStartIsBuilt();
     void nameFieldShowsTheDefaultName();
     void numbersOutsideTheirRange_data();
     void numbersOutsideTheirRange();
@@ -300,6 +302,19 @@ void TestMainWindow::userInterfaceTabSavesAndRebuilds()
     QCOMPARE(r.main().grid()->unitColumns(), 5);
     QCOMPARE(r.find<QLabel>(r.main(), "Label3")->text(), QStringLiteral("Control room"));
     QVERIFY(!dialog.isVisible());
+}
+
+void TestMainWindow::onlyThePageShownAtStartIsBuilt()
+{
+    ScratchConfig cfg(QStringLiteral("[config]\r\npicturename=\r\n"));
+    Running r(cfg);
+    QVERIFY(QTest::qWaitForWindowExposed(&r.main()));
+    QStringList built;
+    for (Page* p : r.main().findChildren<Page*>()) {
+        if (p->isBuilt())
+            built << p->objectName();
+    }
+    QCOMPARE(built, QStringList{QStringLiteral("TabSheet1")});
 }
 
 void TestMainWindow::systemWindowIsMadeWhenFirstOpened()

@@ -183,6 +183,9 @@ void MainWindow::buildPages()
     // Pages the operator does not see until rights or settings show them.
     for (const char* name : {"TabSheet5", "TabSheet11", "TabSheet17", "TabSheet18"})
         setPageVisible(name, false);
+    // The page every show makes current, already now: the first page is not
+    // built for a glimpse before the first show switches away from it.
+    pageHost_->setCurrent("TabSheet1");
 }
 
 void MainWindow::fillToolbarChannels()
