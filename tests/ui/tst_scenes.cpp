@@ -100,6 +100,8 @@ private Q_SLOTS:
     void matrixBrowseStepsAndStopsOnABadField();
     void sceneBrowseWritesItsKeys();
     void matrixCycleRunsAndIsStoredAtExit();
+    void browsesAndCyclesStopWithTheLink_data();
+    void browsesAndCyclesStopWithTheLink();
     void scheduleOnTheTestsClock();
     void aStartUpTimeThatIsNoTimeTakesTheDefault();
     void captionsInBothLanguages();
@@ -439,6 +441,53 @@ void TestScenes::matrixCycleRunsAndIsStoredAtExit()
     QCOMPARE(after.get(keys::PanelStart), 1);
     QCOMPARE(after.get(keys::PanelEnd), 2);
     QCOMPARE(after.get(keys::Sec), 2);
+}
+
+void TestScenes::browsesAndCyclesStopWithTheLink_data()
+{
+    QTest::addColumn<bool>("lost");
+    QTest::newRow("关闭串口") << false;
+    QTest::newRow("line lost") << true;
+}
+
+// Their stop buttons need an open link, and what they send has nowhere to go.
+void TestScenes::browsesAndCyclesStopWithTheLink()
+{
+    QFETCH(bool, lost);
+    Wall w;
+    w.program->state().currentSignalName = QStringLiteral("VIDEO");
+    auto* matrixBrowse = w.page<MatrixBrowsePage>("TabSheet6");
+    auto* sceneBrowse = w.page<SceneBrowsePage>("TabSheet7");
+    auto* matrixCycle = w.page<MatrixCyclePage>("TabSheet11");
+    auto* scenes = w.page<ScenesPage>("TabSheet5");
+    w.find<QPushButton>(matrixBrowse, "BitBtn9")->click();
+    w.find<QPushButton>(sceneBrowse, "BitBtn15")->click();
+    w.find<QPushButton>(matrixCycle, "BitBtn25")->click();
+    w.find<QLineEdit>(scenes, "LabeledEdit19")->setText(QStringLiteral("3"));
+    w.find<QPushButton>(scenes, "BitBtn31")->click();
+    QVERIFY(matrixBrowse->browsing() && sceneBrowse->browsing() && matrixCycle->running());
+    QVERIFY(scenes->cycle().timerRunning() && !w.main().isVisible());
+    auto* log = w.find<QPlainTextEdit>(&w.main(), "Memo1");
+    log->clear();
+
+    if (lost)
+        w.factory().last(kWallPort)->loseLine();
+    else
+        w.find<QPushButton>(&w.main(), "BitBtn2")->click();
+    QTRY_VERIFY(!w.program->state().connectionOpen);
+
+    QVERIFY(!matrixBrowse->browsing());
+    QCOMPARE(w.find<QPushButton>(matrixBrowse, "BitBtn9")->text(), QStringLiteral("信号浏览"));
+    QVERIFY(!sceneBrowse->browsing());
+    QVERIFY(!matrixCycle->running());
+    QVERIFY(!scenes->cycle().timerRunning());
+    QVERIFY(!topLevel("TFrmTiShi")->isVisible());
+    QVERIFY(w.main().isVisible());  // the lost link's box is not left behind hidden windows
+    QCOMPARE(log->toPlainText().count(QStringLiteral("浏览和循环已停止：连接已关闭")), 1);
+    QCOMPARE(w.notifier.boxes.size(), lost ? 1 : 0);
+    matrixBrowse->clockTick();
+    sceneBrowse->clockTick();
+    QCOMPARE(w.program->sequencer().pendingPlans(), 0);
 }
 
 void TestScenes::scheduleOnTheTestsClock()

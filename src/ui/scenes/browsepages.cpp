@@ -105,6 +105,14 @@ void BrowsePage::toggle()
         context_.notifier.error(context_.window, errorCaption(), context_.config.lastError());
 }
 
+bool BrowsePage::stopTimedSending()
+{
+    if (!browsing_)
+        return false;
+    setBrowsing(false);
+    return true;
+}
+
 void BrowsePage::clockTick()
 {
     if (!browsing_ || slot_.busy())

@@ -31,6 +31,7 @@ public:
 
     void firstShow() override;  // the fields from cfg.ini
     void everyShow() override;  // the position from the start field, the counter cleared
+    bool stopTimedSending() override;
 
 protected:
     BrowsePage(const char* pageName, const char* buttonName, const char* idleCaption, QList<Field> fields,

@@ -124,6 +124,14 @@ void MatrixCyclePage::stop()
     }
 }
 
+bool MatrixCyclePage::stopTimedSending()
+{
+    if (!running())
+        return false;
+    stop();
+    return true;
+}
+
 void MatrixCyclePage::tick()
 {
     if (slot_.busy())

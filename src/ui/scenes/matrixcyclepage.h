@@ -21,6 +21,7 @@ public:
 
     void firstShow() override;
     void closing() override;
+    bool stopTimedSending() override;
 
     void start();  // "开始"
     void stop();   // "停止"

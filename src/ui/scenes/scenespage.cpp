@@ -81,6 +81,14 @@ SceneCycleRunner& ScenesPage::cycle()
     return *cycle_;
 }
 
+bool ScenesPage::stopTimedSending()
+{
+    if (!cycle_->timerRunning() && !cycle_->covering())
+        return false;
+    cycle_->stop();
+    return true;
+}
+
 void ScenesPage::build()
 {
     list_ = named(new QComboBox(this), "ComboBox3");

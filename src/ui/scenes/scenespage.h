@@ -29,6 +29,7 @@ public:
 
     void firstShow() override;  // the scene names
     void everyShow() override;  // the cycle's counter from "起始预案"
+    bool stopTimedSending() override;  // the scene cycle, its prompt and the hidden windows
 
     SceneActions& actions() { return *actions_; }
     SceneCycleRunner& cycle();

@@ -209,7 +209,7 @@ MainWindow::MainWindow(MainWindowDeps d, QWidget* parent)
     connect(&link_, &LinkController::errorMessage, this,
             [this](const QString& caption, const QString& text) { notifier_.error(this, caption, text); });
     // A line that went away takes the rest of what was queued with it.
-    connect(&link_, &LinkController::lost, this, [this] { progress_->stopPlans(PlanProgress::StopReason::LinkLost); });
+    connect(&link_, &LinkController::lost, this, [this] { stopSending(/*lost=*/true); });
     connect(&link_, &LinkController::received, windows_.get(),
             [this](PortId, const QByteArray& block) { windows_->addReceivedBlock(block); });
     connect(windows_.get(), &SecondaryWindows::consoleBytes, this, [this](const QByteArray& b) { play(consolePlan(b)); });
@@ -552,9 +552,19 @@ void MainWindow::openLink()
 void MainWindow::closeLink()
 {
     // Nothing queued for the wall may go out later, on this link or on one opened meanwhile.
-    progress_->stopPlans(PlanProgress::StopReason::LinkClosed);
+    stopSending(/*lost=*/false);
     link_.configure(linkSettings());
     link_.close();
+}
+
+void MainWindow::stopSending(bool lost)
+{
+    progress_->stopPlans(lost ? PlanProgress::StopReason::LinkLost : PlanProgress::StopReason::LinkClosed);
+    // Browses and cycles would go on queueing frames for a link that is gone,
+    // and their stop buttons need an open link.
+    if (pageHost_->stopTimedSending())
+        addLogLine(state_.language == 0 ? QStringLiteral("浏览和循环已停止：连接已关闭")
+                                        : QStringLiteral("Browsing and cycling stopped: the link is closed"));
 }
 
 void MainWindow::linkOpenChanged(bool open)

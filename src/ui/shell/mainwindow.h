@@ -169,6 +169,8 @@ private:
     void applyLanguage();
     void openLink();
     void closeLink();
+    // What plays and waits, and the timed functions, stop with the link.
+    void stopSending(bool lost);
     void linkOpenChanged(bool open);
     void showCommSettings();
     void toggleDipHints();

@@ -139,6 +139,14 @@ void PageHost::closing()
         p->closing();
 }
 
+bool PageHost::stopTimedSending()
+{
+    bool stopped = false;
+    for (Page* p : pages())
+        stopped = p->stopTimedSending() || stopped;
+    return stopped;
+}
+
 void PageHost::applyLanguage(int language)
 {
     if (language != 0 && language != 1)

@@ -45,6 +45,7 @@ public:
     void firstShow();
     void everyShow();
     void closing();
+    bool stopTimedSending();  // true when a page's timed function stopped
     void applyLanguage(int language);  // tab captions and every page's own set
 
 private:
