@@ -1,6 +1,7 @@
 #include "commands.h"
 
 #include "control/linebuffer.h"
+#include "link/hostport.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -95,17 +96,8 @@ int runControl(Context& ctx, const QStringList& args)
     if (a.positional.size() < 2)
         return usageError(ctx, kName, QStringLiteral("give HOST:PORT and at least one line"));
     const QString where = a.positional[0];
-    QString host;
-    QString portText;
-    if (where.startsWith(u'[') && where.contains(QStringLiteral("]:"))) {
-        host = where.mid(1, where.indexOf(QStringLiteral("]:")) - 1);
-        portText = where.mid(where.indexOf(QStringLiteral("]:")) + 2);
-    } else if (const qsizetype colon = where.lastIndexOf(u':'); colon > 0) {
-        host = where.left(colon);
-        portText = where.mid(colon + 1);
-    }
-    const auto port = parseNumber(portText);
-    if (host.isEmpty() || !port || *port < 1 || *port > 65535)
+    const auto hostPort = parseHostPort(where, nullptr);
+    if (!hostPort || hostPort->host.isEmpty() || hostPort->port == 0)
         return usageError(ctx, kName, QStringLiteral("want HOST:PORT, not '%1'").arg(where));
     int timeoutSeconds = kDefaultTimeoutSeconds;
     if (const auto t = a.value(QStringLiteral("--timeout"))) {
@@ -129,7 +121,7 @@ int runControl(Context& ctx, const QStringList& args)
     const int timeoutMs = timeoutSeconds * 1000;
     ControlConnection connection;
     QString error;
-    if (!connection.connectTo(host, quint16(*port), timeoutMs, &error)) {
+    if (!connection.connectTo(hostPort->host, hostPort->port, timeoutMs, &error)) {
         ctx.err << "quorvane-cli: cannot connect to " << where << ": " << error << Qt::endl;
         return kExitFailure;
     }

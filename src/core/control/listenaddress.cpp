@@ -1,5 +1,7 @@
 #include "control/listenaddress.h"
 
+#include "link/hostport.h"
+
 namespace qv::control {
 
 QString ListenAddress::toString() const
@@ -17,27 +19,13 @@ std::optional<ListenAddress> parseListenAddress(const QString& text, QString* er
             *error = QStringLiteral("'%1' is no listen address (want ADDRESS:PORT, [IPv6]:PORT or localhost:PORT)").arg(t);
         return std::nullopt;
     };
-    QString hostText;
-    QString portText;
-    if (t.startsWith(u'[')) {
-        const qsizetype close = t.indexOf(QStringLiteral("]:"));
-        if (close < 0)
-            return refuse();
-        hostText = t.mid(1, close - 1);
-        portText = t.mid(close + 2);
-    } else {
-        const qsizetype colon = t.lastIndexOf(u':');
-        if (colon <= 0 || t.indexOf(u':') != colon)
-            return refuse();
-        hostText = t.left(colon);
-        portText = t.mid(colon + 1);
-    }
-    bool ok = false;
-    const uint port = portText.toUInt(&ok);
-    if (!ok || port > 65535 || portText.isEmpty() || !portText.front().isDigit())
+    // The shared HOST:PORT split; what may stand as the host is narrower here.
+    const auto split = parseHostPort(t, nullptr);
+    if (!split || split->host.isEmpty())
         return refuse();
+    const QString& hostText = split->host;
     ListenAddress a;
-    a.port = quint16(port);
+    a.port = split->port;
     if (hostText.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0) {
         a.host = QHostAddress(QHostAddress::LocalHost);
         return a;

@@ -58,6 +58,9 @@ void TestCliControl::usageErrors_data()
     QTest::newRow("no line") << QStringList{"control", "127.0.0.1:7400"} << "give HOST:PORT and at least one line";
     QTest::newRow("no port") << QStringList{"control", "127.0.0.1", "status"} << "want HOST:PORT, not '127.0.0.1'";
     QTest::newRow("port 0") << QStringList{"control", "127.0.0.1:0", "status"} << "want HOST:PORT, not '127.0.0.1:0'";
+    QTest::newRow("no host") << QStringList{"control", ":7400", "status"} << "want HOST:PORT, not ':7400'";
+    QTest::newRow("IPv6 without brackets") << QStringList{"control", "::1:7400", "status"}
+                                           << "want HOST:PORT, not '::1:7400'";
     QTest::newRow("bad time-out") << QStringList{"control", "127.0.0.1:7400", "--timeout", "0", "status"}
                                   << "--timeout wants seconds from 1 to 86400, not '0'";
     QTest::newRow("line break in a line") << QStringList{"control", "127.0.0.1:7400", "status\npower on"}
