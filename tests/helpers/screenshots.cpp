@@ -9,7 +9,7 @@
 #include "link/commsettingsdialog.h"
 #include "link/consolewindow.h"
 #include "shell/pagehost.h"
-#include "shell/rightspolicy.h"
+#include "base/rightspolicy.h"
 #include "unitsettings/imageadjustwindow.h"
 #include "rights/administratorwindow.h"
 #include "rights/operatorrights.h"

@@ -27,6 +27,7 @@ const std::vector<Command>& commands()
         colourTableCommand(),
         unitSettingCommand(),
         controlCommand(),
+        journalCommand(),
     };
     return table;
 }

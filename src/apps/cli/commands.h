@@ -25,4 +25,5 @@ Command upgradeCommand();
 Command colourTableCommand();
 Command unitSettingCommand();
 Command controlCommand();
+Command journalCommand();
 }  // namespace qv::cli

@@ -59,6 +59,7 @@ struct SourceView {
     QString signalType;       // what the signal-type box shows now
     QStringList channels;     // the matrix input box's entries for that type (1 to 99, names where given)
     int channel = 1;          // the entry it shows, from 1; 0 when the text is typed
+    QString channelText;      // the text it shows
     bool linkage = false;     // the window's "矩阵联动"
 };
 

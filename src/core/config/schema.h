@@ -105,6 +105,8 @@ inline const StringKey Temporary{section::Setting, QStringLiteral("临时"), QSt
 inline const StringKey MuxDelay1{section::Setting, QStringLiteral("mux_delay1"), QStringLiteral("5")};
 inline const StringKey MuxDelay2{section::Setting, QStringLiteral("mux_delay2"), QStringLiteral("20")};
 inline const IntKey CommSendCfg{section::Setting, QStringLiteral("comm_send_cfg"), 0};
+// A link that went away (not closed by the operator) is opened again on its own.
+inline const BoolKey AutoReconnect{section::Setting, QStringLiteral("auto reconnect"), true};
 
 // [zimu]
 inline const BoolKey ZimuSettingsButton{section::Zimu, QStringLiteral("字幕设定"), false};

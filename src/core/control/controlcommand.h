@@ -89,6 +89,7 @@ inline const QString kTooManyClients = QStringLiteral("too many clients");
 inline const QString kLinkClosed = QStringLiteral("link closed");
 inline const QString kClosing = QStringLiteral("program closing");
 inline const QString kTooManyActions = QStringLiteral("too many actions waiting (at most 16 per client)");
+inline const QString kTooManyRemoteActions = QStringLiteral("too many actions waiting (at most 64 from all clients)");
 }  // namespace errors
 
 // What a client may show of a word it sent: printable ASCII, at most 32 characters.

@@ -103,7 +103,7 @@ void Sequencer::runSteps()
             const PlanId ended = std::exchange(currentId_, 0);
             Q_EMIT planEnded(ended, currentStopped_ ? PlanOutcome::Stopped : PlanOutcome::Played);
             Q_EMIT planFinished();
-            if (!busy_ || !loadNext()) {
+            if (!busy_ || (currentId_ == 0 && !loadNext())) {
                 if (busy_) {
                     busy_ = false;
                     Q_EMIT idle();
@@ -112,9 +112,16 @@ void Sequencer::runSteps()
             }
             continue;
         }
+        // A handler of any signal below may stop this plan and queue another
+        // (a message box runs its own event loop): what follows a signal then
+        // belongs to the plan that ended, never to the one that replaced it.
+        const PlanId playing = currentId_;
+        const auto stillPlaying = [this, playing] { return busy_ && currentId_ == playing; };
         const int total = int(current_.steps().size());
         const Step step = current_.steps()[index_++];
         Q_EMIT stepStarted(step);
+        if (!stillPlaying())
+            continue;
         switch (step.kind) {
         case Step::Kind::Write:
             router_->write(step.port, step.bytes);
@@ -124,13 +131,12 @@ void Sequencer::runSteps()
             break;
         case Step::Kind::Stop:
             currentStopped_ = true;
+            index_ = total;
             Q_EMIT planStopped(step.text, step.english.isEmpty() ? step.text : step.english);
-            if (busy_)
-                index_ = total;
             break;
         case Step::Kind::Pause:
             Q_EMIT progress(index_, total, msAfter_.value(index_ - 1), msAfter_.value(0));
-            if (!busy_)
+            if (!stillPlaying())
                 break;
             pauseStartNs_ = clock_.nsecsElapsed();
             pauseNs_ = qint64(step.ms) * 1000000;

@@ -37,6 +37,8 @@ public:
 
     // Ids count up from 1; 0 is never used.
     PlanId enqueue(const Plan& plan);
+    // The id the next enqueue() gives.
+    PlanId nextId() const { return nextId_; }
     // The operator's stop: the step under way finishes (a frame is never cut),
     // everything not yet played is dropped.
     void stop();

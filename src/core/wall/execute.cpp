@@ -167,6 +167,7 @@ bool ExecuteBuilder::switchTo(int o, int input)
 
 void ExecuteBuilder::switchUnits()
 {
+    r_.unitFramesStep = int(plan().steps().size());
     UnitSwitch u{r_.signalName, s_.settings.sendOrder == 1, s_.normalSignalText};
     switchUnitSignal(plan(), s_.link, addressing_, codes_, s_.models.startup, u);
 }

@@ -77,6 +77,9 @@ struct ExecuteResult {
     std::optional<MapId> currentMap;  // the map that becomes current; none keeps it
     QList<CellText> cells;            // columns left to right, rows top to bottom within a column
     QList<int> selectedUnits;         // current-map entries, rows top to bottom, columns left to right
+    // The plan's step where the unit frames begin (the cells show the new
+    // source from then on); -1 when the plan stops before them.
+    int unitFramesStep = -1;
     // The shared one-shot override flag after the plan: the execute sets it and
     // the first unit frame consumes it; it stays set when the plan stops before.
     bool overrideFlag = false;

@@ -2,7 +2,7 @@
 
 #include "common/named.h"
 #include "common/filedialogs.h"
-#include "config/appstate.h"
+#include "base/appstate.h"
 #include "config/configstore.h"
 #include "i18n/captions.h"
 #include "matrix/matrixconfigpage.h"

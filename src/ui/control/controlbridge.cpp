@@ -1,27 +1,31 @@
 #include "control/controlbridge.h"
 
-#include "link/frames.h"
-
 namespace qv::ui {
 
 using namespace control;
+using actions::Origin;
 
 QByteArray endReply(PlanId id, PlanOutcome outcome)
 {
     return outcome == PlanOutcome::Played ? reply::done(id) : reply::stopped(id);
 }
 
-ControlBridge::ControlBridge(ListenAddress address, QByteArray token, Sequencer& sequencer, ControlTargets targets,
+ControlBridge::ControlBridge(ListenAddress address, QByteArray token, actions::FrontEndActions& actions,
                              ServerLimits limits, QObject* parent)
     : QObject(parent)
-    , sequencer_(sequencer)
-    , targets_(std::move(targets))
+    , actions_(actions)
 {
     server_ = std::make_unique<ControlServer>(
-        std::move(address), std::move(token), targets_.wallSize,
+        std::move(address), std::move(token),
+        [this] {
+            const actions::WallView wall = actions_.wall();
+            return WallSize{wall.rows, wall.columns};
+        },
         [this](ClientId client, const Command& command) { return handle(client, command); }, limits);
     connect(server_.get(), &ControlServer::clientCountChanged, this, &ControlBridge::clientCountChanged);
-    connect(&sequencer_, &Sequencer::planEnded, this, &ControlBridge::planEnded);
+    connect(server_.get(), &ControlServer::clientGone, this, &ControlBridge::clientGone);
+    connect(&actions_, &actions::FrontEndActions::actionEnded, this,
+            [this](PlanId id, PlanOutcome outcome, const QString&) { actionEnded(id, outcome); });
 }
 
 ControlBridge::~ControlBridge() = default;
@@ -45,88 +49,76 @@ QList<QByteArray> ControlBridge::handle(ClientId client, const Command& command)
     case Verb::Status:
         return {status()};
     case Verb::Stop:
-        if (targets_.stop)
-            targets_.stop();
+        actions_.stop(Origin::Remote);
         return {reply::kStop};
     default:
         break;
     }
     if (!command.isAction())
         return {reply::error(QStringLiteral("unexpected command"))};
-    if (targets_.closing && targets_.closing())
-        return {reply::error(errors::kClosing)};
-    if (!targets_.linkOpen || !targets_.linkOpen())
-        return {reply::error(errors::kLinkClosed)};
-    // One client must not tie up the wall for hours with a backlog of its own.
+    // One client must not tie up the wall for hours with a backlog of its own,
+    // nor many clients (or one reconnecting) with theirs together.
     if (actionsWaiting(client) >= kMaxActionsPerClient)
         return {reply::error(errors::kTooManyActions)};
+    if (int(owners_.size()) >= kMaxRemoteBacklog)
+        return {reply::error(errors::kTooManyRemoteActions)};
 
     ++handlingDepth_;
-    const std::optional<PlanId> id = run(command);
+    const actions::Queued queued = run(command);
     --handlingDepth_;
     QList<QByteArray> lines;
-    if (!id) {
-        lines << reply::error(QStringLiteral("unknown signal type %1").arg(command.signalType));
+    if (!queued.ok()) {
+        lines << reply::error(queued.error);
     } else {
-        lines << reply::ok(*id);
-        if (const auto ended = endedWhileHandling_.find(*id); ended != endedWhileHandling_.end())
-            lines << endReply(*id, ended->second);
+        lines << reply::ok(queued.id);
+        if (const auto ended = endedWhileHandling_.find(queued.id); ended != endedWhileHandling_.end())
+            lines << endReply(queued.id, ended->second);
         else
-            owners_[*id] = client;
+            owners_[queued.id] = client;
     }
     if (handlingDepth_ == 0)
         endedWhileHandling_.clear();
     return lines;
 }
 
-std::optional<PlanId> ControlBridge::run(const Command& command)
+actions::Queued ControlBridge::run(const Command& command)
 {
     switch (command.verb) {
-    case Verb::SceneSave:
-    case Verb::SceneRecall:
-    case Verb::SceneShow:
-        return targets_.scene(command.verb, command.scene);
+    case Verb::SceneSave: return actions_.scene(actions::SceneOp::Save, command.scene, Origin::Remote);
+    case Verb::SceneShow: return actions_.scene(actions::SceneOp::Show, command.scene, Origin::Remote);
+    case Verb::SceneRecall: return actions_.scene(actions::SceneOp::Recall, command.scene, Origin::Remote);
     case Verb::Execute:
-        return targets_.execute(command.selection, command.signalType, command.channel);
+        return actions_.execute(command.selection, command.signalType, command.channel, Origin::Remote);
     case Verb::PowerOn:
-    case Verb::PowerOff: {
-        // The whole wall, as the light-up at start does, whatever the grid's selection.
-        Plan plan;
-        sendSixBytes(plan, targets_.wallLink(), unitFrame(kWholeWall, cmd::Power, command.verb == Verb::PowerOn ? 1 : 0));
-        return targets_.play(plan);
-    }
-    case Verb::Frame: {
-        // The given block: neither front-end addressing nor the operator's one-shot flag applies.
-        Addressing a;
-        a.selection = command.selection;
-        a.backEnd = true;
-        a.overrideFlag = false;
-        Plan plan;
-        sendToSelection(plan, targets_.wallLink(), a, command.command, command.value);
-        return targets_.play(plan);
-    }
+    case Verb::PowerOff: return actions_.power(command.verb == Verb::PowerOn, Origin::Remote);
+    case Verb::Frame: return actions_.unitCommand(command.selection, command.command, command.value, Origin::Remote);
     case Verb::Auth:
     case Verb::Stop:
-    case Verb::Status:
-        break;
+    case Verb::Status: break;
     }
-    return std::nullopt;
+    return {0, QStringLiteral("unexpected command")};
 }
 
 QByteArray ControlBridge::status() const
 {
-    const WallSize wall = targets_.wallSize ? targets_.wallSize() : WallSize{};
-    const bool open = targets_.linkOpen && targets_.linkOpen();
+    const actions::WallView wall = actions_.wall();
+    const actions::ProgressView p = actions_.progress();
+    QString link = QStringLiteral("closed");
+    switch (actions_.linkState()) {
+    case actions::LinkState::Open: link = QStringLiteral("open"); break;
+    case actions::LinkState::Reconnecting: link = QStringLiteral("reconnecting"); break;
+    default: break;
+    }
     return QStringLiteral("status link=%1 busy=%2 queued=%3 rows=%4 cols=%5")
-        .arg(open ? QStringLiteral("open") : QStringLiteral("closed"))
-        .arg(sequencer_.isBusy() ? 1 : 0)
-        .arg(sequencer_.pendingPlans())
+        .arg(link)
+        .arg(p.busy ? 1 : 0)
+        .arg(p.queued)
         .arg(wall.rows)
         .arg(wall.columns)
         .toLatin1();
 }
 
-void ControlBridge::planEnded(PlanId id, PlanOutcome outcome)
+void ControlBridge::actionEnded(PlanId id, PlanOutcome outcome)
 {
     const auto it = owners_.find(id);
     if (it == owners_.end()) {
@@ -137,6 +129,20 @@ void ControlBridge::planEnded(PlanId id, PlanOutcome outcome)
     const ClientId client = it->second;
     owners_.erase(it);
     server_->send(client, endReply(id, outcome));
+}
+
+void ControlBridge::clientGone(ClientId client)
+{
+    // What it left waiting goes with it; what already plays finishes.
+    QList<PlanId> waiting;
+    for (const auto& [id, owner] : owners_) {
+        if (owner == client)
+            waiting << id;
+    }
+    for (PlanId id : waiting) {
+        if (!actions_.cancel(id))
+            owners_.erase(id);  // playing: it ends, but nobody hears of it
+    }
 }
 
 }  // namespace qv::ui

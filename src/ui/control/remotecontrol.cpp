@@ -1,16 +1,9 @@
 #include "control/remotecontrol.h"
 
+#include "base/appstate.h"
 #include "common/notifier.h"
-#include "config/appstate.h"
 #include "config/configstore.h"
-#include "scenes/sceneactions.h"
-#include "scenes/scenespage.h"
-#include "shell/mainwindow.h"
-#include "shell/pagehost.h"
-#include "shell/shellcontext.h"
-#include "wall/wallgridwidget.h"
 
-#include <QStatusBar>
 #include <QTimer>
 
 #include <cstdio>
@@ -41,30 +34,6 @@ void RemoteClientsLabel::refresh()
     setVisible(count_ > 0);
 }
 
-ControlTargets windowTargets(MainWindow& window)
-{
-    ShellContext& context = window.context();
-    ControlTargets t;
-    t.linkOpen = [&context] { return context.state.connectionOpen; };
-    t.closing = [&window] { return window.isClosing(); };
-    t.wallSize = [&window] { return control::WallSize{window.grid()->unitRows(), window.grid()->unitColumns()}; };
-    t.execute = [&window](const Selection& s, const QString& signal, int channel) {
-        return window.executeFor(s, signal, channel);
-    };
-    t.scene = [&window](control::Verb verb, int n) {
-        SceneActions& scenes = window.pages().built<ScenesPage>("TabSheet5")->actions();
-        switch (verb) {
-        case control::Verb::SceneSave: return scenes.save(n);
-        case control::Verb::SceneShow: return scenes.show(n);
-        default: return scenes.recall(n);
-        }
-    };
-    t.wallLink = [&context] { return context.wallLink(); };
-    t.play = [&context](const Plan& plan) { return context.play(plan); };
-    t.stop = [&window] { window.stopActions(); };
-    return t;
-}
-
 namespace {
 
 struct Refusal {
@@ -72,13 +41,13 @@ struct Refusal {
     QString chinese;
 };
 
-void report(MainWindow& window, const AppState& state, Notifier& notifier, const Refusal& why)
+void report(QWidget* window, const AppState& state, Notifier& notifier, const Refusal& why)
 {
     std::fputs(qPrintable(QStringLiteral("quorvane: remote control not started: %1\n").arg(why.english)), stderr);
     std::fflush(stderr);
     // Once the window runs, so that the box has it behind it.
-    QTimer::singleShot(0, &window, [&window, &state, &notifier, why] {
-        notifier.error(&window, errorCaption(),
+    QTimer::singleShot(0, window, [window, &state, &notifier, why] {
+        notifier.error(window, errorCaption(),
                        state.english() ? QStringLiteral("The remote control interface did not start: %1.\n"
                                                         "The program runs without it.")
                                              .arg(why.english)
@@ -88,8 +57,9 @@ void report(MainWindow& window, const AppState& state, Notifier& notifier, const
 
 }  // namespace
 
-std::unique_ptr<ControlBridge> startRemoteControl(MainWindow& window, const ConfigStore& config, const AppState& state,
-                                                  Notifier& notifier, const std::optional<QString>& listenOverride)
+std::unique_ptr<ControlBridge> startRemoteControl(actions::FrontEndActions& actions, const ConfigStore& config,
+                                                  const AppState& state, Notifier& notifier, QWidget* window,
+                                                  const std::optional<QString>& listenOverride)
 {
     const QString listen = (listenOverride ? *listenOverride : config.get(keys::ControlListen)).trimmed();
     if (listen.isEmpty())
@@ -111,17 +81,13 @@ std::unique_ptr<ControlBridge> startRemoteControl(MainWindow& window, const Conf
                     .arg(address->toString())});
         return nullptr;
     }
-    auto bridge = std::make_unique<ControlBridge>(*address, token, window.context().sequencer, windowTargets(window));
+    auto bridge = std::make_unique<ControlBridge>(*address, token, actions);
     if (!bridge->start(&error)) {
         report(window, state, notifier,
                {QStringLiteral("cannot listen on %1: %2").arg(address->toString(), error),
                 QStringLiteral("无法在 %1 上监听：%2").arg(address->toString(), error)});
         return nullptr;
     }
-    auto* label = new RemoteClientsLabel(state);
-    window.statusBar()->addPermanentWidget(label);
-    QObject::connect(bridge.get(), &ControlBridge::clientCountChanged, label, &RemoteClientsLabel::setClients);
-    QObject::connect(&window, &MainWindow::languageChanged, label, &RemoteClientsLabel::refresh);
     return bridge;
 }
 

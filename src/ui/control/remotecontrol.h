@@ -14,7 +14,6 @@ struct AppState;
 
 namespace qv::ui {
 
-class MainWindow;
 class Notifier;
 
 // The status bar's note that remote clients are connected, in the language of the moment.
@@ -30,14 +29,12 @@ private:
     int count_ = 0;
 };
 
-// The window's actions as the remote control reaches them.
-ControlTargets windowTargets(MainWindow& window);
-
 // Starts the remote control when `--control` (the override) or cfg.ini's
 // [control] listen names an address; null when it is off or cannot start.
 // A refusal is printed on stderr and shown to the operator once the window
-// runs; the window runs without the interface.
-std::unique_ptr<ControlBridge> startRemoteControl(MainWindow& window, const ConfigStore& config, const AppState& state,
-                                                  Notifier& notifier, const std::optional<QString>& listenOverride);
+// runs (its boxes have `window` behind them); the program runs without the interface.
+std::unique_ptr<ControlBridge> startRemoteControl(actions::FrontEndActions& actions, const ConfigStore& config,
+                                                  const AppState& state, Notifier& notifier, QWidget* window,
+                                                  const std::optional<QString>& listenOverride);
 
 }  // namespace qv::ui

@@ -1,7 +1,7 @@
 #include "link/commsettingsdialog.h"
 
 #include "common/named.h"
-#include "config/appstate.h"
+#include "base/appstate.h"
 #include "config/configstore.h"
 #include "i18n/captions.h"
 

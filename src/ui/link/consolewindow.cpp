@@ -1,6 +1,6 @@
 #include "link/consolewindow.h"
 
-#include "config/appstate.h"
+#include "base/appstate.h"
 #include "i18n/captions.h"
 #include "link/console.h"
 

@@ -2,10 +2,10 @@
 
 #include "common/named.h"
 #include "common/notifier.h"
-#include "config/appstate.h"
+#include "base/appstate.h"
 #include "i18n/captions.h"
 #include "rights/secretbox.h"
-#include "shell/shellcontext.h"
+#include "base/shellcontext.h"
 
 #include <QApplication>
 #include <QGridLayout>

@@ -1,12 +1,12 @@
 #include "rights/operatorrights.h"
 
-#include "config/appstate.h"
+#include "base/appstate.h"
 #include "config/configstore.h"
 #include "rights/administratorwindow.h"
 #include "rights/passwordwindow.h"
 #include "shell/pagehost.h"
-#include "shell/rightspolicy.h"
-#include "shell/shellcontext.h"
+#include "base/rightspolicy.h"
+#include "base/shellcontext.h"
 
 namespace qv::ui {
 

@@ -2,12 +2,12 @@
 
 #include "common/named.h"
 #include "common/notifier.h"
-#include "config/appstate.h"
+#include "base/appstate.h"
 #include "config/configstore.h"
 #include "i18n/captions.h"
 #include "rights/login.h"
 #include "rights/secretbox.h"
-#include "shell/shellcontext.h"
+#include "base/shellcontext.h"
 
 #include <QApplication>
 #include <QFormLayout>

@@ -4,8 +4,8 @@
 #include "common/notifier.h"
 #include "config/configstore.h"
 #include "scenes/sceneinputs.h"
-#include "shell/rightspolicy.h"
-#include "shell/shellcontext.h"
+#include "base/rightspolicy.h"
+#include "base/shellcontext.h"
 
 #include <QFormLayout>
 #include <QLineEdit>

@@ -3,7 +3,7 @@
 #include "config/schema.h"
 #include "scenes/browse.h"
 #include "scenes/planslot.h"
-#include "shell/page.h"
+#include "base/page.h"
 
 #include <QList>
 

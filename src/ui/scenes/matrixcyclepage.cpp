@@ -3,7 +3,7 @@
 #include "common/named.h"
 #include "config/configstore.h"
 #include "i18n/captions.h"
-#include "shell/shellcontext.h"
+#include "base/shellcontext.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

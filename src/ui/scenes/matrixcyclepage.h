@@ -2,7 +2,7 @@
 
 #include "scenes/cycle.h"
 #include "scenes/planslot.h"
-#include "shell/page.h"
+#include "base/page.h"
 
 #include <QTimer>
 

@@ -1,11 +1,11 @@
 #include "scenes/minipanel.h"
 
 #include "common/named.h"
-#include "config/appstate.h"
+#include "base/appstate.h"
 #include "i18n/captions.h"
 #include "link/frames.h"
 #include "scenes/sceneplans.h"
-#include "shell/shellcontext.h"
+#include "base/shellcontext.h"
 
 #include <QApplication>
 #include <QComboBox>

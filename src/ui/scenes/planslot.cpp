@@ -1,6 +1,6 @@
 #include "scenes/planslot.h"
 
-#include "shell/shellcontext.h"
+#include "base/shellcontext.h"
 
 namespace qv::ui {
 

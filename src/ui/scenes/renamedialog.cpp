@@ -1,9 +1,9 @@
 #include "scenes/renamedialog.h"
 
 #include "common/named.h"
-#include "config/appstate.h"
+#include "base/appstate.h"
 #include "i18n/captions.h"
-#include "shell/shellcontext.h"
+#include "base/shellcontext.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "scenes/sceneplans.h"
-#include "shell/shellcontext.h"
+#include "base/shellcontext.h"
 
 namespace qv::ui {
 

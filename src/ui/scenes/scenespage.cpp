@@ -2,15 +2,15 @@
 
 #include "common/named.h"
 #include "common/notifier.h"
-#include "config/appstate.h"
+#include "base/appstate.h"
 #include "config/configstore.h"
 #include "i18n/captions.h"
 #include "scenes/minipanel.h"
 #include "scenes/renamedialog.h"
-#include "scenes/sceneactions.h"
+#include "actions/operatoractions.h"
 #include "scenes/scenecyclerunner.h"
 #include "scenes/sceneinputs.h"
-#include "shell/shellcontext.h"
+#include "base/shellcontext.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -42,7 +42,6 @@ std::optional<int> plainNumber(const QString& text)
 
 ScenesPage::ScenesPage(ShellContext& context, QWidget* parent)
     : Page("TabSheet5", context, parent)
-    , actions_(std::make_unique<SceneActions>(*this))
     , renameWindow_([this] {
         // No parent: the page owns the window, and a parent would delete it a second time.
         auto w = std::make_unique<RenameDialog>(context_);
@@ -72,6 +71,8 @@ ScenesPage::ScenesPage(ShellContext& context, QWidget* parent)
         cycleStart_->setEnabled(enabled);
     };
     cycle_ = std::make_unique<SceneCycleRunner>(context_, std::move(view), this);
+    // A scene run from elsewhere (the remote control, the web panel) shows in the list.
+    connect(context_.actions, &OperatorActions::sceneChosen, this, &ScenesPage::selectScene);
 }
 
 ScenesPage::~ScenesPage() = default;
@@ -215,17 +216,20 @@ void ScenesPage::startSceneChanged(const QString& text)
 
 PlanId ScenesPage::saveCurrent()
 {
-    return context_.play(scenes::buildSave(sceneInputs(context_), scenes::sceneNumber(currentPosition())));
+    return context_.actions->runScene(actions::SceneOp::Save, scenes::sceneNumber(currentPosition()),
+                                      actions::Origin::Window);
 }
 
 PlanId ScenesPage::recallCurrent()
 {
-    return context_.play(scenes::buildRecall(sceneInputs(context_), scenes::sceneNumber(currentPosition())));
+    return context_.actions->runScene(actions::SceneOp::Recall, scenes::sceneNumber(currentPosition()),
+                                      actions::Origin::Window);
 }
 
 PlanId ScenesPage::showCurrent()
 {
-    return context_.play(scenes::buildShow(sceneInputs(context_), scenes::sceneNumber(currentPosition())));
+    return context_.actions->runScene(actions::SceneOp::Show, scenes::sceneNumber(currentPosition()),
+                                      actions::Origin::Window);
 }
 
 void ScenesPage::openRename()
@@ -258,24 +262,6 @@ void ScenesPage::rename(const QString& name)
 void ScenesPage::openMiniPanel()
 {
     miniPanel_.get().open(names_, list_->currentIndex());
-}
-
-PlanId SceneActions::save(int n)
-{
-    page_.selectScene(n);
-    return page_.saveCurrent();
-}
-
-PlanId SceneActions::recall(int n)
-{
-    page_.selectScene(n);
-    return page_.recallCurrent();
-}
-
-PlanId SceneActions::show(int n)
-{
-    page_.selectScene(n);
-    return page_.showCurrent();
 }
 
 }  // namespace qv::ui

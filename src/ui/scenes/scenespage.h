@@ -2,7 +2,7 @@
 
 #include "common/lazywindow.h"
 #include "plan/sequencer.h"
-#include "shell/page.h"
+#include "base/page.h"
 
 #include <memory>
 
@@ -16,7 +16,6 @@ namespace qv::ui {
 
 class MiniPanel;
 class RenameDialog;
-class SceneActions;
 class SceneCycleRunner;
 
 // "预案管理" (TabSheet5): save, recall and show scenes, their names, the mini
@@ -31,13 +30,13 @@ public:
     void everyShow() override;  // the cycle's counter from "起始预案"
     bool stopTimedSending() override;  // the scene cycle, its prompt and the hidden windows
 
-    SceneActions& actions() { return *actions_; }
     SceneCycleRunner& cycle();
     QStringList names() const { return names_; }
 
     // Selects scene n's entry (n from 1 to 16), or none.
     void selectScene(int n);
-    // The operations on the scene the list shows, as the buttons run them.
+    // The operations on the scene the list shows, as the buttons run them;
+    // the action layer queues them.
     PlanId saveCurrent();
     PlanId recallCurrent();
     PlanId showCurrent();
@@ -55,7 +54,6 @@ private:
     void openMiniPanel();
 
     QStringList names_;
-    std::unique_ptr<SceneActions> actions_;
     std::unique_ptr<SceneCycleRunner> cycle_;
     LazyWindow<RenameDialog> renameWindow_;
     LazyWindow<MiniPanel> miniPanel_;

@@ -1,11 +1,11 @@
 #include "scenes/schedulepage.h"
 
 #include "common/named.h"
-#include "config/appstate.h"
+#include "base/appstate.h"
 #include "config/configstore.h"
 #include "i18n/captions.h"
 #include "link/senders.h"
-#include "shell/shellcontext.h"
+#include "base/shellcontext.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "scenes/schedule.h"
-#include "shell/page.h"
+#include "base/page.h"
 
 #include <QTimer>
 

@@ -1,8 +1,8 @@
 #include "scenes/statusclock.h"
 
-#include "config/appstate.h"
+#include "base/appstate.h"
 #include "scenes/schedule.h"
-#include "shell/shellcontext.h"
+#include "base/shellcontext.h"
 
 #include <QLabel>
 

@@ -1,6 +1,6 @@
 #include "shell/aboutdialog.h"
 
-#include "config/appstate.h"
+#include "base/appstate.h"
 
 #include <QFileInfo>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "shell/pagehost.h"
 
-#include "shell/page.h"
+#include "base/page.h"
 
 #include <QTabWidget>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/timedsending.h"
+
 #include <QList>
 
 class QTabWidget;
@@ -12,7 +14,7 @@ class Page;
 // The main window's page control `PageControl1`: the pages in their fixed
 // order, their tab captions in both languages, and the main-window steps the
 // pages take part in. It holds no page's logic.
-class PageHost {
+class PageHost : public TimedSending {
 public:
     explicit PageHost(QTabWidget* tabs);
 
@@ -45,7 +47,7 @@ public:
     void firstShow();
     void everyShow();
     void closing();
-    bool stopTimedSending();  // true when a page's timed function stopped
+    bool stopTimedSending() override;  // true when a page's timed function stopped
     void applyLanguage(int language);  // tab captions and every page's own set
 
 private:

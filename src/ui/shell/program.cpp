@@ -9,6 +9,7 @@
 #include "wall/channelnamedialog.h"
 
 #include <QApplication>
+#include <QStatusBar>
 #include <QFileInfo>
 
 namespace qv::ui {
@@ -20,19 +21,22 @@ Program::Program(ProgramOptions options)
     , ownLink_(options_.link ? nullptr : std::make_unique<LinkController>())
     , link_(options_.link ? options_.link : ownLink_.get())
     , sequencer_(link_)
+    , journal_(actions::ActionJournal::pathBeside(options_.configPath))
 {
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
-    state_.config = &config_;
     Notifier& notifier = options_.notifier ? *options_.notifier : boxes_;
     FileDialogs& files = options_.files ? *options_.files : dialogs_;
     const QString folder = QFileInfo(options_.configPath).absolutePath();
     // Before any window exists, so that no window has to be told of the change.
     qtTranslations_.apply(config_.get(keys::Language));
 
+    actions_ = std::make_unique<OperatorActions>(OperatorActionsDeps{sequencer_, *link_, state_, config_, commSettings_,
+                                                                     matrixSettings_, maps_, wall_, &journal_});
     // The main window first; it opens nothing else before the others exist.
     const QStringList extra = options_.extraPorts;
     main_ = std::make_unique<MainWindow>(MainWindowDeps{state_, config_, commSettings_, maps_, matrixSettings_, notifier,
-                                                        sequencer_, *link_, files, folder, options_.executablePath,
+                                                        sequencer_, *link_, *actions_, wall_, files, folder,
+                                                        options_.executablePath,
                                                         [extra] { return serialPortNames(extra); }});
     // The communication settings window's first step, "刷新端口", taken here
     // whether the window is made now or when first opened: it finds the scan
@@ -40,7 +44,13 @@ Program::Program(ProgramOptions options)
     commSettings_.takePortList(portScan_.get());
     QObject::connect(main_.get(), &MainWindow::languageChanged, main_.get(),
                      [this](int language) { qtTranslations_.apply(language); });
-    remoteControl_ = startRemoteControl(*main_, config_, state_, notifier, options_.controlListen);
+    remoteControl_ = startRemoteControl(*actions_, config_, state_, notifier, main_.get(), options_.controlListen);
+    if (remoteControl_) {
+        auto* label = new RemoteClientsLabel(state_);
+        main_->statusBar()->addPermanentWidget(label);
+        QObject::connect(remoteControl_.get(), &ControlBridge::clientCountChanged, label, &RemoteClientsLabel::setClients);
+        QObject::connect(main_.get(), &MainWindow::languageChanged, label, &RemoteClientsLabel::refresh);
+    }
 }
 
 CommSettingsDialog& Program::commSettings() const
@@ -74,6 +84,7 @@ Program::~Program()
     remoteControl_.reset();
     // Windows go before the link and the sequencer they use.
     main_.reset();
+    actions_.reset();
 }
 
 }  // namespace qv::ui

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "actions/actionjournal.h"
+#include "actions/operatoractions.h"
 #include "common/filedialogs.h"
 #include "common/notifier.h"
-#include "config/appstate.h"
+#include "base/appstate.h"
 #include "config/configstore.h"
 #include "i18n/qttranslations.h"
 #include "link/commsettings.h"
@@ -10,6 +12,7 @@
 #include "matrix/matrixsettings.h"
 #include "matrix/outputmaps.h"
 #include "plan/sequencer.h"
+#include "wall/wallcells.h"
 
 #include <future>
 #include <memory>
@@ -57,6 +60,9 @@ public:
     Sequencer& sequencer() { return sequencer_; }
     matrix::OutputMaps& maps() { return maps_; }
     matrix::MatrixSettings& matrixSettings() { return matrixSettings_; }
+    OperatorActions& actions() { return *actions_; }
+    wall::WallCells& wall() { return wall_; }
+    actions::ActionJournal& journal() { return journal_; }
     // Null while the remote control is off.
     ControlBridge* remoteControl() const { return remoteControl_.get(); }
 
@@ -76,6 +82,9 @@ private:
     std::unique_ptr<LinkController> ownLink_;
     LinkController* link_;
     Sequencer sequencer_;
+    wall::WallCells wall_;
+    actions::ActionJournal journal_;
+    std::unique_ptr<OperatorActions> actions_;
     std::unique_ptr<MainWindow> main_;
     std::unique_ptr<ControlBridge> remoteControl_;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "actions/windowroles.h"
 #include "common/lazywindow.h"
 #include "config/systemconfigdialog.h"
 
@@ -49,7 +50,7 @@ struct SecondaryWindowsDeps {
 // made the first time it is asked for and kept from then on; until then this
 // keeps what the start-up load would have put into it, so that it opens as
 // if it had been made at start.
-class SecondaryWindows : public QObject {
+class SecondaryWindows : public QObject, public SystemConfiguration {
     Q_OBJECT
 public:
     explicit SecondaryWindows(SecondaryWindowsDeps deps);
@@ -84,6 +85,7 @@ public:
     // "确定" of the system configuration; a window never opened writes the
     // keys from what the start-up load gave it (no picture was chosen).
     void saveSystemConfiguration();
+    void save() override { saveSystemConfiguration(); }
 
     // A block the serial ports received: the console shows it, also when it
     // is opened later.

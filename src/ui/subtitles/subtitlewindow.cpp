@@ -2,9 +2,9 @@
 
 #include "common/named.h"
 #include "common/radiogroupbox.h"
-#include "config/appstate.h"
+#include "base/appstate.h"
 #include "i18n/captions.h"
-#include "shell/shellcontext.h"
+#include "base/shellcontext.h"
 #include "subtitles/limitedmemo.h"
 #include "subtitles/subtitleframes.h"
 

@@ -1,10 +1,10 @@
 #include "unitsettings/frameeffectpage.h"
 
 #include "common/named.h"
-#include "config/appstate.h"
+#include "base/appstate.h"
 #include "i18n/captions.h"
-#include "shell/rightspolicy.h"
-#include "shell/shellcontext.h"
+#include "base/rightspolicy.h"
+#include "base/shellcontext.h"
 #include "unitsettings/settingplans.h"
 #include "unitsettings/settingsender.h"
 

@@ -4,7 +4,7 @@
 #include "common/notifier.h"
 #include "config/configstore.h"
 #include "i18n/captions.h"
-#include "shell/shellcontext.h"
+#include "base/shellcontext.h"
 #include "unitsettings/settingplans.h"
 
 #include <QGridLayout>

@@ -2,7 +2,7 @@
 
 #include "common/named.h"
 #include "i18n/captions.h"
-#include "shell/shellcontext.h"
+#include "base/shellcontext.h"
 #include "unitsettings/settingplans.h"
 #include "unitsettings/settingsender.h"
 

@@ -1,8 +1,8 @@
 #include "unitsettings/otherpage.h"
 
 #include "i18n/captions.h"
-#include "shell/rightspolicy.h"
-#include "shell/shellcontext.h"
+#include "base/rightspolicy.h"
+#include "base/shellcontext.h"
 #include "unitsettings/radiogroup.h"
 
 #include <QGridLayout>

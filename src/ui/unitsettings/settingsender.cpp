@@ -1,6 +1,6 @@
 #include "unitsettings/settingsender.h"
 
-#include "shell/shellcontext.h"
+#include "base/shellcontext.h"
 #include "unitsettings/settingcontrols.h"
 
 #include <QAbstractButton>

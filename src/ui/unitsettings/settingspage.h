@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/page.h"
+#include "base/page.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
 #include "unitsettings/systemsettingspage.h"
 
 #include "i18n/captions.h"
-#include "shell/shellcontext.h"
+#include "base/shellcontext.h"
 #include "unitsettings/radiogroup.h"
 
 #include <QGridLayout>

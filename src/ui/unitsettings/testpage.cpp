@@ -2,8 +2,8 @@
 
 #include "common/named.h"
 #include "i18n/captions.h"
-#include "shell/rightspolicy.h"
-#include "shell/shellcontext.h"
+#include "base/rightspolicy.h"
+#include "base/shellcontext.h"
 #include "unitsettings/radiogroup.h"
 
 #include <QEvent>

@@ -1,6 +1,6 @@
 #include "wall/channelnamedialog.h"
 
-#include "config/appstate.h"
+#include "base/appstate.h"
 #include "i18n/captions.h"
 
 #include <QGuiApplication>

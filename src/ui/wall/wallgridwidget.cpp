@@ -1,6 +1,7 @@
 #include "wall/wallgridwidget.h"
 
 #include "config/schema.h"
+#include "wall/execute.h"
 #include "wall/wallgrid.h"
 
 #include <QHeaderView>
@@ -73,21 +74,28 @@ private:
 
 }  // namespace
 
+WallGridModel::WallGridModel(wall::WallCells& cells, QObject* parent)
+    : QAbstractTableModel(parent)
+    , cells_(cells)
+{
+    connect(&cells_, &wall::WallCells::changed, this, [this] {
+        if (rows_ > 0 && columns_ > 0)
+            Q_EMIT dataChanged(index(1, 1), index(rows_, columns_));
+    });
+}
+
 void WallGridModel::build(int rows, int columns)
 {
     beginResetModel();
     rows_ = rows;
     columns_ = columns;
+    cells_.setSize(rows, columns);
     endResetModel();
 }
 
 void WallGridModel::setCellText(int column, int row, const QString& text)
 {
-    texts_.insert(QPoint(column, row), text);
-    if (row <= rows_ && column <= columns_) {
-        const QModelIndex i = index(row, column);
-        Q_EMIT dataChanged(i, i);
-    }
+    cells_.setTexts({wall::CellText{column, row, text}});
 }
 
 int WallGridModel::rowCount(const QModelIndex& parent) const
@@ -108,7 +116,7 @@ QVariant WallGridModel::data(const QModelIndex& index, int role) const
         return index.column() == 0 ? QString() : QString::number(index.column());
     if (index.column() == 0)
         return QString::number(index.row());
-    return texts_.value(QPoint(index.column(), index.row()));
+    return cells_.text(index.column(), index.row());
 }
 
 Qt::ItemFlags WallGridModel::flags(const QModelIndex& index) const
@@ -119,7 +127,19 @@ Qt::ItemFlags WallGridModel::flags(const QModelIndex& index) const
 }
 
 WallGridWidget::WallGridWidget(QWidget* parent)
+    : WallGridWidget(nullptr, parent)
+{
+}
+
+WallGridWidget::WallGridWidget(wall::WallCells& cells, QWidget* parent)
+    : WallGridWidget(&cells, parent)
+{
+}
+
+WallGridWidget::WallGridWidget(wall::WallCells* cells, QWidget* parent)
     : QTableView(parent)
+    , ownCells_(cells ? nullptr : std::make_unique<wall::WallCells>())
+    , model_(cells ? *cells : *ownCells_)
 {
     setObjectName(QStringLiteral("StringGrid1"));
     setModel(&model_);

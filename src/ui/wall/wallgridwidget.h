@@ -2,28 +2,31 @@
 
 #include "link/frames.h"
 #include "wall/celltext.h"
+#include "wall/wallcells.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QPoint>
 #include <QTableView>
 
+#include <memory>
 #include <optional>
 
 namespace qv::ui {
 
-// Rows and columns of the wall with one header row and one header column;
-// unit cells keep their texts when the grid is rebuilt with other sizes.
+// Rows and columns of the wall with one header row and one header column,
+// over the wall's cells (which keep their texts when the grid is rebuilt
+// with other sizes).
 class WallGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    using QAbstractTableModel::QAbstractTableModel;
+    explicit WallGridModel(wall::WallCells& cells, QObject* parent = nullptr);
 
     void build(int rows, int columns);
     int unitRows() const { return rows_; }
     int unitColumns() const { return columns_; }
 
-    QString cellText(int column, int row) const { return texts_.value(QPoint(column, row)); }
+    QString cellText(int column, int row) const { return cells_.text(column, row); }
     void setCellText(int column, int row, const QString& text);
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -32,16 +35,18 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
+    wall::WallCells& cells_;
     int rows_ = 0;
     int columns_ = 0;
-    QHash<QPoint, QString> texts_;
 };
 
 // StringGrid1: the wall as a grid the operator drags a block of units on.
 class WallGridWidget : public QTableView {
     Q_OBJECT
 public:
+    // Shows the given cells; without them, cells of its own.
     explicit WallGridWidget(QWidget* parent = nullptr);
+    explicit WallGridWidget(wall::WallCells& cells, QWidget* parent = nullptr);
 
     void build(int rows, int columns);
     // Unit cells share the panel's size less a 32-pixel margin.
@@ -73,8 +78,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    WallGridWidget(wall::WallCells* cells, QWidget* parent);
     void normaliseSelection();
 
+    std::unique_ptr<wall::WallCells> ownCells_;
     WallGridModel model_;
     Selection selection_;
     bool dipHints_ = false;

@@ -1,3 +1,4 @@
+#include "actions/actionjournal.h"
 #include "cli.h"
 #include "clirun.h"
 #include "scratchconfig.h"
@@ -30,6 +31,7 @@ private Q_SLOTS:
     void usageErrors();
     void demoRuns();
     void portsNameTheConfiguredPositions();
+    void journalPrintsTheLastLines();
 };
 
 void TestCli::settingsWithoutConfigGivesEveryDefault()
@@ -55,7 +57,7 @@ void TestCli::settingsWithoutConfigGivesEveryDefault()
         "setting/videomux=0", "setting/vgamux=0", "setting/dvimux=0", "setting/HDMImux=0", "setting/mux_out0=1",
         "setting/mux_in0=1", "setting/video_id=00", "setting/use_id=01", "setting/vga_id=01", "setting/dvi_id=01",
         "setting/HDMI_id=01", QStringLiteral("setting/临时=01"), "setting/mux_delay1=5", "setting/mux_delay2=20",
-        "setting/comm_send_cfg=0", QStringLiteral("zimu/字幕设定=0"), QStringLiteral("zimu/字幕同步=0"),
+        "setting/comm_send_cfg=0", "setting/auto reconnect=1", QStringLiteral("zimu/字幕设定=0"), QStringLiteral("zimu/字幕同步=0"),
         QStringLiteral("zimu/字幕设置=0"), "scene/scene1=scene1", "scene/scene2=scene2", "scene/scene3=scene3",
         "scene/scene4=scene4", "scene/scene5=scene5", "scene/scene6=scene6", "scene/scene7=scene7",
         "scene/scene8=scene8", "scene/scene9=scene9", "scene/scene10=scene10", "scene/scene11=scene11",
@@ -266,4 +268,26 @@ void TestCli::portsNameTheConfiguredPositions()
 }
 
 QTEST_GUILESS_MAIN(TestCli)
+void TestCli::journalPrintsTheLastLines()
+{
+    const ScratchConfig cfg(QByteArray("[config]\r\n"));
+    const QStringList base{QStringLiteral("--config"), cfg.path(), QStringLiteral("journal")};
+    // None yet: said on stderr, status 1.
+    CliResult r = runCli(base);
+    QCOMPARE(r.status, 1);
+    QVERIFY(r.err.contains(QStringLiteral("no action journal")));
+
+    qv::actions::ActionJournal journal(qv::actions::ActionJournal::pathBeside(cfg.path()));
+    for (int n = 1; n <= 3; ++n)
+        journal.append({QDateTime(QDate(2026, 12, 13), QTime(3, 0, n)), QStringLiteral("schedule"),
+                        QStringLiteral("scene recall %1").arg(n), QStringLiteral("done")});
+    r = runCli(base + QStringList{QStringLiteral("--tail"), QStringLiteral("2")});
+    QCOMPARE(r.status, 0);
+    QCOMPARE(r.outLines(), (QStringList{QStringLiteral("2026-12-13 03:00:02.000\tschedule\tscene recall 2\tdone"),
+                                        QStringLiteral("2026-12-13 03:00:03.000\tschedule\tscene recall 3\tdone")}));
+    QVERIFY(r.out.startsWith(QStringLiteral("# journal: ")));
+    compareUsageError(base + QStringList{QStringLiteral("--tail"), QStringLiteral("0")},
+                      QStringLiteral("--tail wants a number of lines from 1"));
+}
+
 #include "tst_cli.moc"

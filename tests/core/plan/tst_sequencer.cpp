@@ -44,6 +44,8 @@ private Q_SLOTS:
     void droppingTheQueueLetsThePlanUnderWayFinish();
     void stopFromAnEndHandlerEndsNothingTwice();
     void cancelDropsOnlyAWaitingPlan();
+    void aHandlerThatStopsAndQueuesEndsOnlyThePlanItStopped_data();
+    void aHandlerThatStopsAndQueuesEndsOnlyThePlanItStopped();
 };
 
 void TestSequencer::plansPlayInOrderWithoutInterleaving()
@@ -278,6 +280,66 @@ void TestSequencer::cancelDropsOnlyAWaitingPlan()
     const QList<QPair<PlanId, PlanOutcome>> want{
         {second, PlanOutcome::Dropped}, {first, PlanOutcome::Played}, {third, PlanOutcome::Played}};
     QCOMPARE(ends.list, want);
+}
+
+void TestSequencer::aHandlerThatStopsAndQueuesEndsOnlyThePlanItStopped_data()
+{
+    // Which signal of the first plan the handler runs in: a message box opened
+    // there runs its own event loop, in which a remote "stop" and new actions arrive.
+    QTest::addColumn<QString>("during");
+    QTest::newRow("its error") << "stop";
+    QTest::newRow("its log line") << "log";
+    QTest::newRow("its step") << "step";
+    QTest::newRow("its end") << "end";
+}
+
+void TestSequencer::aHandlerThatStopsAndQueuesEndsOnlyThePlanItStopped()
+{
+    QFETCH(QString, during);
+    RecordingRouter router;
+    Sequencer seq(&router);
+    Ends ends(seq);
+    Plan first;
+    first.write(PortId::Wall, "a");
+    first.log(QStringLiteral("first"));
+    first.stop(QStringLiteral("no number"));
+    PlanId second = 0, third = 0;
+    bool done = false;
+    const auto stopAndQueue = [&] {
+        if (std::exchange(done, true))
+            return;
+        if (during != u"end")
+            seq.stop();
+        Plan p;
+        p.write(PortId::Wall, "b");
+        second = seq.enqueue(p);
+        p = Plan();
+        p.write(PortId::Wall, "c");
+        third = seq.enqueue(p);
+    };
+    if (during == u"stop")
+        connect(&seq, &Sequencer::planStopped, &seq, stopAndQueue);
+    else if (during == u"log")
+        connect(&seq, &Sequencer::logLine, &seq, stopAndQueue);
+    else if (during == u"step")
+        connect(&seq, &Sequencer::stepStarted, &seq, [&](const Step& s) {
+            if (s.kind == Step::Kind::Log)
+                stopAndQueue();
+        });
+    else
+        connect(&seq, &Sequencer::planEnded, &seq, stopAndQueue);
+    const PlanId id = seq.enqueue(first);
+    QTRY_VERIFY(!seq.isBusy());
+    // Both later plans went out whole and ended once each as played.
+    QStringList sent;
+    for (const Recorded& r : router.writes)
+        sent << QString::fromLatin1(r.bytes);
+    QCOMPARE(sent.mid(1), (QStringList{"b", "c"}));
+    QCOMPARE(ends.list.size(), 3);
+    QCOMPARE(ends.list[0].first, id);
+    QVERIFY(ends.list[0].second != PlanOutcome::Played);
+    const QList<QPair<PlanId, PlanOutcome>> later{{second, PlanOutcome::Played}, {third, PlanOutcome::Played}};
+    QCOMPARE(ends.list.mid(1), later);
 }
 
 QTEST_GUILESS_MAIN(TestSequencer)

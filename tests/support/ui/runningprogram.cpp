@@ -69,8 +69,27 @@ bool RunningProgram::waitIdle() const
 
 void RunningProgram::setLinkOpen(bool open) const
 {
-    program->state().connectionOpen = open;
-    main().updateControls();
+    LinkController& link = program->link();
+    if (!open) {
+        link.close();
+        return;
+    }
+    if (!factory_)
+        qFatal("setLinkOpen needs the fake link (RunOptions::fakeLink)");
+    // The link as configured, its wall port a fake one: plans are built for
+    // the link the settings choose, and the frames go nowhere real.
+    LinkSettings s = link.settings();
+    if (s.mode == LinkMode::Serial) {
+        s.portNames = QStringList{QStringLiteral("ttyQVFAKE")};
+        s.wallPort = 0;
+    } else {
+        s.host = QStringLiteral("fake.example");
+        s.portText = QStringLiteral("4001");
+    }
+    link.configure(s);
+    link.open();
+    if (!QTest::qWaitFor([&link] { return link.isOpen(); }, 2000))
+        qFatal("the fake link did not open");
 }
 
 QWidget* RunningProgram::showPage(const char* name) const

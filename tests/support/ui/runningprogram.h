@@ -10,7 +10,7 @@
 #include "recordingtransport.h"
 #include "shell/mainwindow.h"
 #include "shell/program.h"
-#include "shell/shellcontext.h"
+#include "base/shellcontext.h"
 
 #include <QString>
 #include <QStringList>

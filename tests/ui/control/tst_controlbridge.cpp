@@ -3,6 +3,7 @@
 
 #include "control/controlbridge.h"
 #include "control/linebuffer.h"
+#include "link/senders.h"
 #include "lineclient.h"
 
 #include <QSignalSpy>
@@ -30,41 +31,103 @@ Plan paced(const QByteArray& bytes, int pauseMs)
     return p;
 }
 
+// The operator's actions as a front end reaches them, over the real sequencer.
+class FakeActions : public actions::FrontEndActions {
+public:
+    explicit FakeActions(Sequencer& sequencer)
+        : sequencer_(sequencer)
+    {
+        connect(&sequencer_, &Sequencer::planEnded, this,
+                [this](PlanId id, PlanOutcome outcome) { Q_EMIT actionEnded(id, outcome, QString()); });
+    }
+
+    bool linkOpen = true;
+    QStringList calls;
+
+    actions::Queued execute(const Selection& s, const QString& signal, int channel, actions::Origin) override
+    {
+        if (auto refused = refusal())
+            return *refused;
+        calls << QStringLiteral("execute %1,%2:%3,%4 %5 %6").arg(s.left).arg(s.top).arg(s.right).arg(s.bottom).arg(signal).arg(channel);
+        if (signal == u"BOGUS")
+            return {0, QStringLiteral("unknown signal type BOGUS")};
+        if (signal == u"BAD") {
+            Plan p;
+            p.stop(QStringLiteral("not a number"));  // a plan that ends at once at its own error
+            return {sequencer_.enqueue(p), {}};
+        }
+        return {sequencer_.enqueue(paced("EE", 300)), {}};
+    }
+    actions::Queued scene(actions::SceneOp op, int n, actions::Origin) override
+    {
+        if (auto refused = refusal())
+            return *refused;
+        calls << QStringLiteral("scene %1 %2").arg(int(op)).arg(n);
+        return {sequencer_.enqueue(paced("5C", 20)), {}};
+    }
+    actions::Queued power(bool on, actions::Origin) override
+    {
+        if (auto refused = refusal())
+            return *refused;
+        Plan p;
+        sendSixBytes(p, WallLink{}, unitFrame(kWholeWall, cmd::Power, on ? 1 : 0));
+        return {sequencer_.enqueue(p), {}};
+    }
+    actions::Queued unitCommand(const Selection& s, int command, int value, actions::Origin) override
+    {
+        if (auto refused = refusal())
+            return *refused;
+        Addressing a;
+        a.selection = s;
+        Plan p;
+        sendToSelection(p, WallLink{}, a, command, value);
+        return {sequencer_.enqueue(p), {}};
+    }
+    void stop(actions::Origin) override
+    {
+        calls << QStringLiteral("stop");
+        sequencer_.stop();
+    }
+    bool cancel(PlanId id) override { return sequencer_.cancel(id); }
+    actions::WallView wall() const override { return {3, 3, {}}; }
+    actions::SourceView source() const override { return {}; }
+    QStringList sceneNames() const override { return {}; }
+    actions::LinkState linkState() const override
+    {
+        return linkOpen ? actions::LinkState::Open : actions::LinkState::Closed;
+    }
+    actions::ProgressView progress() const override
+    {
+        actions::ProgressView p;
+        p.busy = sequencer_.isBusy();
+        p.queued = sequencer_.pendingPlans();
+        return p;
+    }
+    QList<actions::JournalEntry> journalTail(int) const override { return {}; }
+    int language() const override { return 0; }
+
+private:
+    std::optional<actions::Queued> refusal() const
+    {
+        if (!linkOpen)
+            return actions::Queued{0, QStringLiteral("link closed")};
+        return std::nullopt;
+    }
+    Sequencer& sequencer_;
+};
+
 struct Fixture {
     RecordingRouter router;
     Sequencer sequencer{&router};
-    bool linkOpen = true;
-    QStringList calls;
+    FakeActions actions{sequencer};
+    bool& linkOpen = actions.linkOpen;
+    QStringList& calls = actions.calls;
     std::unique_ptr<ControlBridge> bridge;
 
     Fixture()
     {
-        ControlTargets t;
-        t.linkOpen = [this] { return linkOpen; };
-        t.wallSize = [] { return control::WallSize{3, 3}; };
-        t.execute = [this](const Selection& s, const QString& signal, int channel) -> std::optional<PlanId> {
-            calls << QStringLiteral("execute %1,%2:%3,%4 %5 %6").arg(s.left).arg(s.top).arg(s.right).arg(s.bottom).arg(signal).arg(channel);
-            if (signal == u"BOGUS")
-                return std::nullopt;
-            Plan p;
-            if (signal == u"BAD") {
-                p.stop(QStringLiteral("not a number"));  // a plan that ends at once at its own error
-                return sequencer.enqueue(p);
-            }
-            return sequencer.enqueue(paced("EE", 300));
-        };
-        t.scene = [this](control::Verb verb, int n) {
-            calls << QStringLiteral("scene %1 %2").arg(int(verb)).arg(n);
-            return sequencer.enqueue(paced("5C", 20));
-        };
-        t.wallLink = [] { return WallLink{}; };
-        t.play = [this](const Plan& p) { return sequencer.enqueue(p); };
-        t.stop = [this] {
-            calls << QStringLiteral("stop");
-            sequencer.stop();
-        };
         bridge = std::make_unique<ControlBridge>(control::ListenAddress{QHostAddress(QHostAddress::LocalHost), 0},
-                                                 QByteArray(), sequencer, t);
+                                                 QByteArray(), actions);
         QString error;
         if (!bridge->start(&error))
             qFatal("cannot listen: %s", qPrintable(error));
@@ -86,6 +149,8 @@ private Q_SLOTS:
     void statusTellsTheQueue();
     void atMostSixteenActionsWaitPerClient();
     void operatorsPlansAreNobodysBusiness();
+    void aDepartedClientsWaitingActionsGoWithIt();
+    void remoteClientsTogetherKeepABoundedBacklog();
 };
 
 void TestControlBridge::actionsAnswerOkThenTheirEnd_data()
@@ -96,7 +161,7 @@ void TestControlBridge::actionsAnswerOkThenTheirEnd_data()
     QTest::newRow("power on: the whole wall") << QByteArray("power on") << QByteArray("D5 11 FF 10 01 AA") << "";
     QTest::newRow("power off") << QByteArray("power off") << QByteArray("D5 11 FF 10 00 AA") << "";
     QTest::newRow("frame to the given block") << QByteArray("frame 3,2:1,1 0x20 2") << QByteArray("D5 11 32 20 02 AA") << "";
-    QTest::newRow("scene recall") << QByteArray("scene recall 12") << QByteArray("5C") << "scene 2 12";
+    QTest::newRow("scene recall") << QByteArray("scene recall 12") << QByteArray("5C") << "scene 1 12";
     QTest::newRow("execute") << QByteArray("execute 1,1:2,2 video 3") << QByteArray("EE") << "execute 1,1:2,2 video 3";
 }
 
@@ -239,6 +304,62 @@ void TestControlBridge::operatorsPlansAreNobodysBusiness()
     f.sequencer.enqueue(paced("01", 10));
     QVERIFY(idle.wait(2000));
     QCOMPARE(c.line(200), QByteArray("(none)"));
+}
+
+void TestControlBridge::aDepartedClientsWaitingActionsGoWithIt()
+{
+    Fixture f;
+    f.sequencer.enqueue(paced("01", 300));  // the operator's, holding the rest
+    QSignalSpy ended(&f.sequencer, &Sequencer::planEnded);
+    for (int round = 0; round < 3; ++round) {
+        // A careless client queues and leaves, again and again.
+        Client a;
+        QVERIFY(a.connectTo(f.bridge->port()));
+        for (int k = 0; k < 4; ++k) {
+            a.sendLine("power on");
+            QVERIFY(a.line().startsWith("ok "));
+        }
+    }
+    QTRY_COMPARE(f.sequencer.pendingPlans(), 0);  // nothing of theirs is left waiting
+    QList<PlanId> dropped;
+    for (const auto& e : ended) {
+        if (e.at(1).value<PlanOutcome>() == PlanOutcome::Dropped)
+            dropped << e.at(0).value<PlanId>();
+    }
+    std::sort(dropped.begin(), dropped.end());
+    QList<PlanId> theirs;
+    for (PlanId id = 2; id <= 13; ++id)
+        theirs << id;
+    QCOMPARE(dropped, theirs);
+    // A client that stays gets what it asked for.
+    Client b;
+    QVERIFY(b.connectTo(f.bridge->port()));
+    b.sendLine("power off");
+    QCOMPARE(b.line(), QByteArray("ok 14"));
+    QCOMPARE(b.line(3000), QByteArray("done 14"));
+    QCOMPARE(f.router.writes, (QList<QByteArray>{"01", "D5 11 FF 10 00 AA"}));
+}
+
+void TestControlBridge::remoteClientsTogetherKeepABoundedBacklog()
+{
+    Fixture f;
+    f.sequencer.enqueue(paced("01", 2000));  // holds everything behind it
+    QList<std::shared_ptr<Client>> clients;
+    int accepted = 0;
+    for (int c = 0; c < 5; ++c) {
+        clients << std::make_shared<Client>();
+        QVERIFY(clients.last()->connectTo(f.bridge->port()));
+        for (int k = 0; k < control::kMaxActionsPerClient; ++k) {
+            clients.last()->sendLine("power on");
+            const QByteArray reply = clients.last()->line();
+            if (reply.startsWith("ok "))
+                ++accepted;
+            else
+                QCOMPARE(reply, QByteArray("error too many actions waiting (at most 64 from all clients)"));
+        }
+    }
+    QCOMPARE(accepted, ControlBridge::kMaxRemoteBacklog);
+    f.sequencer.stop();
 }
 
 QTEST_MAIN(TestControlBridge)

@@ -16,6 +16,7 @@
 #include "wall/wallgridwidget.h"
 
 #include <QAction>
+#include <QDir>
 #include <QComboBox>
 #include <QJsonObject>
 #include <QLabel>
@@ -80,6 +81,8 @@ private Q_SLOTS:
     void startRefusals();
     void cliSendsLinesAndWaitsForEachAction();
     void realProgramRefusesAnOpenAddressWithoutToken();
+    void journalSaysWhoDidWhatAndHowItEnded();
+    void aJournalThatCannotBeWrittenChangesNoAction();
 };
 
 void TestGuiControl::executeAndSceneRecallReachTheWall()
@@ -87,7 +90,7 @@ void TestGuiControl::executeAndSceneRecallReachTheWall()
     Running r;
     QVERIFY2(r.start(), qPrintable(r.sim.errors()));
     r.openLink();
-    QVERIFY(r.program->state().connectionOpen);
+    QVERIFY(r.program->link().isOpen());
     Client c;
     QVERIFY(c.connectTo(r.port()));
     QVERIFY(c.authorise());
@@ -340,6 +343,70 @@ void TestGuiControl::realProgramRefusesAnOpenAddressWithoutToken()
     QCOMPARE(gui.state(), QProcess::Running);  // the window runs on
     gui.kill();
     gui.waitForFinished(5000);
+}
+
+void TestGuiControl::journalSaysWhoDidWhatAndHowItEnded()
+{
+    Running r;
+    QVERIFY2(r.start(), qPrintable(r.sim.errors()));
+    r.openLink();
+    MainWindow& main = r.main();
+    main.grid()->select(Selection{1, 1, 2, 1});
+    auto* signal = main.findChild<QComboBox*>(QStringLiteral("ComboBox4"));
+    signal->setCurrentIndex(signal->findText(QStringLiteral("VIDEO")));
+    main.findChild<QPushButton*>(QStringLiteral("BitBtn3"))->click();
+    QTRY_VERIFY(!r.program->sequencer().isBusy());
+    Client c;
+    QVERIFY(c.connectTo(r.port()));
+    QVERIFY(c.authorise());
+    c.send("scene recall 5\r\n");
+    const QByteArray ok = c.line();
+    QCOMPARE(c.line(), "done " + ok.mid(3));
+    c.send("execute 1,1:1,1 NOSUCH 1\r\n");
+    QCOMPARE(c.line(), QByteArray("error unknown signal type NOSUCH"));
+
+    // Read back by the command-line tool, as someone asking after an incident would.
+    QProcess cli;
+    cli.start(QStringLiteral(QV_BIN_DIR "/quorvane-cli"),
+              {QStringLiteral("--config"), r.cfg->path(), QStringLiteral("journal"), QStringLiteral("--tail"),
+               QStringLiteral("3")});
+    QVERIFY(cli.waitForFinished(20000));
+    QCOMPARE(cli.exitCode(), 0);
+    QStringList lines = QString::fromUtf8(cli.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    QVERIFY(lines.value(0).startsWith(QStringLiteral("# journal: ")));
+    lines.removeFirst();
+    QCOMPARE(lines.size(), 3);
+    QStringList fields;
+    for (const QString& line : lines)
+        fields << line.section(u'\t', 1);  // without the time
+    QCOMPARE(fields, (QStringList{QStringLiteral("window\texecute 1,1:2,1 VIDEO 1\tdone"),
+                                  QStringLiteral("remote\tscene recall 5\tdone"),
+                                  QStringLiteral("remote\texecute 1,1:1,1 NOSUCH 1\trefused: unknown signal type NOSUCH")}));
+    const QDateTime when = QDateTime::fromString(lines[0].section(u'\t', 0, 0), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+    QVERIFY(when.isValid());
+    QVERIFY(qAbs(when.secsTo(QDateTime::currentDateTime())) < 60);
+}
+
+void TestGuiControl::aJournalThatCannotBeWrittenChangesNoAction()
+{
+    Running r;
+    QVERIFY2(r.start(), qPrintable(r.sim.errors()));
+    // A folder where the journal's file should be: no append can succeed.
+    QVERIFY(QDir().mkpath(r.program->journal().path()));
+    r.openLink();
+    Client c;
+    QVERIFY(c.connectTo(r.port()));
+    QVERIFY(c.authorise());
+    c.send("power on\r\nscene recall 2\r\n");
+    const QByteArray first = c.line();
+    const QByteArray second = c.line();
+    QVERIFY(first.startsWith("ok ") && second.startsWith("ok "));
+    QCOMPARE(c.line(), "done " + first.mid(3));
+    QCOMPARE(c.line(), "done " + second.mid(3));
+    QTRY_COMPARE_WITH_TIMEOUT(r.sim.bytes(QStringLiteral("wall")), QStringLiteral("D5 11 FF 10 01 AA D5 11 FF A1 02 AA"), 5000);
+    const QString log = r.main().findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))->toPlainText();
+    QCOMPARE(log.count(QStringLiteral("操作日志无法写入")), 1);
+    QVERIFY(r.notifier.boxes.isEmpty());
 }
 
 QTEST_MAIN(TestGuiControl)

@@ -203,7 +203,7 @@ void TestLanguages::runTimeTextsPickTheirLanguage()
     ScratchConfig cfg(QStringLiteral("[config]\r\nNET连接=0\r\nlanguage=%1\r\n[setting]\r\nmodel=FIR\r\n矩阵联动=1\r\n"
                                      "auto open port A=1\r\n信号类型=VIDEO\r\n")
                           .arg(language));
-    Running r(cfg);
+    Running r(cfg, {.fakeLink = true});
     MainWindow& m = r.main();
     r.setLinkOpen();
 

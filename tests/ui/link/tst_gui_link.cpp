@@ -98,7 +98,7 @@ void TestGuiLink::startWithAutoLightUpSendsPowerOn()
     ScratchConfig cfg(serialWallOpenedAtStart(extra));
     WithFakes w(cfg, extra);
     QTRY_COMPARE(w.portWrites(), QStringList{QStringLiteral("write ttyQVWALL D5 11 FF 10 01 AA")});
-    QVERIFY(w.program->state().connectionOpen);
+    QVERIFY(w.program->link().isOpen());
     QVERIFY(w.program->mainWindow().findChild<QPushButton*>(QStringLiteral("BitBtn3"))->isEnabled());
 }
 
@@ -154,7 +154,7 @@ void TestGuiLink::lostLineStopsTheQueue()
     main.findChild<QPushButton*>(QStringLiteral("BitBtn3"))->click();
     QTRY_VERIFY(w.portWrites().size() >= 3);
     w.factory().last(kWallPort)->loseLine();
-    QTRY_VERIFY(!w.program->state().connectionOpen);
+    QTRY_VERIFY(!w.program->link().isOpen());
     QTRY_VERIFY(!w.program->sequencer().isBusy());
     const int sent = int(w.portWrites().size());
     QTest::qWait(300);
@@ -274,7 +274,7 @@ void TestGuiLink::executeReachesTheSimulatorAndTheMatrix()
     QVERIFY(!r.wallPty.isEmpty() && !r.videoPty.isEmpty());
     MainWindow& main = r.main();
     r.openLink();
-    QVERIFY2(r.state().connectionOpen, r.notifier.boxes.isEmpty() ? "" : qPrintable(r.notifier.boxes[0].text));
+    QVERIFY2(r.program->link().isOpen(), r.notifier.boxes.isEmpty() ? "" : qPrintable(r.notifier.boxes[0].text));
     main.grid()->select(Selection{1, 1, 2, 2});
     auto* signal = main.findChild<QComboBox*>(QStringLiteral("ComboBox4"));
     signal->setCurrentIndex(signal->findText(QStringLiteral("VIDEO")));
@@ -301,7 +301,7 @@ void TestGuiLink::sceneSaveAndRecallReachTheSimulatorAndTheMatrix()
              qPrintable(r.sim.errors()));
     MainWindow& main = r.main();
     r.openLink();
-    QVERIFY(r.state().connectionOpen);
+    QVERIFY(r.program->link().isOpen());
     r.state().currentSignalName = QStringLiteral("VIDEO");
     main.grid()->select(Selection{2, 2, 2, 2});  // the scene commands ignore the selection
     auto* scenes = main.pages().built<ScenesPage>("TabSheet5");

@@ -11,7 +11,7 @@
 #include "shell/mainwindow.h"
 #include "shell/pagehost.h"
 #include "shell/program.h"
-#include "shell/shellcontext.h"
+#include "base/shellcontext.h"
 #include "wall/wallgridwidget.h"
 
 #include <QAction>
@@ -239,7 +239,7 @@ void TestRights::administratorThenLogout()
 void TestRights::superAdministratorSurvivesLogout()
 {
     ScratchConfig cfg(QStringLiteral("[config]\r\nlanguage=1\r\n"));
-    Running r(cfg);
+    Running r(cfg, {.fakeLink = true});
     r.login(QStringLiteral("WELTOP"));
     QCOMPARE(r.rightsStatus(), QStringLiteral("User ： Super Administrator"));
     QCOMPARE(r.lastMessage(), QStringLiteral("OK, Please logout in time after operation"));

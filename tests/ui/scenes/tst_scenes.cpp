@@ -5,20 +5,20 @@
 
 #include "runningprogram.h"
 
-#include "config/appstate.h"
+#include "base/appstate.h"
 #include "config/configstore.h"
 #include "link/commsettingsdialog.h"
 #include "link/linkcontroller.h"
 #include "scenes/browsepages.h"
 #include "scenes/matrixcyclepage.h"
-#include "scenes/sceneactions.h"
+#include "actions/operatoractions.h"
 #include "scenes/scenecyclerunner.h"
 #include "scenes/schedulepage.h"
 #include "scenes/scenespage.h"
 #include "shell/mainwindow.h"
 #include "shell/pagehost.h"
 #include "shell/program.h"
-#include "shell/shellcontext.h"
+#include "base/shellcontext.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -156,14 +156,15 @@ void TestScenes::actionsSelectTheSceneAndRunIt()
     Wall w(QStringLiteral("矩阵联动=1\r\nmux_delay1=0\r\nmux_delay2=0\r\ncomm_send_cfg=1\r\n"));
     auto* page = w.page<ScenesPage>("TabSheet5");
     QSignalSpy ended(&w.program->sequencer(), &Sequencer::planEnded);
-    const PlanId id = page->actions().recall(3);
+    OperatorActions& layer = w.program->actions();
+    const PlanId id = layer.runScene(actions::SceneOp::Recall, 3, actions::Origin::Remote);
     QVERIFY(id != 0);
     QCOMPARE(w.find<QComboBox>(page, "ComboBox3")->currentIndex(), 2);
     QTRY_VERIFY(!ended.isEmpty());
     QCOMPARE(ended.first().at(0).value<PlanId>(), id);
     QCOMPARE(w.writes(), QStringList{"D5 11 FF A1 03 AA"});
-    page->actions().show(16);
-    page->actions().save(0);
+    layer.runScene(actions::SceneOp::Show, 16, actions::Origin::Remote);
+    layer.runScene(actions::SceneOp::Save, 0, actions::Origin::Remote);
     QTRY_VERIFY(w.idle());
     QCOMPARE(w.writes().mid(1), (QStringList{"D5 11 FF A2 10 AA", "D5 11 FF A0 00 AA"}));
     QCOMPARE(w.find<QComboBox>(page, "ComboBox3")->currentIndex(), -1);
@@ -374,7 +375,7 @@ void TestScenes::matrixBrowseStepsAndStopsOnABadField()
     page->clockTick();
     page->clockTick();
     QTRY_VERIFY(w.idle());
-    QCOMPARE(w.notifier.boxes.size(), 1);
+    QTRY_COMPARE(w.notifier.boxes.size(), 1);  // shown once the tick's handler has returned
     QVERIFY(w.notifier.boxes[0].text.contains(QStringLiteral("'1s'")));
     QCOMPARE(button->text(), QStringLiteral("信号浏览"));
     QVERIFY(!page->browsing());
@@ -454,7 +455,8 @@ void TestScenes::browsesAndCyclesStopWithTheLink_data()
 void TestScenes::browsesAndCyclesStopWithTheLink()
 {
     QFETCH(bool, lost);
-    Wall w;
+    // A lost link is reopened on its own unless told not to; then it stops them as a close does.
+    Wall w(lost ? QStringLiteral("auto reconnect=0\r\n") : QString());
     w.program->state().currentSignalName = QStringLiteral("VIDEO");
     auto* matrixBrowse = w.page<MatrixBrowsePage>("TabSheet6");
     auto* sceneBrowse = w.page<SceneBrowsePage>("TabSheet7");
@@ -474,7 +476,7 @@ void TestScenes::browsesAndCyclesStopWithTheLink()
         w.factory().last(kWallPort)->loseLine();
     else
         w.find<QPushButton>(&w.main(), "BitBtn2")->click();
-    QTRY_VERIFY(!w.program->state().connectionOpen);
+    QTRY_VERIFY(!w.program->link().isOpen());
 
     QVERIFY(!matrixBrowse->browsing());
     QCOMPARE(w.find<QPushButton>(matrixBrowse, "BitBtn9")->text(), QStringLiteral("信号浏览"));
@@ -484,7 +486,7 @@ void TestScenes::browsesAndCyclesStopWithTheLink()
     QVERIFY(!topLevel("TFrmTiShi")->isVisible());
     QVERIFY(w.main().isVisible());  // the lost link's box is not left behind hidden windows
     QCOMPARE(log->toPlainText().count(QStringLiteral("浏览和循环已停止：连接已关闭")), 1);
-    QCOMPARE(w.notifier.boxes.size(), lost ? 1 : 0);
+    QTRY_COMPARE(w.notifier.boxes.size(), lost ? 1 : 0);
     matrixBrowse->clockTick();
     sceneBrowse->clockTick();
     QCOMPARE(w.program->sequencer().pendingPlans(), 0);

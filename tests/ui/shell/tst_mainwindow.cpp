@@ -5,7 +5,7 @@
 #include "link/commsettingsdialog.h"
 #include "link/consolewindow.h"
 #include "scenes/scenespage.h"
-#include "shell/page.h"
+#include "base/page.h"
 #include "shell/pagehost.h"
 #include "link/linkcontroller.h"
 #include "shell/aboutdialog.h"
@@ -101,14 +101,13 @@ void TestMainWindow::almostEmptyFileGivesTheDefaults()
 {
     ScratchConfig cfg(QStringLiteral("[config]\r\npicturename=\r\n"));
     Running r(cfg);
-    auto& state = r.program->state();
     QCOMPARE(r.main().grid()->unitRows(), 3);
     QCOMPARE(r.main().grid()->unitColumns(), 3);
     auto* comm = &r.program->commSettings();
     QVERIFY(r.find<QRadioButton>(*comm, "rb2")->isChecked());
     QCOMPARE(r.find<QLineEdit>(*comm, "edt1")->text(), QStringLiteral(" "));
     QCOMPARE(r.find<QLineEdit>(*comm, "edt2")->text(), QStringLiteral(" "));
-    QVERIFY(!state.connectionOpen);
+    QVERIFY(!r.program->link().isOpen());
     QVERIFY(r.find<QPushButton>(r.main(), "BitBtn1")->isEnabled());
     QVERIFY(!r.find<QPushButton>(r.main(), "BitBtn3")->isEnabled());
     QVERIFY(!r.find<QCheckBox>(r.main(), "CheckBox3")->isChecked());

@@ -1,11 +1,11 @@
 #include "common/lazywindow.h"
-#include "config/appstate.h"
+#include "base/appstate.h"
 #include "config/configstore.h"
-#include "shell/shellcontext.h"
+#include "base/shellcontext.h"
 #include "uifakes.h"
-#include "shell/page.h"
+#include "base/page.h"
 #include "shell/pagehost.h"
-#include "shell/rightspolicy.h"
+#include "base/rightspolicy.h"
 
 #include <QAction>
 #include <QLabel>

@@ -28,7 +28,7 @@ namespace {
 
 struct Running : test::RunningProgram {
     explicit Running(const ScratchConfig& cfg, bool linkOpen = true)
-        : RunningProgram(cfg, {.recordSteps = true})
+        : RunningProgram(cfg, {.fakeLink = true, .recordSteps = true})
     {
         setLinkOpen(linkOpen);
     }

@@ -41,7 +41,7 @@ void TestGuiUnitSettings::settingsReachTheSimulatedWall()
     QVERIFY(!r.wallPty.isEmpty());
     MainWindow& main = r.main();
     r.openLink();
-    QVERIFY2(r.state().connectionOpen, r.notifier.boxes.isEmpty() ? "" : qPrintable(r.notifier.boxes[0].text));
+    QVERIFY2(r.program->link().isOpen(), r.notifier.boxes.isEmpty() ? "" : qPrintable(r.notifier.boxes[0].text));
     main.grid()->select(Selection{1, 1, 2, 2});
 
     in(r.showPage("TabSheet14"), "Button13")->click();

@@ -256,7 +256,7 @@ void TestImageAdjustWindow::resetNeedsTheLink()
     UnitSettingsRun r(cfg);
     ImageAdjustWindow& w = open(r);
     QVERIFY(in(w, "BitBtn8")->isEnabled());
-    r.program->state().connectionOpen = false;
+    r.setLinkOpen(false);
     r.main().updateControls();
     QVERIFY(!in(w, "BitBtn8")->isEnabled());
     QVERIFY(in(w, "Button2")->isEnabled());

@@ -218,7 +218,7 @@ void TestUnitSettingPages::aFieldThatIsNoNumberStopsWithItsText()
     UnitSettingsRun::find<QAbstractButton>(p, control)->click();
     QVERIFY(r.waitIdle());
     QCOMPARE(r.played.filter(QStringLiteral("write ")), writes);
-    QCOMPARE(r.notifier.boxes.size(), 1);
+    QTRY_COMPARE(r.notifier.boxes.size(), 1);  // shown once the click's handler has returned
     QCOMPARE(r.notifier.boxes[0].kind, QStringLiteral("error"));
     QCOMPARE(r.notifier.boxes[0].text, message);
 }
@@ -249,7 +249,7 @@ void TestUnitSettingPages::generalResetIsUnlockedByItsCode()
     // Once unlocked it stays so: a wrong code later, a logout, the link closing.
     code->setText(QStringLiteral("wrong"));
     ok->click();
-    r.program->state().connectionOpen = false;
+    r.setLinkOpen(false);
     r.program->state().administrator = false;
     r.main().updateControls();
     QVERIFY(reset->isEnabled());
@@ -288,7 +288,7 @@ void TestUnitSettingPages::frameSizesNeedTheEffectOn()
     for (QWidget* w : sizes)
         QVERIFY(w->isEnabled());
     // "应用" and "查看" need the link.
-    r.program->state().connectionOpen = false;
+    r.setLinkOpen(false);
     r.main().updateControls();
     QVERIFY(!UnitSettingsRun::find<QWidget>(p, QStringLiteral("BitBtn10"))->isEnabled());
     QVERIFY(!UnitSettingsRun::find<QWidget>(p, QStringLiteral("BitBtn16"))->isEnabled());

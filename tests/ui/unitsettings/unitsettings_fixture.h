@@ -7,14 +7,14 @@
 
 #include "runningprogram.h"
 
-#include "config/appstate.h"
+#include "base/appstate.h"
 #include "manualtime.h"
 #include "plan/sequencer.h"
 #include "shell/mainwindow.h"
 #include "shell/pagehost.h"
 #include "shell/program.h"
-#include "shell/rightspolicy.h"
-#include "shell/shellcontext.h"
+#include "base/rightspolicy.h"
+#include "base/shellcontext.h"
 #include "wall/wallgridwidget.h"
 
 #include <QAbstractButton>
@@ -37,7 +37,7 @@ struct UnitSettingsRun : RunningProgram {
     QList<QStringList> plans;  // what the pages and windows handed to play, in order
 
     explicit UnitSettingsRun(const ScratchConfig& cfg)
-        : RunningProgram(cfg, {.recordSteps = true, .show = false})
+        : RunningProgram(cfg, {.fakeLink = true, .recordSteps = true, .show = false})
     {
         // Pages take the clock when they are built, some at the first show.
         context().holdTime = &clock;

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -28,7 +29,7 @@ namespace {
 // Records every step the sequencer plays, whatever the link does with it.
 struct Running : test::RunningProgram {
     explicit Running(const ScratchConfig& cfg)
-        : RunningProgram(cfg, {.recordSteps = true})
+        : RunningProgram(cfg, {.fakeLink = true, .recordSteps = true})
     {
         // The controls that send are usable while the link is open.
         setLinkOpen();
@@ -89,13 +90,15 @@ void TestSourcePanel::toolbarSdiOnCedar()
 {
     ScratchConfig cfg(serialConfig(QStringLiteral("[setting]\r\nmodel=CEDAR\r\n")));
     Running r(cfg);
+    // The toolbar's channels are put in when it first opens, as the operator opens it to press a button.
+    QCOMPARE(r.find<QComboBox>("ChannelCombo")->count(), 0);
+    Q_EMIT r.find<QMenu>("dxBarPopupMenu1")->aboutToShow();
+    QCOMPARE(r.find<QComboBox>("ChannelCombo")->count(), 999);
     r.find<QAction>("SDIBtn")->trigger();
     QVERIFY(r.waitIdle());
     QCOMPARE(r.writes().value(0), QStringLiteral("write wall D5 11 11 20 08 AA"));
     QCOMPARE(r.program->state().currentSignalName, QStringLiteral("SDI"));
-    // The toolbar's channels are there although the toolbar never opened.
-    QCOMPARE(r.program->state().currentChannelText, QStringLiteral("1"));
-    QCOMPARE(r.find<QComboBox>("ChannelCombo")->count(), 999);
+    QCOMPARE(r.program->actions().journalTail(1).value(0).action, QStringLiteral("execute 1,1:1,1 SDI 1"));
 }
 
 void TestSourcePanel::secondExecuteQueuesBehindTheFirst()

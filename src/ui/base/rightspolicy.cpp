@@ -1,4 +1,4 @@
-#include "shell/rightspolicy.h"
+#include "base/rightspolicy.h"
 
 #include <QAction>
 #include <QWidget>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "actions/actionlabel.h"
+#include "actions/origin.h"
 #include "link/frames.h"
 #include "link/senders.h"
 #include "matrix/switchcontext.h"
@@ -26,6 +28,7 @@ class TimeSource;
 namespace qv::ui {
 
 class Notifier;
+class OperatorActions;
 class RightsPolicy;
 
 // The three "矩阵联动" switches: the main window's and the two of "通讯配置".
@@ -52,8 +55,12 @@ struct ShellContext {
     // Parent of message boxes.
     QWidget* window = nullptr;
 
+    // The action layer every action goes through.
+    OperatorActions* actions = nullptr;
     // Plays a plan after whatever is queued; the id follows it to its end.
     std::function<PlanId(const Plan&)> play;
+    // The same, named for the journal and the progress display, with who asked for it.
+    std::function<PlanId(const Plan&, const ActionLabel&, actions::Origin)> run;
     // A unit command to the selection, with the shared addressing rules
     // (front-end addressing, the one-shot override flag), played at once.
     std::function<void(int command, int value)> sendToSelection;

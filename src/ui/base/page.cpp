@@ -1,4 +1,4 @@
-#include "shell/page.h"
+#include "base/page.h"
 
 #include <QShowEvent>
 

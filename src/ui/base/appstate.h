@@ -4,15 +4,11 @@
 
 namespace qv {
 
-class ConfigStore;
-
-// The state many parts of the program share. The program owns one and hands
-// it to whoever needs it; there is no global instance.
+// What the windows share: the interface language and the rights and flags
+// the operator's actions set. The program owns one and hands it to whoever
+// needs it; there is no global instance. The link's state is the link's own.
 struct AppState {
-    ConfigStore* config = nullptr;
-
     int language = 0;  // 0 Chinese, 1 English, other values keep design captions
-    bool connectionOpen = false;
     bool administrator = false;
     bool superAdministrator = false;
     bool selectionOverride = false;  // one-shot, consumed by the selection sender
@@ -37,14 +33,10 @@ struct AppState {
         bool menuEntry = false;
     } subtitleAccess;
 
-    bool fNutmeg = false;
     bool fQuinceKalmia = false;
-    bool fHazel = false;
 
     // Left by the last execute and read by the matrix builders and browsing.
     QString currentSignalName;
-    QString currentChannelText;
-    bool lastUnit = false;
 
     bool english() const { return language != 0; }  // run-time texts: anything but 0 is English
 };

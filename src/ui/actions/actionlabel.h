@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+namespace qv {
+class Plan;
+}
+
+namespace qv::ui {
+
+// What an action is called: in the journal (English, with its arguments:
+// "execute 1,1:3,2 RGB 1") and on the progress display, in both languages
+// ("执行 3 × 2" / "Run 3 × 2").
+struct ActionLabel {
+    QString journal;
+    QString chinese;
+    QString english;
+
+    QString shown(bool english) const { return english ? this->english : chinese; }
+};
+
+// A plan without a name of its own, named by what it sends first:
+// "send D5 11 33 5C 01 AA" (and "…" when more follows).
+ActionLabel describePlan(const Plan& plan);
+
+}  // namespace qv::ui

@@ -1,0 +1,599 @@
+#include "actions/operatoractions.h"
+
+#include "actions/actionjournal.h"
+#include "base/appstate.h"
+#include "config/configstore.h"
+#include "link/commsettings.h"
+#include "link/linkcontroller.h"
+#include "matrix/matrixsettings.h"
+#include "matrix/outputmaps.h"
+#include "wall/wallcells.h"
+#include "wall/wallgrid.h"
+
+#include <QTimer>
+
+namespace qv::ui {
+
+using actions::Origin;
+using actions::Queued;
+using actions::SceneOp;
+
+namespace {
+
+constexpr int kRecentEntries = 200;
+
+QString selectionText(const Selection& s)
+{
+    return QStringLiteral("%1,%2:%3,%4").arg(s.left).arg(s.top).arg(s.right).arg(s.bottom);
+}
+
+QString blockSize(const Selection& s)
+{
+    return QStringLiteral("%1 × %2").arg(std::abs(s.right - s.left) + 1).arg(std::abs(s.bottom - s.top) + 1);
+}
+
+QString byteText(int value)
+{
+    return QStringLiteral("0x%1").arg(value, 2, 16, QLatin1Char('0')).toUpper().replace(QLatin1String("0X"),
+                                                                                        QLatin1String("0x"));
+}
+
+ActionLabel sceneLabel(SceneOp op, int n)
+{
+    switch (op) {
+    case SceneOp::Save:
+        return {QStringLiteral("scene save %1").arg(n), QStringLiteral("保存预案 %1").arg(n),
+                QStringLiteral("Save plan %1").arg(n)};
+    case SceneOp::Show:
+        return {QStringLiteral("scene show %1").arg(n), QStringLiteral("查看预案 %1").arg(n),
+                QStringLiteral("Check plan %1").arg(n)};
+    case SceneOp::Recall: break;
+    }
+    return {QStringLiteral("scene recall %1").arg(n), QStringLiteral("调入预案 %1").arg(n),
+            QStringLiteral("Load plan %1").arg(n)};
+}
+
+}  // namespace
+
+int firstWallWrite(const Plan& plan)
+{
+    const auto& steps = plan.steps();
+    for (int k = 0; k < steps.size(); ++k) {
+        if (steps[k].kind == Step::Kind::Write && (steps[k].port == PortId::Wall || steps[k].port == PortId::Net))
+            return k;
+    }
+    return -1;
+}
+
+OperatorActions::OperatorActions(OperatorActionsDeps deps, QObject* parent)
+    : FrontEndActions(parent)
+    , d_(deps)
+{
+    connect(&d_.sequencer, &Sequencer::planEnded, this, &OperatorActions::planEnded);
+    connect(&d_.sequencer, &Sequencer::stepStarted, this, &OperatorActions::stepStarted);
+    connect(&d_.sequencer, &Sequencer::planStarted, this, [this] {
+        msLeft_ = msTotal_ = 0;
+        Q_EMIT progressChanged();
+    });
+    connect(&d_.sequencer, &Sequencer::progress, this, [this](int, int, qint64 msLeft, qint64 msTotal) {
+        msLeft_ = msLeft;
+        msTotal_ = msTotal;
+        Q_EMIT progressChanged();
+    });
+    connect(&d_.sequencer, &Sequencer::idle, this, &OperatorActions::progressChanged);
+    connect(&d_.wall, &wall::WallCells::changed, this, &OperatorActions::wallChanged);
+    connect(&d_.wall, &wall::WallCells::resized, this, &OperatorActions::wallChanged);
+    if (d_.journal) {
+        recent_ = d_.journal->tail(kRecentEntries);
+        connect(d_.journal, &actions::ActionJournal::failed, this, [this](const QString& why) {
+            Q_EMIT logLine(d_.state.english() ? QStringLiteral("Warning: the action journal cannot be written (%1)").arg(why)
+                                              : QStringLiteral("警告：操作日志无法写入（%1）").arg(why));
+        });
+    }
+}
+
+OperatorActions::~OperatorActions() = default;
+
+// ---- What builders read ------------------------------------------------------
+
+WallLink OperatorActions::wallLink() const
+{
+    return d_.link.wallLink(d_.state.superAdministrator);
+}
+
+Addressing OperatorActions::addressing(const Selection& selection) const
+{
+    Addressing a;
+    a.selection = selection;
+    a.backEnd = d_.state.backEnd;
+    a.overrideFlag = d_.state.selectionOverride;
+    return a;
+}
+
+void OperatorActions::addressingUsed(const Addressing& used)
+{
+    d_.state.selectionOverride = used.overrideFlag;
+}
+
+matrix::SwitchContext OperatorActions::switchContext() const
+{
+    matrix::SwitchContext sc;
+    sc.settings = d_.matrixSettings;
+    sc.signalName = d_.state.currentSignalName;
+    sc.link = wallLink();
+    if (source_) {
+        const actions::SourceView v = source_->view();
+        sc.channelPosition = v.channel - 1;
+        sc.channelText = v.channelText;
+    }
+    return sc;
+}
+
+scenes::SceneInputs OperatorActions::sceneInputs() const
+{
+    scenes::SceneInputs in;
+    in.matrix = switchContext();
+    in.mainLinkage = source_ && source_->view().linkage;
+    in.videoLinkage = d_.comm.videoLinkage;
+    in.rgbDviLinkage = d_.comm.rgbDviLinkage;
+    return in;
+}
+
+bool OperatorActions::isPending(PlanId id) const
+{
+    return d_.sequencer.isPending(id);
+}
+
+wall::ModelViews OperatorActions::models() const
+{
+    return source_ ? source_->models() : wall::ModelViews{};
+}
+
+bool OperatorActions::linkOpen() const
+{
+    return d_.link.isOpen();
+}
+
+// ---- The window's actions ----------------------------------------------------------
+
+PlanId OperatorActions::execute(const ExecuteRequest& q, Origin origin)
+{
+    wall::ExecuteSnapshot s;
+    s.origin = q.button;
+    s.toolbarCaption = q.toolbarCaption;
+    s.toolbarChannelText = q.toolbarChannelText;
+    s.toolbarChannelPosition = q.toolbarChannelPosition;
+    s.signalText = q.signalText;
+    s.signalPosition = q.signalPosition;
+    s.channelText = q.channelText;
+    s.channelPosition = q.channelPosition;
+    s.v2Text = q.v2Text;
+    s.v3Text = q.v3Text;
+    s.v4Text = q.v4Text;
+    s.normalSignalText = q.normalSignalText;
+    s.normalChannelText = q.normalChannelText;
+    s.models = source_ ? source_->models() : wall::ModelViews{};
+    s.selection = q.selection;
+    s.wallColumns = d_.wall.columns();
+    s.linkage = q.linkage;
+    s.videoLinkage = d_.comm.videoLinkage;
+    s.rgbDviLinkage = d_.comm.rgbDviLinkage;
+    s.settings = d_.matrixSettings;
+    s.maps = d_.maps;
+    s.link = wallLink();
+    s.backEnd = d_.state.backEnd;
+
+    const wall::ExecuteResult r = wall::buildExecute(s);
+    d_.state.currentSignalName = r.signalName;
+    if (r.currentMap)
+        d_.maps.setCurrent(*r.currentMap);
+    d_.state.selectionOverride = r.overrideFlag;
+    if (system_)
+        system_->save();
+
+    const bool toolbar = q.button == wall::ExecuteOrigin::Toolbar;
+    const QString signal = toolbar ? q.toolbarCaption : r.signalName;
+    const QString channel = toolbar ? q.toolbarChannelText : q.channelText;
+    ActionLabel label{QStringLiteral("execute %1 %2 %3").arg(selectionText(q.selection), signal, channel),
+                      QStringLiteral("执行 %1").arg(blockSize(q.selection)),
+                      QStringLiteral("Run %1").arg(blockSize(q.selection))};
+    Running running;
+    running.wallStep = r.unitFramesStep;
+    running.cells = r.cells;
+    const PlanId id = enqueue(r.plan, label, origin, std::move(running));
+    Q_EMIT executed(q, origin);
+    return id;
+}
+
+PlanId OperatorActions::loopThrough(const wall::LoopThroughSnapshot& inputs, Origin origin)
+{
+    wall::LoopThroughSnapshot s = inputs;
+    s.wallColumns = d_.wall.columns();
+    s.settings = d_.matrixSettings;
+    s.currentSignalName = d_.state.currentSignalName;
+    s.link = wallLink();
+    s.backEnd = d_.state.backEnd;
+    s.overrideFlag = d_.state.selectionOverride;
+    const wall::LoopThroughResult r = wall::buildLoopThrough(s);
+    d_.state.selectionOverride = r.overrideFlag;
+    Running running;
+    running.wallStep = firstWallWrite(r.plan);
+    running.cells = r.cells;
+    ActionLabel label{QStringLiteral("loop-through %1 from %2 %3 %4")
+                          .arg(selectionText(s.selection), s.chosen.labelText(), s.loopSignal, s.loopChannel),
+                      QStringLiteral("环接 %1").arg(blockSize(s.selection)),
+                      QStringLiteral("Loop-through %1").arg(blockSize(s.selection))};
+    return enqueue(r.plan, label, origin, std::move(running));
+}
+
+PlanId OperatorActions::runScene(SceneOp op, int scene, Origin origin)
+{
+    const scenes::SceneInputs in = sceneInputs();
+    Plan plan;
+    switch (op) {
+    case SceneOp::Save: plan = scenes::buildSave(in, scene); break;
+    case SceneOp::Recall: plan = scenes::buildRecall(in, scene); break;
+    case SceneOp::Show: plan = scenes::buildShow(in, scene); break;
+    }
+    const PlanId id = enqueue(plan, sceneLabel(op, scene), origin);
+    if (origin != Origin::Window)
+        Q_EMIT sceneChosen(scene);
+    return id;
+}
+
+PlanId OperatorActions::sendToSelection(const Selection& selection, int command, int value, Origin origin)
+{
+    // Under front-end addressing without the override the frame reaches no block we know.
+    const bool reachesSelection = d_.state.backEnd || d_.state.selectionOverride;
+    Addressing a = addressing(selection);
+    Plan plan;
+    qv::sendToSelection(plan, wallLink(), a, command, value);
+    addressingUsed(a);
+    Running running;
+    running.wallStep = firstWallWrite(plan);
+    if (reachesSelection && (command == cmd::Power || command == cmd::Freeze)) {
+        running.onWallStep = [this, selection, command, value] {
+            if (command == cmd::Power)
+                d_.wall.setPower(selection, value != 0);
+            else
+                d_.wall.setFrozen(selection);
+        };
+    }
+    ActionLabel label{QStringLiteral("frame %1 %2 %3").arg(selectionText(selection), byteText(command)).arg(value),
+                      QStringLiteral("单元命令 %1").arg(byteText(command)),
+                      QStringLiteral("Unit command %1").arg(byteText(command))};
+    if (command == cmd::Power) {
+        label.chinese = value ? QStringLiteral("电源开") : QStringLiteral("电源关");
+        label.english = value ? QStringLiteral("Power On") : QStringLiteral("Power Off");
+    }
+    return enqueue(plan, label, origin, std::move(running));
+}
+
+PlanId OperatorActions::run(const Plan& plan, const ActionLabel& label, Origin origin)
+{
+    if (plan.isEmpty())
+        return 0;
+    // A timed function's step while the link is away would go nowhere and be
+    // journaled as done; it waits for the link instead (the window's own
+    // buttons are disabled then).
+    if (origin != Origin::Window && !d_.link.isOpen()) {
+        const bool back = linkState() == actions::LinkState::Reconnecting;
+        note(origin, label.journal, back ? QStringLiteral("refused: link reconnecting") : QStringLiteral("refused: link closed"));
+        return 0;
+    }
+    return enqueue(plan, label, origin);
+}
+
+PlanId OperatorActions::runAddressed(const Selection& selection,
+                                     const std::function<Plan(const WallLink&, Addressing&)>& build,
+                                     const ActionLabel& label, Origin origin)
+{
+    Addressing a = addressing(selection);
+    const Plan plan = build(wallLink(), a);
+    addressingUsed(a);
+    return run(plan, label, origin);
+}
+
+// ---- Front ends ----------------------------------------------------------------
+
+std::optional<Queued> OperatorActions::refusal(Origin origin, const QString& action)
+{
+    QString why;
+    if (closing_)
+        why = QStringLiteral("program closing");
+    else if (!d_.link.isOpen())
+        why = QStringLiteral("link closed");
+    if (why.isEmpty())
+        return std::nullopt;
+    note(origin, action, QStringLiteral("refused: ") + why);
+    return Queued{0, why};
+}
+
+Queued OperatorActions::execute(const Selection& selection, const QString& signalType, int channel, Origin origin)
+{
+    const QString action = QStringLiteral("execute %1 %2 %3").arg(selectionText(selection), signalType).arg(channel);
+    if (auto refused = refusal(origin, action))
+        return *refused;
+    const actions::SourceView v = source_ ? source_->view() : actions::SourceView{};
+    int signal = -1;
+    for (int k = 0; k < v.signalTypes.size() && signal < 0; ++k) {
+        if (v.signalTypes[k].compare(signalType, Qt::CaseInsensitive) == 0)
+            signal = k;
+    }
+    QString why;
+    if (signal < 0)
+        why = QStringLiteral("unknown signal type %1").arg(signalType);
+    else if (channel < 1 || channel > source_->channelsFor(v.signalTypes[signal]).size())
+        why = QStringLiteral("bad channel %1").arg(channel);
+    else if (!d_.wall.contains(selection))
+        why = QStringLiteral("selection %1 off the wall").arg(selectionText(selection));
+    if (!why.isEmpty()) {
+        note(origin, action, QStringLiteral("refused: ") + why);
+        return Queued{0, why};
+    }
+    return Queued{execute(source_->requestFor(selection, signal, channel - 1), origin), {}};
+}
+
+Queued OperatorActions::scene(SceneOp op, int n, Origin origin)
+{
+    if (auto refused = refusal(origin, sceneLabel(op, n).journal))
+        return *refused;
+    return Queued{runScene(op, n, origin), {}};
+}
+
+Queued OperatorActions::power(bool on, Origin origin)
+{
+    const ActionLabel label{on ? QStringLiteral("power on") : QStringLiteral("power off"),
+                            on ? QStringLiteral("电源开") : QStringLiteral("电源关"),
+                            on ? QStringLiteral("Power On") : QStringLiteral("Power Off")};
+    if (auto refused = refusal(origin, label.journal))
+        return *refused;
+    // The whole wall, as the light-up at start does, whatever the grid's selection.
+    Plan plan;
+    sendSixBytes(plan, wallLink(), unitFrame(kWholeWall, cmd::Power, on ? 1 : 0));
+    Running running;
+    running.wallStep = firstWallWrite(plan);
+    running.onWallStep = [this, on] { d_.wall.setPowerAll(on); };
+    return Queued{enqueue(plan, label, origin, std::move(running)), {}};
+}
+
+Queued OperatorActions::unitCommand(const Selection& selection, int command, int value, Origin origin)
+{
+    const QString action = QStringLiteral("frame %1 %2 %3").arg(selectionText(selection), byteText(command)).arg(value);
+    if (auto refused = refusal(origin, action))
+        return *refused;
+    // The given block: neither front-end addressing nor the operator's one-shot flag applies.
+    Addressing a;
+    a.selection = selection;
+    Plan plan;
+    qv::sendToSelection(plan, wallLink(), a, command, value);
+    Running running;
+    running.wallStep = firstWallWrite(plan);
+    if (command == cmd::Power || command == cmd::Freeze) {
+        running.onWallStep = [this, selection, command, value] {
+            if (command == cmd::Power)
+                d_.wall.setPower(selection, value != 0);
+            else
+                d_.wall.setFrozen(selection);
+        };
+    }
+    const ActionLabel label{action, QStringLiteral("单元命令 %1").arg(byteText(command)),
+                            QStringLiteral("Unit command %1").arg(byteText(command))};
+    return Queued{enqueue(plan, label, origin, std::move(running)), {}};
+}
+
+void OperatorActions::stop(Origin origin)
+{
+    stopAll(StopReason::Operator, origin);
+}
+
+bool OperatorActions::cancel(PlanId id)
+{
+    cancelled_.insert(id, QStringLiteral("its client left"));
+    const bool dropped = d_.sequencer.cancel(id);
+    cancelled_.remove(id);
+    return dropped;
+}
+
+actions::WallView OperatorActions::wall() const
+{
+    actions::WallView v;
+    v.rows = d_.wall.rows();
+    v.columns = d_.wall.columns();
+    for (int c = 1; c <= v.columns; ++c) {
+        for (int r = 1; r <= v.rows; ++r)
+            v.units << actions::UnitView{c, r, shownCellText(d_.wall.text(c, r)), d_.wall.poweredOff(c, r),
+                                         d_.wall.frozen(c, r)};
+    }
+    return v;
+}
+
+actions::SourceView OperatorActions::source() const
+{
+    return source_ ? source_->view() : actions::SourceView{};
+}
+
+QStringList OperatorActions::sceneNames() const
+{
+    QStringList names;
+    for (int n = 1; n <= scenes::kSceneCount; ++n)
+        names << d_.config.get(keys::sceneName(n));
+    return names;
+}
+
+actions::LinkState OperatorActions::linkState() const
+{
+    if (linkSource_)
+        return linkSource_->linkState();
+    if (d_.link.isConnecting())
+        return actions::LinkState::Connecting;
+    return d_.link.isOpen() ? actions::LinkState::Open : actions::LinkState::Closed;
+}
+
+actions::ProgressView OperatorActions::progress() const
+{
+    actions::ProgressView p;
+    p.busy = d_.sequencer.isBusy();
+    p.id = d_.sequencer.currentPlan();
+    p.queued = d_.sequencer.pendingPlans();
+    if (const auto it = running_.constFind(p.id); p.busy && it != running_.constEnd()) {
+        p.action = it->entry.action;
+        p.origin = it->entry.origin;
+        p.msLeft = msLeft_;
+        p.msTotal = msTotal_;
+    }
+    return p;
+}
+
+QList<actions::JournalEntry> OperatorActions::journalTail(int n) const
+{
+    return recent_.mid(std::max<qsizetype>(0, recent_.size() - n));
+}
+
+std::optional<ActionLabel> OperatorActions::labelOf(PlanId id) const
+{
+    const auto it = running_.constFind(id);
+    return it == running_.constEnd() ? std::nullopt : std::optional<ActionLabel>(it->label);
+}
+
+int OperatorActions::language() const
+{
+    return d_.state.language;
+}
+
+// ---- Queueing, ending, journaling ------------------------------------------------
+
+PlanId OperatorActions::enqueue(const Plan& plan, const ActionLabel& label, Origin origin)
+{
+    return enqueue(plan, label, origin, Running{});
+}
+
+PlanId OperatorActions::enqueue(const Plan& plan, const ActionLabel& label, Origin origin, Running running)
+{
+    running.entry.origin = actions::originName(origin);
+    running.entry.action = label.journal;
+    running.label = label;
+    if (plan.stopped()) {
+        const Step& stop = plan.steps().back();
+        running.stopMessage = d_.state.english() && !stop.english.isEmpty() ? stop.english : stop.text;
+        // Once, when the operator pressed: not when (or whether) the plan reaches its error.
+        QTimer::singleShot(0, this, [this, message = running.stopMessage] { Q_EMIT errorToShow(message); });
+    }
+    // Known before it is queued: a plan without pauses plays inside enqueue().
+    const PlanId id = d_.sequencer.nextId();
+    running_.insert(id, std::move(running));
+    const PlanId queued = d_.sequencer.enqueue(plan);
+    Q_ASSERT(queued == id);
+    return queued;
+}
+
+void OperatorActions::stepStarted()
+{
+    const auto it = running_.find(d_.sequencer.currentPlan());
+    if (it == running_.end() || it->wallStep < 0 || d_.sequencer.stepsTaken() - 1 != it->wallStep)
+        return;
+    if (!it->cells.isEmpty())
+        d_.wall.setTexts(std::exchange(it->cells, {}));
+    if (it->onWallStep)
+        std::exchange(it->onWallStep, {})();
+}
+
+void OperatorActions::planEnded(PlanId id, PlanOutcome outcome)
+{
+    const auto it = running_.find(id);
+    if (it == running_.end())
+        return;
+    Running ended = std::move(*it);
+    running_.erase(it);
+    QString message;
+    switch (outcome) {
+    case PlanOutcome::Played: ended.entry.outcome = QStringLiteral("done"); break;
+    case PlanOutcome::Stopped:
+        message = ended.stopMessage;
+        ended.entry.outcome = QStringLiteral("error: ") + message;
+        break;
+    case PlanOutcome::Dropped:
+        message = cancelled_.value(id, dropReason_.isEmpty() ? QStringLiteral("stopped") : dropReason_);
+        ended.entry.outcome = QStringLiteral("stopped: ") + message;
+        break;
+    }
+    journal(ended.entry);
+    Q_EMIT actionEnded(id, outcome, message);
+    Q_EMIT progressChanged();
+}
+
+void OperatorActions::note(Origin origin, const QString& action, const QString& outcome)
+{
+    journal({QDateTime(), actions::originName(origin), action, outcome});
+}
+
+void OperatorActions::journal(const actions::JournalEntry& entry)
+{
+    actions::JournalEntry e = entry;
+    e.time = QDateTime::currentDateTime();
+    recent_.append(e);
+    if (recent_.size() > kRecentEntries)
+        recent_.removeFirst();
+    if (d_.journal)
+        d_.journal->append(e);
+    Q_EMIT journalAppended(e);
+}
+
+// ---- Stopping ----------------------------------------------------------------------
+
+QString OperatorActions::stopText(StopReason reason) const
+{
+    switch (reason) {
+    case StopReason::Operator: return QStringLiteral("stop pressed");
+    case StopReason::LinkClosed: return QStringLiteral("link closed");
+    case StopReason::LinkLost: return QStringLiteral("link lost");
+    case StopReason::Closing: return QStringLiteral("program closing");
+    }
+    return {};
+}
+
+void OperatorActions::dropWaiting(StopReason reason)
+{
+    dropReason_ = stopText(reason);
+    d_.sequencer.dropQueued();
+    dropReason_.clear();
+}
+
+QString OperatorActions::stopAll(StopReason reason, Origin origin)
+{
+    dropReason_ = stopText(reason);
+    if (reason == StopReason::Operator && origin != Origin::Window)
+        dropReason_ += QStringLiteral(" (%1)").arg(actions::originName(origin));
+    const bool busy = d_.sequencer.isBusy();
+    const PlanTally t = tally(d_.sequencer.playing(), d_.sequencer.stepsTaken());
+    const int queued = d_.sequencer.pendingPlans();
+    d_.sequencer.stop();
+    dropReason_.clear();
+    if (!busy)
+        return {};
+
+    const bool en = d_.state.english();
+    QString text;
+    switch (reason) {
+    case StopReason::Operator:
+    case StopReason::Closing: text = en ? QStringLiteral("Stopped") : QStringLiteral("已停止"); break;
+    case StopReason::LinkClosed:
+        text = en ? QStringLiteral("Link closed, sending stopped") : QStringLiteral("连接已关闭，发送已停止");
+        break;
+    case StopReason::LinkLost:
+        text = en ? QStringLiteral("Link lost, sending stopped") : QStringLiteral("连接中断，发送已停止");
+        break;
+    }
+    text += en ? QStringLiteral(": %1 of %2 wall commands sent").arg(t.wallDone).arg(t.wallTotal)
+               : QStringLiteral("：屏幕命令已发送 %1/%2 条").arg(t.wallDone).arg(t.wallTotal);
+    if (t.matrixTotal > 0)
+        text += en ? QStringLiteral(", %1 of %2 matrix commands").arg(t.matrixDone).arg(t.matrixTotal)
+                   : QStringLiteral("，矩阵命令 %1/%2 条").arg(t.matrixDone).arg(t.matrixTotal);
+    if (queued > 0)
+        text += en ? QStringLiteral("; %1 queued action(s) dropped").arg(queued)
+                   : QStringLiteral("；%1 个排队的操作已取消").arg(queued);
+    Q_EMIT stopped(text);
+    return text;
+}
+
+}  // namespace qv::ui

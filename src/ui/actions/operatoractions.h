@@ -1,0 +1,176 @@
+#pragma once
+
+#include "actions/actionlabel.h"
+#include "actions/frontendactions.h"
+#include "actions/windowroles.h"
+#include "link/senders.h"
+#include "matrix/switchcontext.h"
+#include "plan/sequencer.h"
+#include "scenes/sceneplans.h"
+#include "wall/loopthrough.h"
+
+#include <QHash>
+
+#include <functional>
+#include <optional>
+
+namespace qv {
+class ConfigStore;
+class LinkController;
+struct AppState;
+struct CommSettings;
+namespace actions {
+class ActionJournal;
+}
+namespace matrix {
+class OutputMaps;
+struct MatrixSettings;
+}  // namespace matrix
+namespace wall {
+class WallCells;
+}
+}  // namespace qv
+
+namespace qv::ui {
+
+// Where the link state comes from (the link session).
+class LinkStateSource {
+public:
+    virtual ~LinkStateSource() = default;
+    virtual actions::LinkState linkState() const = 0;
+};
+
+struct OperatorActionsDeps {
+    Sequencer& sequencer;
+    LinkController& link;
+    AppState& state;
+    ConfigStore& config;
+    CommSettings& comm;
+    matrix::MatrixSettings& matrixSettings;
+    matrix::OutputMaps& maps;
+    wall::WallCells& wall;
+    actions::ActionJournal* journal = nullptr;  // null: nothing is journaled
+};
+
+// The one place where operator actions happen, whoever asks: the window's
+// buttons, the remote control, the web panel, the timed functions. Each
+// action takes its inputs explicitly plus the window's settings as they
+// stand, builds its plan, queues it in the one sequencer and journals it.
+// What an action did reaches the window through signals: the grid's cells
+// (when the wall frame goes out), the source panel's boxes, the scene list.
+class OperatorActions : public actions::FrontEndActions {
+    Q_OBJECT
+public:
+    enum class StopReason { Operator, LinkClosed, LinkLost, Closing };
+
+    explicit OperatorActions(OperatorActionsDeps deps, QObject* parent = nullptr);
+    ~OperatorActions() override;
+
+    // The window's parts, handed over once they exist.
+    void setSourceChoices(SourceChoices* source) { source_ = source; }
+    void setSystemConfiguration(SystemConfiguration* system) { system_ = system; }
+    void setLinkStateSource(LinkStateSource* link) { linkSource_ = link; }
+    // From the close request on, front ends queue nothing more.
+    void setClosing(bool closing) { closing_ = closing; }
+
+    // ---- The window's actions, with every input explicit -----------------
+    PlanId execute(const ExecuteRequest& request, actions::Origin origin);
+    PlanId loopThrough(const wall::LoopThroughSnapshot& inputs, actions::Origin origin);
+    PlanId runScene(actions::SceneOp op, int scene, actions::Origin origin);
+    // A unit command to a block with the shared addressing rules (front-end
+    // addressing, the one-shot override flag), as the window's buttons send.
+    PlanId sendToSelection(const Selection& selection, int command, int value, actions::Origin origin);
+    // A plan a page or a timed function built itself.
+    PlanId run(const Plan& plan, const ActionLabel& label, actions::Origin origin);
+    // Builds with the shared addressing for this block and hands back the override flag it used.
+    PlanId runAddressed(const Selection& selection, const std::function<Plan(const WallLink&, Addressing&)>& build,
+                        const ActionLabel& label, actions::Origin origin);
+    // Stops what plays and what waits; returns how far it got ("已停止：…"),
+    // which the progress display and the command log show. Empty when idle.
+    QString stopAll(StopReason reason, actions::Origin origin = actions::Origin::Window);
+    // Drops what waits (the window closing); the plan under way goes on.
+    void dropWaiting(StopReason reason);
+    // A line in the journal for something that queued no plan (a refused login).
+    void note(actions::Origin origin, const QString& action, const QString& outcome);
+
+    // What plan builders read now.
+    WallLink wallLink() const;
+    Addressing addressing(const Selection& selection) const;
+    void addressingUsed(const Addressing& used);
+    matrix::SwitchContext switchContext() const;
+    scenes::SceneInputs sceneInputs() const;
+    bool isPending(PlanId id) const;
+    bool linkOpen() const;
+    wall::ModelViews models() const;
+    // What a queued or playing plan is called; none once it has ended.
+    std::optional<ActionLabel> labelOf(PlanId id) const;
+
+    // ---- Front ends -------------------------------------------------------
+    actions::Queued execute(const Selection& selection, const QString& signalType, int channel,
+                            actions::Origin origin) override;
+    actions::Queued scene(actions::SceneOp op, int n, actions::Origin origin) override;
+    actions::Queued power(bool on, actions::Origin origin) override;
+    actions::Queued unitCommand(const Selection& selection, int command, int value, actions::Origin origin) override;
+    void stop(actions::Origin origin) override;
+    bool cancel(PlanId id) override;
+    actions::WallView wall() const override;
+    actions::SourceView source() const override;
+    QStringList sceneNames() const override;
+    actions::LinkState linkState() const override;
+    actions::ProgressView progress() const override;
+    QList<actions::JournalEntry> journalTail(int n) const override;
+    int language() const override;
+
+    // The parts that change what the views show say so through these.
+    void notifySourceChanged() { Q_EMIT sourceChanged(); }
+    void notifySceneNamesChanged() { Q_EMIT sceneNamesChanged(); }
+    void notifyLinkStateChanged() { Q_EMIT linkStateChanged(linkState()); }
+    void notifyLanguageChanged() { Q_EMIT languageChanged(language()); }
+
+Q_SIGNALS:
+    // An execute was queued: the source panel shows its choice when another front end made it.
+    void executed(const qv::ui::ExecuteRequest& request, qv::actions::Origin origin);
+    // A plan's own error (a field that is no number), once, when the plan is
+    // queued: the window shows it after whatever handler queued it has returned.
+    void errorToShow(const QString& message);
+    // How far a stop got.
+    void stopped(const QString& summary);
+    // A line for the command log (the journal's own trouble).
+    void logLine(const QString& text);
+
+private:
+    struct Running {
+        actions::JournalEntry entry;
+        ActionLabel label;
+        QString stopMessage;      // the plan's own error, if it has one
+        int wallStep = -1;        // the step whose write puts the cells on the wall
+        QList<wall::CellText> cells;
+        std::function<void()> onWallStep;  // unit states, when that write goes out
+    };
+
+    PlanId enqueue(const Plan& plan, const ActionLabel& label, actions::Origin origin, Running running);
+    PlanId enqueue(const Plan& plan, const ActionLabel& label, actions::Origin origin);
+    std::optional<actions::Queued> refusal(actions::Origin origin, const QString& action);
+    void stepStarted();
+    void planEnded(PlanId id, PlanOutcome outcome);
+    void journal(const actions::JournalEntry& entry);
+    QString stopText(StopReason reason) const;
+
+    OperatorActionsDeps d_;
+    SourceChoices* source_ = nullptr;
+    SystemConfiguration* system_ = nullptr;
+    LinkStateSource* linkSource_ = nullptr;
+    bool closing_ = false;
+    QHash<PlanId, Running> running_;
+    // Why plans were dropped, for the journal: by the last stop, or one by one.
+    QString dropReason_;
+    QHash<PlanId, QString> cancelled_;
+    QList<actions::JournalEntry> recent_;  // the journal's last entries, for the views
+    qint64 msLeft_ = 0;
+    qint64 msTotal_ = 0;
+};
+
+// The first step of a plan that writes to the wall (serial or network).
+int firstWallWrite(const Plan& plan);
+
+}  // namespace qv::ui

@@ -1,0 +1,138 @@
+#include "actions/progressdisplay.h"
+
+#include "actions/operatoractions.h"
+#include "base/appstate.h"
+#include "common/named.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace qv::ui {
+
+namespace {
+
+QString seconds(qint64 ms, bool roundUp)
+{
+    return QString::number(roundUp ? (ms + 999) / 1000 : ms / 1000);
+}
+
+}  // namespace
+
+ProgressDisplay::ProgressDisplay(OperatorActions& actions, Sequencer& sequencer, const AppState& state, QWidget* parent)
+    : QWidget(parent)
+    , actions_(actions)
+    , sequencer_(sequencer)
+    , state_(state)
+{
+    setObjectName(QStringLiteral("PlanProgressPanel"));
+    text_ = named(new QLabel(this), "PlanProgressText");
+    bar_ = named(new QProgressBar(this), "PlanProgress");
+    bar_->setTextVisible(false);  // the text sits beside the bar, where it is never cut
+    bar_->setRange(0, 1000);
+    bar_->setFixedWidth(120);
+    stop_ = named(new QPushButton(this), "PlanStop");
+    auto* l = new QHBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(text_);
+    l->addWidget(bar_);
+    l->addWidget(stop_);
+    hide();
+
+    ticker_.setInterval(250);
+    connect(&ticker_, &QTimer::timeout, this, &ProgressDisplay::refresh);
+    endTimer_.setSingleShot(true);
+    endTimer_.setInterval(kEndShownMs);
+    connect(&endTimer_, &QTimer::timeout, this, [this] {
+        if (!sequencer_.isBusy())
+            hide();
+    });
+    connect(stop_, &QPushButton::clicked, this, [this] { actions_.stop(actions::Origin::Window); });
+    connect(&sequencer_, &Sequencer::planStarted, this, &ProgressDisplay::planStarted);
+    connect(&sequencer_, &Sequencer::progress, this,
+            [this](int, int, qint64 msLeft, qint64 msTotal) { progressed(msLeft, msTotal); });
+    connect(&sequencer_, &Sequencer::idle, this, &ProgressDisplay::idle);
+    connect(&actions_, &OperatorActions::actionEnded, this, &ProgressDisplay::ended);
+    connect(&actions_, &OperatorActions::stopped, this, &ProgressDisplay::stopped);
+}
+
+bool ProgressDisplay::english() const
+{
+    return state_.english();
+}
+
+void ProgressDisplay::planStarted(PlanId id)
+{
+    sincePlanStart_.start();
+    msTotal_ = 0;
+    shownId_ = 0;
+    const auto label = actions_.labelOf(id);
+    caption_ = label ? label->shown(english()) : QString();
+}
+
+void ProgressDisplay::progressed(qint64 msLeft, qint64 msTotal)
+{
+    msLeftAtReport_ = msLeft;
+    msTotal_ = msTotal;
+    sinceReport_.start();
+    if (msTotal < kShownFromMs && isHidden())
+        return;  // short plans pass without a flicker
+    shownId_ = sequencer_.currentPlan();
+    endTimer_.stop();
+    stop_->setText(english() ? QStringLiteral("Stop") : QStringLiteral("停止"));
+    bar_->show();
+    stop_->show();
+    show();
+    ticker_.start();
+    refresh();
+}
+
+void ProgressDisplay::refresh()
+{
+    if (!sequencer_.isBusy() || msTotal_ <= 0)
+        return;
+    const qint64 left = std::max<qint64>(0, msLeftAtReport_ - sinceReport_.elapsed());
+    const qint64 elapsed = sincePlanStart_.isValid() ? sincePlanStart_.elapsed() : 0;
+    bar_->setValue(int(1000 * (msTotal_ - left) / msTotal_));
+    const QString times = english()
+                              ? QStringLiteral("%1 s elapsed, about %2 s left").arg(seconds(elapsed, false), seconds(left, true))
+                              : QStringLiteral("已用 %1 秒，约剩 %2 秒").arg(seconds(elapsed, false), seconds(left, true));
+    text_->setText(caption_.isEmpty() ? times : caption_ + QStringLiteral(" — ") + times);
+}
+
+void ProgressDisplay::ended(PlanId id, PlanOutcome outcome, const QString& message)
+{
+    // Only what was shown under way says how it ended; a stop says so itself.
+    if (id != shownId_ || outcome == PlanOutcome::Dropped)
+        return;
+    shownId_ = 0;
+    const QString how = outcome == PlanOutcome::Played ? (english() ? QStringLiteral("done") : QStringLiteral("完成"))
+                                                       : message;
+    showEnd(caption_.isEmpty() ? how : caption_ + (english() ? QStringLiteral(": ") : QStringLiteral("：")) + how);
+}
+
+void ProgressDisplay::stopped(const QString& summary)
+{
+    shownId_ = 0;
+    showEnd(summary);
+}
+
+void ProgressDisplay::showEnd(const QString& text)
+{
+    ticker_.stop();
+    bar_->hide();
+    stop_->hide();
+    text_->setText(text);
+    show();
+    endTimer_.start();
+}
+
+void ProgressDisplay::idle()
+{
+    ticker_.stop();
+    if (!endTimer_.isActive())
+        hide();
+}
+
+}  // namespace qv::ui

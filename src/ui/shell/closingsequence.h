@@ -1,0 +1,65 @@
+#pragma once
+
+#include "plan/sequencer.h"
+
+#include <QObject>
+
+#include <functional>
+
+class QWidget;
+
+namespace qv {
+class ConfigStore;
+}
+
+namespace qv::ui {
+
+class LinkSession;
+class Notifier;
+class OperatorActions;
+
+// What happens when the main window is asked to close: what waits is not
+// sent, the action under way finishes (its stop button stays usable), the
+// switch-off frame goes out when set to, then every setting is written in
+// one go and the window may close. Runs once, however often it is asked.
+class ClosingSequence : public QObject {
+    Q_OBJECT
+public:
+    struct Deps {
+        OperatorActions& actions;
+        Sequencer& sequencer;
+        LinkSession& link;
+        ConfigStore& config;
+        Notifier& notifier;
+        QWidget* window;
+        // Every value the closing sequence writes, inside one batch.
+        std::function<void()> writeSettings;
+    };
+    explicit ClosingSequence(Deps deps, QObject* parent = nullptr);
+
+    // The close request: true when the window may close now.
+    bool requestClose();
+    // "退出": nothing is written, nothing is sent.
+    void exitAtOnce();
+
+    bool done() const { return done_; }
+    // From the close request on, nothing new may be queued before the closing sequence.
+    bool closing() const { return started_ || done_ || exiting_; }
+
+Q_SIGNALS:
+    // The settings are written: the window closes.
+    void finished();
+
+private:
+    // Runs `then` once the plan has ended (at once when it is not pending).
+    void afterPlan(PlanId id, std::function<void()> then);
+    void switchOffAndFinish();
+    void finish();
+
+    Deps d_;
+    bool started_ = false;
+    bool done_ = false;
+    bool exiting_ = false;
+};
+
+}  // namespace qv::ui

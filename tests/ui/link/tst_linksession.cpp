@@ -1,0 +1,136 @@
+// The link session against a recording link: what a lost link does with and
+// without reconnecting, and the operator's close.
+
+#include "actionlayer.h"
+#include "base/rightspolicy.h"
+#include "base/timedsending.h"
+#include "link/linksession.h"
+#include "uifakes.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace qv;
+using namespace qv::ui;
+using actions::LinkState;
+using actions::Origin;
+
+namespace {
+
+struct FakeTimed : TimedSending {
+    bool running = true;
+    int stops = 0;
+    bool stopTimedSending() override
+    {
+        ++stops;
+        return std::exchange(running, false);
+    }
+};
+
+struct Session {
+    explicit Session(const QString& settings = {})
+        : layer(settings)
+        , policy([] { return RightsState{}; }, [](QWidget*, bool) {})
+        , session(LinkSessionDeps{layer.link, layer.comm, layer.config, layer.state, *layer.actions, notifier, policy,
+                                  timed, nullptr})
+        , status(&session, &LinkSession::statusText)
+        , log(&session, &LinkSession::logLine)
+    {
+        // The communication settings name the fake wall port the layer opened.
+        layer.comm.portNames = QStringList{QStringLiteral("ttyWALL")};
+        layer.comm.wallPort = 0;
+        session.setRetryDelays(20, 80);
+        layer.actions->setLinkStateSource(&session);
+    }
+    void loseLine() { layer.factory.last(QStringLiteral("ttyWALL"))->loseLine(); }
+    void failOpens(bool fail)
+    {
+        test::TransportScript s;
+        s.openFails = fail;
+        layer.factory.script(QStringLiteral("ttyWALL"), s);
+    }
+    int opens() const { return int(layer.factory.events(QStringLiteral("make")).size()); }
+    QString lastStatus() const { return status.isEmpty() ? QString() : status.last().first().toString(); }
+
+    test::ActionLayer layer;
+    RecordingNotifier notifier;
+    RightsPolicy policy;
+    FakeTimed timed;
+    LinkSession session;
+    QSignalSpy status;
+    QSignalSpy log;
+};
+
+}  // namespace
+
+class TestLinkSession : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void aLostLinkComesBackOnItsOwn();
+    void theOperatorsCloseEndsTheAttempts();
+    void withoutReconnectingTheTimedFunctionsStopAndSaySo();
+};
+
+void TestLinkSession::aLostLinkComesBackOnItsOwn()
+{
+    Session s;
+    QCOMPARE(s.session.linkState(), LinkState::Open);
+    s.failOpens(true);
+    s.loseLine();
+    QTRY_COMPARE(s.session.linkState(), LinkState::Reconnecting);
+    QCOMPARE(s.layer.actions->linkState(), LinkState::Reconnecting);
+    QCOMPARE(s.timed.stops, 0);  // the cycles and browses wait for the link
+    QVERIFY2(s.lastStatus().contains(QStringLiteral("秒后重新连接")), qPrintable(s.lastStatus()));
+    // The loss gets one box, which says the link is being opened again.
+    QTRY_COMPARE(s.notifier.boxes.size(), 1);
+    QVERIFY(s.notifier.boxes[0].text.contains(QStringLiteral("正在自动重新连接")));
+    // Meanwhile nothing is queued into nothing.
+    QCOMPARE(s.layer.actions->power(true, Origin::Remote).error, QStringLiteral("link closed"));
+    Plan tick;
+    tick.write(PortId::Wall, "x");
+    QCOMPARE(s.layer.actions->run(tick, describePlan(tick), Origin::Cycle), PlanId(0));
+    QCOMPARE(s.layer.lastEntry().outcome, QStringLiteral("refused: link reconnecting"));
+
+    // Failed attempts: status only, no box each; the waits grow.
+    QTRY_VERIFY(s.opens() >= 3);
+    QCOMPARE(s.notifier.boxes.size(), 1);
+    s.failOpens(false);
+    QTRY_COMPARE_WITH_TIMEOUT(s.session.linkState(), LinkState::Open, 2000);
+    QVERIFY(s.layer.link.isOpen());
+    QCOMPARE(s.notifier.boxes.size(), 1);
+    QVERIFY(s.log.last().first().toString().contains(QStringLiteral("连接已恢复")));
+    QVERIFY(s.layer.actions->power(true, Origin::Remote).ok());
+}
+
+void TestLinkSession::theOperatorsCloseEndsTheAttempts()
+{
+    Session s;
+    s.failOpens(true);
+    s.loseLine();
+    QTRY_COMPARE(s.session.linkState(), LinkState::Reconnecting);
+    s.session.close();
+    QCOMPARE(s.session.linkState(), LinkState::Closed);
+    QCOMPARE(s.timed.stops, 1);  // an operator's close stops them, as it always did
+    const int opens = s.opens();
+    s.failOpens(false);
+    QTest::qWait(200);
+    QCOMPARE(s.opens(), opens);
+    QVERIFY(!s.layer.link.isOpen());
+}
+
+void TestLinkSession::withoutReconnectingTheTimedFunctionsStopAndSaySo()
+{
+    Session s(QStringLiteral("auto reconnect=0\r\n"));
+    s.loseLine();
+    QTRY_COMPARE(s.session.linkState(), LinkState::Lost);
+    QCOMPARE(s.timed.stops, 1);
+    const QString note = QStringLiteral("浏览和循环已停止：连接中断");
+    QVERIFY2(s.lastStatus().contains(note), qPrintable(s.lastStatus()));
+    QTRY_COMPARE(s.notifier.boxes.size(), 1);
+    QVERIFY2(s.notifier.boxes[0].text.contains(note), qPrintable(s.notifier.boxes[0].text));
+    QTest::qWait(100);
+    QCOMPARE(s.opens(), 1);  // nobody tries again
+}
+
+QTEST_MAIN(TestLinkSession)
+#include "tst_linksession.moc"
