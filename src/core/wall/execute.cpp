@@ -1,5 +1,7 @@
 #include "wall/execute.h"
 
+#include "config/configstore.h"
+
 #include "matrix/batch.h"
 #include "wall/signalcodes.h"
 #include "wall/wallgrid.h"
@@ -43,7 +45,13 @@ private:
     // Switch(o, number of the text), the text converted now.
     bool switchTo(int o, const QString& inputText, const FieldName& field);
     bool switchTo(int o, int input);
-    bool switchToChannel(int o) { return switchTo(o, r_.channelText, channelField_); }
+    bool switchToChannel(int o)
+    {
+        // A channel's name is a label: a text that is no number stands for its place in the box.
+        if (!parseInteger(r_.channelText) && ctx_.channelPosition >= 0)
+            return switchTo(o, ctx_.channelPosition + 1);
+        return switchTo(o, r_.channelText, channelField_);
+    }
 
     bool unitScreenFirst(int row, int column);
     bool unitMatrixFirst(int row, int column);

@@ -186,9 +186,22 @@ void TestExecute::plans_data()
         << QStringList{"map=av:4=11", "linkage", "video-linkage", "select=1,2:1,2"}
         << QStringList{W("wall", "D5 12 12 20 00 AA"), P(20), P(50), P(5), W("video", "FF 00 03 03 0B AA"), P(20)};
 
+    // A channel's name is a label: the input is its place in the box, in either order.
+    QTest::newRow("named channel, screen first: its place + 1")
+        << QStringList{"channel=大堂摄像机:2", "linkage", "video-linkage", "select=1,1:2,1", "map=av:1=0"}
+        << QStringList{W("wall", "D5 11 21 20 00 AA"), P(20), P(50), P(5), P(20), W("video", "FF 00 03 03 02 AA"), P(20)};
+    QTest::newRow("named channel, matrix first: its place + 1")
+        << QStringList{"channel=大堂摄像机:4", "linkage", "matrix-first", "select=1,1:1,1"}
+        << QStringList{W("video", "FF 00 03 05 01 AA"), P(20), P(5), W("wall", "D5 11 11 20 00 AA"), P(20), P(10)};
+    QTest::newRow("a number typed over a name counts as that number")
+        << QStringList{"channel=7:2", "linkage", "video-linkage", "select=1,1:1,1"}
+        << QStringList{W("wall", "D5 11 11 20 00 AA"), P(20), P(50), P(5), W("video", "FF 00 03 07 01 AA"), P(20)};
+    QTest::newRow("named V1 of a quad-input model, screen first")
+        << QStringList{"model=JUNIPER", "signal=V1:0", "channel=Lobby:5", "linkage", "video-linkage", "select=1,1:1,1"}
+        << QStringList{W("wall", "D5 11 11 20 00 AA"), P(20), P(50), P(5), P(20), W("video", "FF 00 03 06 01 AA")};
     // Texts that must be numbers stop the plan where they are read.
-    QTest::newRow("channel name read as a number: stops at the first matrix command")
-        << QStringList{"channel=Camera:2", "linkage", "video-linkage", "select=1,1:2,1", "map=av:1=0"}
+    QTest::newRow("typed text that is no entry and no number: stops at the first matrix command")
+        << QStringList{"channel=Camera:-1", "linkage", "video-linkage", "select=1,1:2,1", "map=av:1=0"}
         << QStringList{W("wall", "D5 11 21 20 00 AA"), P(20), P(50), P(5), P(20),
                        E("'Camera' is not a valid integer value (矩阵输入通道)")};
     QTest::newRow("interval that is no number")
