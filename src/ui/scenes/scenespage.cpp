@@ -2,11 +2,11 @@
 
 #include "common/named.h"
 #include "common/notifier.h"
+#include "common/renamedialog.h"
 #include "config/appstate.h"
 #include "config/configstore.h"
 #include "i18n/captions.h"
 #include "scenes/minipanel.h"
-#include "scenes/renamedialog.h"
 #include "scenes/sceneactions.h"
 #include "scenes/scenecyclerunner.h"
 #include "scenes/sceneinputs.h"
@@ -45,7 +45,7 @@ ScenesPage::ScenesPage(ShellContext& context, QWidget* parent)
     , actions_(std::make_unique<SceneActions>(*this))
     , renameWindow_([this] {
         // No parent: the page owns the window, and a parent would delete it a second time.
-        auto w = std::make_unique<RenameDialog>(context_);
+        auto w = std::make_unique<RenameDialog>(context_.state, kSceneRenameWindow);
         connect(w.get(), &RenameDialog::renameRequested, this, &ScenesPage::rename);
         return w;
     })
@@ -230,7 +230,9 @@ PlanId ScenesPage::showCurrent()
 
 void ScenesPage::openRename()
 {
-    renameWindow_.get().openFor(renameButton_->text(), list_->currentText());
+    RenameDialog& w = renameWindow_.get();
+    w.setWindowTitle(renameButton_->text());
+    w.openFor(list_->currentText());
 }
 
 void ScenesPage::rename(const QString& name)

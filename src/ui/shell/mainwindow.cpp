@@ -2,6 +2,7 @@
 
 #include "common/named.h"
 #include "common/notifier.h"
+#include "common/renamedialog.h"
 #include "config/appstate.h"
 #include "config/configstore.h"
 #include "config/systemconfigdialog.h"
@@ -28,7 +29,6 @@
 #include "unitsettings/imageadjustwindow.h"
 #include "subtitles/subtitleframes.h"
 #include "subtitles/subtitlewindow.h"
-#include "wall/channelnamedialog.h"
 #include "wall/wallgridwidget.h"
 
 #include <QAction>
@@ -346,7 +346,7 @@ AboutDialog& MainWindow::about()
     return windows_->about();
 }
 
-ChannelNameDialog& MainWindow::channelNames()
+RenameDialog& MainWindow::channelNames()
 {
     return windows_->channelNames();
 }

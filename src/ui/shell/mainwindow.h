@@ -41,7 +41,7 @@ struct MatrixSettings;
 namespace qv::ui {
 
 class AboutDialog;
-class ChannelNameDialog;
+class RenameDialog;
 class FileDialogs;
 class OperatorRights;
 class SubtitleWindow;
@@ -86,7 +86,7 @@ public:
     // Windows made the first time they are opened (asking for one makes it).
     CommSettingsDialog& commSettings();
     AboutDialog& about();
-    ChannelNameDialog& channelNames();
+    RenameDialog& channelNames();
     SystemConfigDialog& systemConfig();
     ConsoleWindow& console();
     SubtitleWindow& subtitles();

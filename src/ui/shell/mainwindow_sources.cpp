@@ -11,7 +11,6 @@
 #include "link/linkcontroller.h"
 #include "matrix/matrixsettings.h"
 #include "matrix/outputmaps.h"
-#include "wall/channelnamedialog.h"
 #include "wall/channelnames.h"
 #include "wall/execute.h"
 #include "wall/matrixmodeldisplay.h"
