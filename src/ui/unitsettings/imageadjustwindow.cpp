@@ -1,12 +1,12 @@
 #include "unitsettings/imageadjustwindow.h"
 
 #include "common/named.h"
+#include "common/radiogroup.h"
 #include "config/appstate.h"
 #include "i18n/captions.h"
 #include "shell/rightspolicy.h"
 #include "shell/shellcontext.h"
 #include "unitsettings/colourtable.h"
-#include "unitsettings/radiogroup.h"
 #include "unitsettings/settingsender.h"
 
 #include <QComboBox>
