@@ -15,7 +15,7 @@
 #include "rights/operatorrights.h"
 #include "rights/passwordwindow.h"
 #include "subtitles/subtitlewindow.h"
-#include "wall/channelnamedialog.h"
+#include "common/renamedialog.h"
 #include "wall/wallgridwidget.h"
 #include "scenes/browsepages.h"
 #include "scenes/matrixcyclepage.h"

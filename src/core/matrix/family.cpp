@@ -1,21 +1,13 @@
 #include "matrix/family.h"
 
+#include "matrix/signalnames.h"
+
 namespace qv::matrix {
 
-Family familyOfSignal(const QString& s)
+Family familyOfSignal(const QString& name)
 {
-    if (s == u"VIDEO" || s == u"V1" || s == u"V2" || s == u"V3" || s == u"V4" || s == u"4IN1"
-        || s.compare(u"YPbPr", Qt::CaseInsensitive) == 0)
-        return Family::Video;
-    if (s == u"RGB" || s == u"VGA" || s == u"RGBHV")
-        return Family::Vga;
-    if (s == u"DVI")
-        return Family::Dvi;
-    if (s == u"HDMI")
-        return Family::Hdmi;
-    if (s == u"SDI")
-        return Family::Sdi;
-    return Family::None;
+    const SignalName* row = signalName(name);
+    return row ? row->family : Family::None;
 }
 
 QString familyName(Family family)

@@ -8,9 +8,8 @@ enum class Family { None, Video, Vga, Dvi, Hdmi, Sdi };
 
 inline constexpr Family kFamilies[] = {Family::Video, Family::Vga, Family::Dvi, Family::Hdmi, Family::Sdi};
 
-// The family a signal-type name switches: video names "VIDEO", "V1".."V4",
-// "4IN1" and "YPbPr" (the last without case); "RGB", "VGA", "RGBHV"; "DVI";
-// "HDMI"; "SDI". Any other name switches no matrix.
+// The family a signal-type name switches, from the signal-name table
+// (matrix/signalnames.h); a name without a row switches no matrix.
 Family familyOfSignal(const QString& signalName);
 
 QString familyName(Family family);  // "video", "vga", "dvi", "hdmi", "sdi"

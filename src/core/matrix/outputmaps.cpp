@@ -1,6 +1,7 @@
 #include "matrix/outputmaps.h"
 
 #include "config/configstore.h"
+#include "matrix/signalnames.h"
 
 namespace qv::matrix {
 
@@ -65,17 +66,10 @@ bool OutputMaps::save(ConfigStore& config) const
     return batch.commit();
 }
 
-std::optional<MapId> mapForSignal(const QString& signalName)
+std::optional<MapId> mapForSignal(const QString& name)
 {
-    if (signalName == u"VIDEO")
-        return MapId::Av;
-    if (signalName == u"RGB")
-        return MapId::Vga;
-    if (signalName == u"DVI")
-        return MapId::Dvi;
-    if (signalName == u"HDMI")
-        return MapId::Hdmi;
-    return std::nullopt;
+    const SignalName* row = signalName(name);
+    return row ? row->map : std::nullopt;
 }
 
 }  // namespace qv::matrix

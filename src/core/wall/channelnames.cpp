@@ -1,6 +1,7 @@
 #include "wall/channelnames.h"
 
 #include "config/configstore.h"
+#include "matrix/signalnames.h"
 
 #include <QSet>
 
@@ -32,15 +33,8 @@ void restoreNumbers(QStringList& items)
 
 std::optional<ChannelNameSet> channelNameSetOf(const QString& signalName)
 {
-    if (signalName == u"VIDEO")
-        return ChannelNameSet::Video;
-    if (signalName == u"RGB")
-        return ChannelNameSet::Rgb;
-    if (signalName == u"DVI")
-        return ChannelNameSet::Dvi;
-    if (signalName == u"HDMI")
-        return ChannelNameSet::Hdmi;
-    return std::nullopt;
+    const matrix::SignalName* row = matrix::signalName(signalName);
+    return row ? row->channelNames : std::nullopt;
 }
 
 QStringList plainChannelItems(int count)

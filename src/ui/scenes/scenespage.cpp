@@ -6,8 +6,8 @@
 #include "config/configstore.h"
 #include "i18n/captions.h"
 #include "scenes/minipanel.h"
-#include "scenes/renamedialog.h"
 #include "actions/operatoractions.h"
+#include "common/renamedialog.h"
 #include "scenes/scenecyclerunner.h"
 #include "scenes/sceneinputs.h"
 #include "base/shellcontext.h"
@@ -44,7 +44,7 @@ ScenesPage::ScenesPage(ShellContext& context, QWidget* parent)
     : Page("TabSheet5", context, parent)
     , renameWindow_([this] {
         // No parent: the page owns the window, and a parent would delete it a second time.
-        auto w = std::make_unique<RenameDialog>(context_);
+        auto w = std::make_unique<RenameDialog>(context_.state, kSceneRenameWindow);
         connect(w.get(), &RenameDialog::renameRequested, this, &ScenesPage::rename);
         return w;
     })
@@ -234,7 +234,9 @@ PlanId ScenesPage::showCurrent()
 
 void ScenesPage::openRename()
 {
-    renameWindow_.get().openFor(renameButton_->text(), list_->currentText());
+    RenameDialog& w = renameWindow_.get();
+    w.setWindowTitle(renameButton_->text());
+    w.openFor(list_->currentText());
 }
 
 void ScenesPage::rename(const QString& name)

@@ -24,7 +24,7 @@
 #include "scenes/windowveil.h"
 #include "shell/aboutdialog.h"
 #include "subtitles/subtitlewindow.h"
-#include "wall/channelnamedialog.h"
+#include "common/renamedialog.h"
 #include "shell/closingsequence.h"
 #include "shell/mainmenus.h"
 #include "shell/pagehost.h"
@@ -227,7 +227,7 @@ CommSettingsDialog& MainWindow::commSettings() { return windows_->commSettings()
 SystemConfigDialog& MainWindow::systemConfig() { return windows_->systemConfig(); }
 ConsoleWindow& MainWindow::console() { return windows_->console(); }
 AboutDialog& MainWindow::about() { return windows_->about(); }
-ChannelNameDialog& MainWindow::channelNames() { return windows_->channelNames(); }
+RenameDialog& MainWindow::channelNames() { return windows_->channelNames(); }
 SubtitleWindow& MainWindow::subtitles() { return windows_->subtitles(); }
 ImageAdjustWindow* MainWindow::imageAdjustWindow() const { return windows_->imageAdjustIfMade(); }
 WallGridWidget* MainWindow::grid() const { return wallArea_->grid(); }

@@ -28,7 +28,7 @@ class WallCells;
 namespace qv::ui {
 
 class AboutDialog;
-class ChannelNameDialog;
+class RenameDialog;
 class ClosingSequence;
 class CommandLog;
 class CommSettingsDialog;
@@ -85,7 +85,7 @@ public:
     // Windows made the first time they are opened (asking for one makes it).
     CommSettingsDialog& commSettings();
     AboutDialog& about();
-    ChannelNameDialog& channelNames();
+    RenameDialog& channelNames();
     SystemConfigDialog& systemConfig();
     ConsoleWindow& console();
     SubtitleWindow& subtitles();

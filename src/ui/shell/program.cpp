@@ -1,12 +1,12 @@
 #include "shell/program.h"
 
+#include "common/renamedialog.h"
 #include "config/systemconfigdialog.h"
 #include "control/remotecontrol.h"
 #include "link/commsettingsdialog.h"
 #include "link/consolewindow.h"
 #include "shell/aboutdialog.h"
 #include "shell/mainwindow.h"
-#include "wall/channelnamedialog.h"
 
 #include <QApplication>
 #include <QStatusBar>
@@ -73,7 +73,7 @@ AboutDialog& Program::about() const
     return main_->about();
 }
 
-ChannelNameDialog& Program::channelNames() const
+RenameDialog& Program::channelNames() const
 {
     return main_->channelNames();
 }

@@ -21,11 +21,11 @@
 namespace qv::ui {
 
 class AboutDialog;
-class ChannelNameDialog;
 class CommSettingsDialog;
 class ConsoleWindow;
 class ControlBridge;
 class MainWindow;
+class RenameDialog;
 class SystemConfigDialog;
 
 struct ProgramOptions {
@@ -52,7 +52,7 @@ public:
     // Made when first asked for, as when first opened.
     AboutDialog& about() const;
     ConsoleWindow& console() const;
-    ChannelNameDialog& channelNames() const;
+    RenameDialog& channelNames() const;
     const QtTranslations& qtTranslations() const { return qtTranslations_; }
     AppState& state() { return state_; }
     ConfigStore& config() { return config_; }

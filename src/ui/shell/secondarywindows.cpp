@@ -1,5 +1,6 @@
 #include "shell/secondarywindows.h"
 
+#include "common/renamedialog.h"
 #include "config/configstore.h"
 #include "link/commsettingsdialog.h"
 #include "link/consolewindow.h"
@@ -8,7 +9,6 @@
 #include "shell/aboutdialog.h"
 #include "subtitles/subtitlewindow.h"
 #include "unitsettings/imageadjustwindow.h"
-#include "wall/channelnamedialog.h"
 #include "wall/unitmodels.h"
 
 #include <QComboBox>
@@ -52,8 +52,8 @@ SecondaryWindows::SecondaryWindows(SecondaryWindowsDeps deps)
         return about;
     })
     , channelNames_([this] {
-        auto names = std::make_unique<ChannelNameDialog>(d_.state, d_.parent);
-        connect(names.get(), &ChannelNameDialog::renameRequested, this, &SecondaryWindows::channelRenamed);
+        auto names = std::make_unique<RenameDialog>(d_.state, kChannelRenameWindow, d_.parent);
+        connect(names.get(), &RenameDialog::renameRequested, this, &SecondaryWindows::channelRenamed);
         return names;
     })
     , subtitles_([this] { return std::make_unique<SubtitleWindow>(d_.context, d_.parent); })
@@ -83,7 +83,7 @@ AboutDialog& SecondaryWindows::about()
     return about_.get();
 }
 
-ChannelNameDialog& SecondaryWindows::channelNames()
+RenameDialog& SecondaryWindows::channelNames()
 {
     return channelNames_.get();
 }

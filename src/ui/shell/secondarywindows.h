@@ -24,11 +24,11 @@ struct MatrixSettings;
 namespace qv::ui {
 
 class AboutDialog;
-class ChannelNameDialog;
 class CommSettingsDialog;
 class ConsoleWindow;
 class FileDialogs;
 class ImageAdjustWindow;
+class RenameDialog;
 class SubtitleWindow;
 struct ShellContext;
 
@@ -60,7 +60,7 @@ public:
     SystemConfigDialog& systemConfig();
     ConsoleWindow& console();
     AboutDialog& about();
-    ChannelNameDialog& channelNames();
+    RenameDialog& channelNames();
     SubtitleWindow& subtitles();
     ImageAdjustWindow& imageAdjust();
     ImageAdjustWindow* imageAdjustIfMade() const { return imageAdjust_.ifBuilt(); }
@@ -116,7 +116,7 @@ private:
     LazyWindow<SystemConfigDialog> system_;
     LazyWindow<ConsoleWindow> console_;
     LazyWindow<AboutDialog> about_;
-    LazyWindow<ChannelNameDialog> channelNames_;
+    LazyWindow<RenameDialog> channelNames_;
     LazyWindow<SubtitleWindow> subtitles_;
     LazyWindow<ImageAdjustWindow> imageAdjust_;
 };

@@ -1,8 +1,8 @@
 #include "subtitles/subtitlewindow.h"
 
 #include "common/named.h"
-#include "common/radiogroupbox.h"
 #include "base/appstate.h"
+#include "common/radiogroup.h"
 #include "i18n/captions.h"
 #include "base/shellcontext.h"
 #include "subtitles/limitedmemo.h"
@@ -82,14 +82,13 @@ SubtitleWindow::SubtitleWindow(ShellContext& context, QWidget* parent)
     for (int k = 0; k < 6; ++k) {
         const SettingDef& d = definition(k);
         const QString title = k == 1 ? QStringLiteral("99") : QString::fromUtf8(d.chineseTitle);
-        auto* group = named(new RadioGroupBox(title, d.chineseItems, 4, this), d.group);
-        group->setIndex(d.initial);
+        auto* group = new RadioGroup(d.group, title, d.chineseItems, d.initial, this, RadioLayout::grid(4));
         auto* apply = named(new QPushButton(QStringLiteral("应用"), this), d.button);
         settings_[k] = {group, apply, d.command};
         groups->addWidget(group, k, 0);
         groups->addWidget(apply, k, 1, Qt::AlignVCenter);
         connect(apply, &QPushButton::clicked, this, [this, k] {
-            context_.sendToSelection(settings_[k].command, settings_[k].group->index());
+            context_.sendToSelection(settings_[k].command, settings_[k].group->itemIndex());
         });
     }
 

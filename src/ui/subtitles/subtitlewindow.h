@@ -8,7 +8,7 @@ class QPushButton;
 namespace qv::ui {
 
 class LimitedMemo;
-class RadioGroupBox;
+class RadioGroup;
 struct ShellContext;
 
 // TForm18 "字幕设定": the subtitle text and its settings. Nothing of it is
@@ -33,7 +33,7 @@ private:
     QPushButton* send_;
     QPushButton* sync_;
     struct Setting {
-        RadioGroupBox* group;
+        RadioGroup* group;
         QPushButton* apply;
         int command;
     };

@@ -1,9 +1,9 @@
 #include "unitsettings/backlightpage.h"
 
 #include "common/named.h"
+#include "common/radiogroup.h"
 #include "i18n/captions.h"
 #include "base/shellcontext.h"
-#include "unitsettings/radiogroup.h"
 #include "unitsettings/settingsender.h"
 
 #include <QGridLayout>
@@ -40,7 +40,7 @@ void BacklightPage::build()
     backlight_ = row(0, "Label31", "背光调节", "SpeedButton43", "SpeedButton44");
     pwm_ = row(1, "Label32", "PWM频率调节", "SpeedButton1", "SpeedButton2");
     dimming_ = new RadioGroup("RadioGroup8", QStringLiteral("动态调光(需要硬件支持)"),
-                              {QStringLiteral("关"), QStringLiteral("开")}, 0, this, Qt::Horizontal);
+                              {QStringLiteral("关"), QStringLiteral("开")}, 0, this, RadioLayout::row());
     dimmingApply_ = settingButton(this, "Button41", QStringLiteral("应用"), [this] { return dimming_->itemIndex(); });
     layout->addWidget(dimming_, 0, 4, 2, 1);
     layout->addWidget(dimmingApply_, 0, 5);

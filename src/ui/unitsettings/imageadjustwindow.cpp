@@ -2,11 +2,11 @@
 
 #include "common/named.h"
 #include "base/appstate.h"
+#include "common/radiogroup.h"
 #include "i18n/captions.h"
 #include "base/rightspolicy.h"
 #include "base/shellcontext.h"
 #include "unitsettings/colourtable.h"
-#include "unitsettings/radiogroup.h"
 #include "unitsettings/settingsender.h"
 
 #include <QComboBox>

@@ -1,9 +1,9 @@
 #include "unitsettings/logopage.h"
 
 #include "common/named.h"
+#include "common/radiogroup.h"
 #include "i18n/captions.h"
 #include "base/shellcontext.h"
-#include "unitsettings/radiogroup.h"
 
 #include <QGroupBox>
 #include <QGridLayout>

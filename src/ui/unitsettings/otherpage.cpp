@@ -1,9 +1,9 @@
 #include "unitsettings/otherpage.h"
 
+#include "common/radiogroup.h"
 #include "i18n/captions.h"
 #include "base/rightspolicy.h"
 #include "base/shellcontext.h"
-#include "unitsettings/radiogroup.h"
 
 #include <QGridLayout>
 #include <QPushButton>

@@ -1,8 +1,8 @@
 #include "unitsettings/systemsettingspage.h"
 
+#include "common/radiogroup.h"
 #include "i18n/captions.h"
 #include "base/shellcontext.h"
-#include "unitsettings/radiogroup.h"
 
 #include <QGridLayout>
 #include <QPushButton>

@@ -1,10 +1,10 @@
 #include "unitsettings/testpage.h"
 
 #include "common/named.h"
+#include "common/radiogroup.h"
 #include "i18n/captions.h"
 #include "base/rightspolicy.h"
 #include "base/shellcontext.h"
-#include "unitsettings/radiogroup.h"
 
 #include <QEvent>
 #include <QGridLayout>

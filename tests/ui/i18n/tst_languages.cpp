@@ -3,6 +3,7 @@
 
 #include "runningprogram.h"
 
+#include "common/renamedialog.h"
 #include "config/configstore.h"
 #include "config/systemconfigdialog.h"
 #include "i18n/qttranslations.h"
@@ -15,7 +16,6 @@
 #include "shell/mainwindow.h"
 #include "shell/program.h"
 #include "subtitles/subtitlewindow.h"
-#include "wall/channelnamedialog.h"
 #include "wall/wallgridwidget.h"
 
 #include <QAction>
@@ -114,7 +114,7 @@ void TestLanguages::toggleReachesEachWindowAtItsNextShow()
     console.show();
     QCOMPARE(r.text(console, "Button3"), QStringLiteral("Empty"));
     QCOMPARE(r.text(console, "GroupBox1"), QStringLiteral("Feedback message"));
-    ChannelNameDialog& names = r.program->channelNames();
+    RenameDialog& names = r.program->channelNames();
     names.openFor(QStringLiteral("1"));
     QCOMPARE(names.windowTitle(), QStringLiteral("Change matrix input channel"));
     SubtitleWindow& subtitles = m.subtitles();

@@ -15,6 +15,7 @@
 #include "scenes/scenecyclerunner.h"
 #include "scenes/schedulepage.h"
 #include "scenes/scenespage.h"
+#include "scenes/statusclock.h"
 #include "shell/mainwindow.h"
 #include "shell/pagehost.h"
 #include "shell/program.h"
@@ -559,9 +560,19 @@ void TestScenes::clockShowsTheWeekday()
     Wall w({}, QStringLiteral("language=1\r\n"));
     w.context().now = [] { return QDateTime(QDate(2026, 12, 10), QTime(9, 0, 0)); };  // a Thursday
     auto* panel = w.find<QLabel>(&w.main(), "StatusBar1Panel2");
-    QTRY_VERIFY_WITH_TIMEOUT(panel->text().endsWith(QStringLiteral("   Thur    ")), 3000);
+    auto* clock = w.main().findChild<StatusClock*>();
+    QVERIFY(clock);
+    auto* timer = clock->findChild<QTimer*>(QStringLiteral("Timer1"));
+    QVERIFY(timer && timer->isActive());
+    QCOMPARE(timer->interval(), 1000);
+    // Its ticks, driven here rather than waited for.
+    QSignalSpy ticked(clock, &StatusClock::ticked);
+    clock->tick();
+    QVERIFY(panel->text().endsWith(QStringLiteral("   Thur    ")));
     w.program->state().language = 0;
-    QTRY_VERIFY_WITH_TIMEOUT(panel->text().endsWith(QStringLiteral("   星期四    ")), 3000);
+    clock->tick();
+    QVERIFY(panel->text().endsWith(QStringLiteral("   星期四    ")));
+    QCOMPARE(ticked.size(), 2);  // each tick also steps the browses
 }
 
 QTEST_MAIN(TestScenes)

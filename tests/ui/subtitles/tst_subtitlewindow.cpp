@@ -2,7 +2,7 @@
 
 #include "runningprogram.h"
 
-#include "common/radiogroupbox.h"
+#include "common/radiogroup.h"
 #include "plan/sequencer.h"
 #include "shell/mainwindow.h"
 #include "shell/program.h"
@@ -109,20 +109,20 @@ void TestSubtitleWindow::captions()
     Running r(cfg);
     SubtitleWindow& w = r.window();
     w.show();
-    auto* size = r.find<RadioGroupBox>(w, "RadioGroup1");
+    auto* size = r.find<RadioGroup>(w, "RadioGroup1");
     QCOMPARE((QStringList{w.windowTitle(), r.find<QLabel>(w, "Label2")->text(), size->title(), size->item(2)->text(),
                           r.find<QPushButton>(w, "Button8")->text(), r.find<QPushButton>(w, "Button1")->text(),
                           r.find<QLabel>(w, "Label1")->text().left(texts[6].size())}),
              texts);
     if (language == 1) {
-        QCOMPARE(r.find<RadioGroupBox>(w, "RadioGroup4")->item(2)->text(), QStringLiteral("In"));
-        QCOMPARE(r.find<RadioGroupBox>(w, "rg1")->title(), QStringLiteral("Video Mode "));
+        QCOMPARE(r.find<RadioGroup>(w, "RadioGroup4")->item(2)->text(), QStringLiteral("In"));
+        QCOMPARE(r.find<RadioGroup>(w, "rg1")->title(), QStringLiteral("Video Mode "));
     }
     // The initial choices.
     const std::pair<const char*, int> initial[] = {{"RadioGroup5", 0}, {"RadioGroup1", 0}, {"RadioGroup2", 1},
                                                    {"RadioGroup3", 0}, {"RadioGroup4", 0}, {"rg1", 0}};
     for (const auto& [group, index] : initial)
-        QCOMPARE(r.find<RadioGroupBox>(w, group)->index(), index);
+        QCOMPARE(r.find<RadioGroup>(w, group)->itemIndex(), index);
 }
 
 void TestSubtitleWindow::memoKeepsSixtyBytes()
@@ -216,7 +216,7 @@ void TestSubtitleWindow::settingCommandsGoToTheSelection()
     };
     QStringList expected;
     for (const auto& c : cases) {
-        r.find<RadioGroupBox>(w, c.group)->item(c.index)->click();
+        r.find<RadioGroup>(w, c.group)->item(c.index)->click();
         r.click(c.button);
         expected << QStringLiteral("write wall ") + QLatin1String(c.frame);
     }

@@ -2,10 +2,10 @@
 
 #include "programonsimulator.h"
 
+#include "common/radiogroup.h"
 #include "shell/mainwindow.h"
 #include "unitsettings/colourtable.h"
 #include "unitsettings/imageadjustwindow.h"
-#include "unitsettings/radiogroup.h"
 #include "wall/wallgridwidget.h"
 
 #include <QJsonArray>

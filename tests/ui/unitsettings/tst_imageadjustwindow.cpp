@@ -1,8 +1,8 @@
 #include "unitsettings_fixture.h"
 
+#include "common/radiogroup.h"
 #include "unitsettings/colourtable.h"
 #include "unitsettings/imageadjustwindow.h"
-#include "unitsettings/radiogroup.h"
 
 #include <QAction>
 #include <QApplication>

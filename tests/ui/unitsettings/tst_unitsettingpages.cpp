@@ -1,7 +1,7 @@
 #include "unitsettings_fixture.h"
 
+#include "common/radiogroup.h"
 #include "config/configstore.h"
-#include "unitsettings/radiogroup.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

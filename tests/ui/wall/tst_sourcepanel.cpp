@@ -1,11 +1,11 @@
 #include "runningprogram.h"
 
+#include "common/renamedialog.h"
 #include "config/configstore.h"
 #include "link/commsettingsdialog.h"
 #include "plan/sequencer.h"
 #include "shell/mainwindow.h"
 #include "shell/program.h"
-#include "wall/channelnamedialog.h"
 #include "wall/wallgridwidget.h"
 
 #include <QAction>

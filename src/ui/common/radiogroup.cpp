@@ -1,22 +1,25 @@
-#include "unitsettings/radiogroup.h"
+#include "common/radiogroup.h"
 
-#include <QBoxLayout>
+#include <QGridLayout>
 #include <QRadioButton>
 
 namespace qv::ui {
 
 RadioGroup::RadioGroup(const char* name, const QString& title, const QStringList& items, int chosen, QWidget* parent,
-                       Qt::Orientation orientation)
+                       RadioLayout layout)
     : QGroupBox(title, parent)
 {
     setObjectName(QString::fromLatin1(name));
-    auto* layout = new QBoxLayout(orientation == Qt::Vertical ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight, this);
-    layout->setContentsMargins(6, 0, 6, 2);
-    layout->setSpacing(0);
+    auto* grid = new QGridLayout(this);
+    if (layout.tight) {
+        grid->setContentsMargins(6, 0, 6, 2);
+        grid->setSpacing(0);
+    }
+    const int columns = layout.columns > 0 ? layout.columns : int(items.size());
     for (const QString& text : items) {
         auto* b = new QRadioButton(text, this);
+        grid->addWidget(b, int(items_.size()) / columns, int(items_.size()) % columns);
         items_ << b;
-        layout->addWidget(b);
     }
     setItemIndex(chosen);
 }
@@ -32,14 +35,21 @@ int RadioGroup::itemIndex() const
 
 void RadioGroup::setItemIndex(int index)
 {
-    if (index >= 0 && index < items_.size())
-        items_[index]->setChecked(true);
+    if (QRadioButton* b = item(index))
+        b->setChecked(true);
 }
 
 void RadioGroup::setItemText(int index, const QString& text)
 {
     if (QRadioButton* b = item(index))
         b->setText(text);
+}
+
+void RadioGroup::setTexts(const QString& title, const QStringList& items)
+{
+    setTitle(title);
+    for (int k = 0; k < items.size(); ++k)
+        setItemText(k, items[k]);
 }
 
 int checkedIndex(std::initializer_list<const QRadioButton*> buttons)
