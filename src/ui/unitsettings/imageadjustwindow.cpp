@@ -1,6 +1,7 @@
 #include "unitsettings/imageadjustwindow.h"
 
 #include "common/named.h"
+#include "common/windowplacement.h"
 #include "config/appstate.h"
 #include "i18n/captions.h"
 #include "shell/rightspolicy.h"
@@ -238,6 +239,7 @@ void ImageAdjustWindow::showEvent(QShowEvent* event)
     range_->setText(unitsettings::selectionText(context_.selection()));
     choosePages();
     retranslate(context_.state.language);
+    openOverMainWindow(*this, context_.window);
 }
 
 void ImageAdjustWindow::choosePages()

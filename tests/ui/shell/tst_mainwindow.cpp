@@ -14,6 +14,7 @@
 #include "wall/wallgridwidget.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -22,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -77,6 +79,8 @@ private Q_SLOTS:
     void consoleShowsWhatCameBeforeItWasMade();
     void linkageBoxDrivesTheChannelControls();
     void controlsKeepTheirPlacesWhenOthersAppear();
+    void secondaryWindowsOpenOverTheMainWindow_data();
+    void secondaryWindowsOpenOverTheMainWindow();
 };
 
 void TestMainWindow::titleFollowsLanguage_data()
@@ -573,3 +577,58 @@ void TestMainWindow::controlsKeepTheirPlacesWhenOthersAppear()
 
 QTEST_MAIN(TestMainWindow)
 #include "tst_mainwindow.moc"
+
+void TestMainWindow::secondaryWindowsOpenOverTheMainWindow_data()
+{
+    QTest::addColumn<QString>("menuItem");
+    QTest::addColumn<QString>("window");
+    QTest::newRow("system configuration") << "CONFIG1" << "TForm3";
+    QTest::newRow("image adjustment") << "N5" << "TForm4";
+}
+
+void TestMainWindow::secondaryWindowsOpenOverTheMainWindow()
+{
+    QFETCH(QString, menuItem);
+    QFETCH(QString, window);
+    ScratchConfig cfg(QStringLiteral("[config]\r\n[setting]\r\nmodel=LARCH\r\n"));
+    Running r(cfg);
+    r.state().administrator = true;
+    r.setLinkOpen();
+    auto* item = r.find<QAction>(menuItem);
+    auto* toggle = r.find<QAction>("English1");
+    const auto open = [&] {
+        item->trigger();
+        QApplication::processEvents();  // the layout settles
+        QWidget* w = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->objectName() == window && top->isVisible())
+                w = top;
+        }
+        if (!w)
+            qFatal("%s did not open", qPrintable(window));
+        const QPoint off = w->frameGeometry().center() - r.main().frameGeometry().center();
+        if (off.manhattanLength() > 2)
+            qWarning("%s is off the main window's middle by %d,%d", qPrintable(window), off.x(), off.y());
+        return std::pair{w, off.manhattanLength() <= 2};
+    };
+    // Placed so that the window fits the screen wherever it sits over the main window's middle.
+    r.main().move(-150, 20);
+    auto [w, centred] = open();
+    QVERIFY(centred);
+    const QSize first = w->size();
+    w->close();
+    r.main().move(-100, 0);
+    QVERIFY(open().second);
+    QCOMPARE(w->size(), first);
+    w->close();
+    // English captions may need more room, never less; after that the size stays.
+    toggle->trigger();
+    QVERIFY(open().second);
+    const QSize english = w->size();
+    QVERIFY(english.width() >= first.width() && english.height() >= first.height());
+    w->close();
+    toggle->trigger();
+    QVERIFY(open().second);
+    QCOMPARE(w->size(), english);
+    w->close();
+}
