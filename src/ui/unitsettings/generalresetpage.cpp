@@ -4,6 +4,7 @@
 #include "common/notifier.h"
 #include "config/configstore.h"
 #include "i18n/captions.h"
+#include "rights/secretbox.h"
 #include "shell/shellcontext.h"
 #include "unitsettings/settingplans.h"
 
@@ -22,8 +23,7 @@ GeneralResetPage::GeneralResetPage(ShellContext& context, QWidget* parent)
 void GeneralResetPage::build()
 {
     label_ = named(new QLabel(QStringLiteral("总复位密码:"), this), "Label33");
-    code_ = named(new QLineEdit(this), "Edit12");
-    code_->setEchoMode(QLineEdit::Password);
+    code_ = makeStarredBox(named(new QLineEdit(this), "Edit12"));
     code_->setMaximumWidth(140);
     ok_ = button(this, "Button39", QStringLiteral("确定"));
     // Once unlocked it stays so until the program ends.

@@ -259,7 +259,7 @@ void TestUnitSettingPages::generalResetIsUnlockedByItsCode()
 
 void TestUnitSettingPages::theUnlockCodeComesFromTheSettings()
 {
-    ScratchConfig cfg(serialConfig(QStringLiteral("general reset password=Reset-7\r\n")));
+    ScratchConfig cfg(serialConfig(QStringLiteral("general reset password=Reset-7-long\r\n")));
     UnitSettingsRun r(cfg);
     QWidget* p = r.showPage("TabSheet18");
     auto* code = UnitSettingsRun::find<QLineEdit>(p, QStringLiteral("Edit12"));
@@ -267,7 +267,10 @@ void TestUnitSettingPages::theUnlockCodeComesFromTheSettings()
     code->setText(QStringLiteral("hnxo"));
     UnitSettingsRun::find<QAbstractButton>(p, QStringLiteral("Button39"))->click();
     QVERIFY(!reset->isEnabled());
-    code->setText(QStringLiteral("Reset-7"));
+    // Typed as the operator would: a "*" for each character, however long the code.
+    code->clear();
+    QTest::keyClicks(code, QStringLiteral("Reset-7-long"));
+    QCOMPARE(code->displayText(), QString(12, u'*'));
     UnitSettingsRun::find<QAbstractButton>(p, QStringLiteral("Button39"))->click();
     QVERIFY(reset->isEnabled());
 }
