@@ -60,7 +60,9 @@ SubtitleWindow::SubtitleWindow(ShellContext& context, QWidget* parent)
     memo_ = named(new LimitedMemo(subtitles::kMemoLimitBytes, this), "Memo1");
     memo_->setMinimumHeight(90);
     byteCount_ = named(new QLabel(this), "ByteCount");
-    const auto showCount = [this](int bytes) { byteCount_->setText(QStringLiteral("%1/%2").arg(bytes).arg(memo_->limit())); };
+    const auto showCount = [this](int bytes) {
+        byteCount_->setText(QStringLiteral("%1/%2").arg(bytes).arg(memo_->limit()));
+    };
     showCount(0);
     connect(memo_, &LimitedMemo::lengthChanged, this, showCount);
     hint_ = named(new QLabel(QStringLiteral("提示: 请使用中文输入法输入60字以内的汉字，如需居中显示，请在内容前面加上空格！"), this),
