@@ -1,5 +1,6 @@
 #include "shell/pagehost.h"
 
+#include "common/wholetabs.h"
 #include "shell/page.h"
 
 #include <QTabWidget>
@@ -53,6 +54,7 @@ const PageDef* definition(const QString& name)
 PageHost::PageHost(QTabWidget* tabs)
     : tabs_(tabs)
 {
+    showOnlyWholeTabs(tabs_->tabBar());
 }
 
 QList<const char*> PageHost::order()

@@ -11,6 +11,7 @@
 #include "shell/aboutdialog.h"
 #include "shell/mainwindow.h"
 #include "shell/program.h"
+#include "shell/rightspolicy.h"
 #include "wall/wallgridwidget.h"
 
 #include <QAction>
@@ -25,7 +26,10 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QSet>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTableWidget>
 #include <QTest>
 
@@ -81,6 +85,8 @@ private Q_SLOTS:
     void controlsKeepTheirPlacesWhenOthersAppear();
     void secondaryWindowsOpenOverTheMainWindow_data();
     void secondaryWindowsOpenOverTheMainWindow();
+    void englishTabsShowWholeCaptions_data();
+    void englishTabsShowWholeCaptions();
 };
 
 void TestMainWindow::titleFollowsLanguage_data()
@@ -631,4 +637,65 @@ void TestMainWindow::secondaryWindowsOpenOverTheMainWindow()
     QVERIFY(open().second);
     QCOMPARE(w->size(), english);
     w->close();
+}
+
+
+void TestMainWindow::englishTabsShowWholeCaptions_data()
+{
+    QTest::addColumn<bool>("everyPage");
+    QTest::newRow("super administrator") << false;
+    QTest::newRow("every page") << true;
+}
+
+void TestMainWindow::englishTabsShowWholeCaptions()
+{
+    QFETCH(bool, everyPage);
+    ScratchConfig cfg(QStringLiteral("[config]\r\nlanguage=1\r\n"));
+    Running r(cfg);
+    r.state().superAdministrator = true;
+    r.main().policy().refresh();
+    if (everyPage) {
+        for (const char* name : PageHost::order())
+            r.main().pages().setPageVisible(name, true);
+    }
+    QCOMPARE(r.main().size(), QSize(1100, 760));  // the default size
+    QTabBar* bar = r.find<QTabWidget>("PageControl1")->tabBar();
+    auto* right = bar->findChild<QToolButton*>(QStringLiteral("ScrollRightButton"));
+    QVERIFY(right);
+    QSet<int> seenWhole;
+    for (int position = 0; position < 40; ++position) {
+        QApplication::processEvents();
+        // What the row shows: left of the scroll buttons when they are there.
+        const int end = right->isVisible() ? std::min(right->x(), bar->findChild<QToolButton*>(
+                                                                       QStringLiteral("ScrollLeftButton"))->x())
+                                           : bar->width();
+        const QImage row = bar->grab().toImage();
+        for (int k = 0; k < bar->count(); ++k) {
+            const QRect tab = bar->tabRect(k);
+            if (!bar->isTabVisible(k) || tab.right() < 0 || tab.left() >= end)
+                continue;
+            if (tab.left() >= 0 && tab.right() < end) {
+                seenWhole << k;
+                continue;
+            }
+            // Partly in view: not a stroke of its caption is drawn.
+            const QRect shown = tab.intersected(QRect(0, 0, end, bar->height())).adjusted(0, 4, 0, -4);
+            int ink = 0;
+            for (int y = shown.top(); y <= shown.bottom(); ++y) {
+                for (int x = shown.left(); x <= shown.right(); ++x)
+                    ink += qGray(row.pixel(x * row.width() / bar->width(), y * row.height() / bar->height())) < 90;
+            }
+            QVERIFY2(ink == 0, qPrintable(QStringLiteral("\"%1\" is cut").arg(bar->tabText(k))));
+        }
+        if (!right->isVisible() || !right->isEnabled())
+            break;
+        QTest::mouseClick(right, Qt::LeftButton);
+    }
+    // Every caption can be read whole, scrolled to if need be.
+    for (int k = 0; k < bar->count(); ++k) {
+        if (bar->isTabVisible(k))
+            QVERIFY2(seenWhole.contains(k), qPrintable(bar->tabText(k)));
+    }
+    if (everyPage)
+        QVERIFY(right->isVisible());  // more than the row holds
 }
