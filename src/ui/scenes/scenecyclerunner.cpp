@@ -88,6 +88,7 @@ void SceneCycleRunner::tick()
     }
     recall_ = slot_.play(step.plan);
     recallScene_ = step.scene;
+    recallEntry_ = step.selection;
 }
 
 void SceneCycleRunner::recallEnded(PlanId id, PlanOutcome outcome)
@@ -98,7 +99,7 @@ void SceneCycleRunner::recallEnded(PlanId id, PlanOutcome outcome)
     if (outcome != PlanOutcome::Played)
         return;  // dropped before it went out: the wall did not change
     onWall_ = recallScene_;
-    view_.select(onWall_ - 1);
+    view_.select(recallEntry_);
     showProgress();
 }
 

@@ -67,6 +67,7 @@ private:
     // show a scene once its recall has gone out.
     PlanId recall_ = 0;
     int recallScene_ = 0;
+    int recallEntry_ = -1;
     int onWall_ = 0;  // 0: none recalled since "调入"
 
     std::unique_ptr<unitsettings::TimeSource> ownClock_;
