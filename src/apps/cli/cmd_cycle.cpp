@@ -49,11 +49,9 @@ int cycleScenes(Context& ctx, const Args& a, int ticks)
     }
     const scenes::SceneCycle::Start started = scenes::SceneCycle::start(fields);
     Plan all = started.plan;
-    int selection = started.selection;
     // With the end not above the start the timer never runs: nothing is recalled.
     for (int k = 1; k <= ticks && started.runs && !all.stopped(); ++k) {
-        const scenes::SceneCycle::Step step = cycle.tick(fields, selection, in);
-        selection = step.selection;
+        const scenes::SceneCycle::Step step = cycle.tick(fields, in);
         appendNumbered(all, "tick", k, step.plan);
     }
     printPlan(ctx, all);

@@ -85,7 +85,7 @@ SceneCycle::Start SceneCycle::start(const SceneCycleFields& f)
     return r;
 }
 
-SceneCycle::Step SceneCycle::tick(const SceneCycleFields& f, int currentSelection, const SceneInputs& in)
+SceneCycle::Step SceneCycle::tick(const SceneCycleFields& f, const SceneInputs& in)
 {
     Step step;
     const auto s = boundedNumber(step.plan, f.start, field::startScene());
@@ -94,9 +94,6 @@ SceneCycle::Step SceneCycle::tick(const SceneCycleFields& f, int currentSelectio
     const auto e = boundedNumber(step.plan, f.end, field::endScene());
     if (!e)
         return step;
-    // The selection follows the counter back to the start from the end entry,
-    // and from past it when the end was lowered.
-    step.selection = currentSelection >= *e - 1 ? *s - 1 : currentSelection + 1;
     // The end lowered below the counter: start the round again rather than
     // count on for ever.
     if (counter_ > *e)
@@ -108,6 +105,7 @@ SceneCycle::Step SceneCycle::tick(const SceneCycleFields& f, int currentSelectio
         ++counter_;
         step.scene = counter_ - 1;
     }
+    step.selection = step.scene - 1;
     step.plan = buildCycleRecall(in, step.scene);
     return step;
 }

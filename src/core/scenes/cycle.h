@@ -59,8 +59,9 @@ public:
     static constexpr int kKeepSelection = -2;
     struct Step {
         Plan plan;
-        int selection = kKeepSelection;  // the scene list's entry to select; -1 none
-        int scene = 0;                   // the scene recalled
+        // The scene list's entry that shows the scene recalled, once it is on the wall.
+        int selection = kKeepSelection;
+        int scene = 0;  // the scene recalled
     };
 
     // Where the counter starts: the start value at every show of the main window.
@@ -76,8 +77,8 @@ public:
     };
     static Start start(const SceneCycleFields& fields);
 
-    // One tick, with the scene list's current entry.
-    Step tick(const SceneCycleFields& fields, int currentSelection, const SceneInputs& in);
+    // One tick.
+    Step tick(const SceneCycleFields& fields, const SceneInputs& in);
 
 private:
     int counter_ = 1;

@@ -72,6 +72,30 @@ Plan firmwareUpgradePlan(const WallLink& link, Addressing& addressing, std::opti
     return plan;
 }
 
+QString firmwareUpgradeQuestion(const Addressing& addressing, bool english)
+{
+    QString units;
+    if (addressing.backEnd || addressing.overrideFlag) {
+        const Selection& s = addressing.selection;
+        const int count = (s.right - s.left + 1) * (s.bottom - s.top + 1);
+        const QString first = QStringLiteral("%1,%2").arg(s.left).arg(s.top);
+        const QString block = QStringLiteral("%1 - %2,%3").arg(first).arg(s.right).arg(s.bottom);
+        if (count == 1)
+            units = english ? QStringLiteral("unit %1").arg(first) : QStringLiteral("单元 %1").arg(first);
+        else if (english)
+            units = QStringLiteral("units %1 (%2 units)").arg(block).arg(count);
+        else
+            units = QStringLiteral("单元 %1（共 %2 个）").arg(block).arg(count);
+    } else {
+        units = english ? QStringLiteral("every unit at the front-end addresses (EE - FF)")
+                        : QStringLiteral("前端地址（EE - FF）上的全部单元");
+    }
+    return english ? QStringLiteral("Upgrade the program of %1? Do not switch the wall off or close the link "
+                                    "while it runs.")
+                         .arg(units)
+                   : QStringLiteral("确定对%1进行程序升级吗？升级过程中请勿关闭大屏电源或断开连接。").arg(units);
+}
+
 ResetCode checkGeneralResetCode(const QString& typed, const QString& code)
 {
     if (typed.isEmpty())

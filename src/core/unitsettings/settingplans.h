@@ -47,6 +47,8 @@ Plan identificationPlan(const WallLink& link, int value);
 // "程序升级": three steps with the units' own waits between them; EBONY
 // units take only the first.
 Plan firmwareUpgradePlan(const WallLink& link, Addressing& addressing, std::optional<wall::Model> model);
+// What the operator confirms before it starts: the units that addressing reaches.
+QString firmwareUpgradeQuestion(const Addressing& addressing, bool english);
 
 // "确定" of "总复位".
 enum class ResetCode { Empty, Wrong, Right };

@@ -59,10 +59,15 @@ void RightsPolicy::add(QAction* action, Rule rule)
 
 void RightsPolicy::refresh()
 {
-    current_ = source_();
+    const RightsState now = source_();
+    const bool loggedOut = current_.administrator && !now.administrator;
+    current_ = now;
     entries_.removeIf([](const Entry& e) { return e.target.isNull(); });
+    // Taking rights away must not bring back a page that was out of sight.
+    mayShowPages_ = !loggedOut;
     for (const Entry& e : entries_)
         applyTo(e);
+    mayShowPages_ = true;
 }
 
 void RightsPolicy::refresh(std::initializer_list<Rule> rules)
@@ -113,7 +118,10 @@ void RightsPolicy::applyTo(const Entry& e) const
     case Rule::LinkOpen: setEnabled(t, s.linkOpen); break;
     case Rule::LinkClosed: setEnabled(t, !s.linkOpen && !s.connecting); break;
     case Rule::LinkOpenAdministrator: setEnabled(t, s.linkOpen && s.administrator); break;
-    case Rule::SuperAdministratorPage: setPageVisible_(qobject_cast<QWidget*>(t), s.superAdministrator); break;
+    case Rule::SuperAdministratorPage:
+        if (!s.superAdministrator || mayShowPages_)
+            setPageVisible_(qobject_cast<QWidget*>(t), s.superAdministrator);
+        break;
     case Rule::SuperAdministratorTool: setShown(t, s.superAdministrator); break;
     case Rule::UpgradePage:
         if (s.model == wall::Model::Gorse)

@@ -61,7 +61,8 @@ public:
     void add(QAction* action, Rule rule);
 
     // Re-reads the state and applies it: after every login, logout, key in
-    // the wall grid, link open and close.
+    // the wall grid, link open and close. The refresh of a logout (the
+    // administrator gone) hides pages but shows none.
     void refresh();
     // Re-reads the state and applies it to the controls of these rules only.
     void refresh(std::initializer_list<Rule> rules);
@@ -82,6 +83,7 @@ private:
     SetPageVisible setPageVisible_;
     QList<Entry> entries_;
     RightsState current_;
+    bool mayShowPages_ = true;
     // What the models applied so far decided, per group; none: never decided.
     std::optional<bool> overscanSizeStart_, overscanEdge_, playMode_, singleScreen_, colourPresets_;
 };

@@ -19,4 +19,11 @@ void MessageBoxNotifier::information(QWidget* parent, const QString& caption, co
     QMessageBox::information(parent, caption, text);
 }
 
+bool MessageBoxNotifier::question(QWidget* parent, const QString& caption, const QString& text)
+{
+    // "No" is the default: Enter alone does not start it.
+    return QMessageBox::question(parent, caption, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+           == QMessageBox::Yes;
+}
+
 }  // namespace qv::ui

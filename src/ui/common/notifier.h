@@ -14,6 +14,8 @@ public:
     virtual void error(QWidget* parent, const QString& caption, const QString& text) = 0;
     virtual void warning(QWidget* parent, const QString& caption, const QString& text) = 0;
     virtual void information(QWidget* parent, const QString& caption, const QString& text) = 0;
+    // A yes-or-no question before something that cannot be taken back; true for yes.
+    virtual bool question(QWidget* parent, const QString& caption, const QString& text) = 0;
 };
 
 class MessageBoxNotifier : public Notifier {
@@ -21,6 +23,7 @@ public:
     void error(QWidget* parent, const QString& caption, const QString& text) override;
     void warning(QWidget* parent, const QString& caption, const QString& text) override;
     void information(QWidget* parent, const QString& caption, const QString& text) override;
+    bool question(QWidget* parent, const QString& caption, const QString& text) override;
 };
 
 // Captions the program's own boxes carry.

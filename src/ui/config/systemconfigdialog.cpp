@@ -3,6 +3,7 @@
 #include "common/named.h"
 #include "common/filedialogs.h"
 #include "base/appstate.h"
+#include "common/windowplacement.h"
 #include "config/configstore.h"
 #include "i18n/captions.h"
 #include "matrix/matrixconfigpage.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -175,6 +177,8 @@ void SystemConfigDialog::showEvent(QShowEvent* event)
     }
     matrixPage_->windowOpened();
     QDialog::showEvent(event);
+    if (!event->spontaneous())
+        openOverMainWindow(*this, parentWidget());
 }
 
 void SystemConfigDialog::applyCaptions()

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 class QLabel;
 class QPushButton;
 
@@ -19,6 +21,10 @@ public:
     // Closes the prompt as its button does, without asking anyone.
     void dismiss();
 
+    // What the wall shows and when the next scene comes: the scene recalled
+    // last (empty: none yet) and the whole seconds left (none: no next one).
+    void showProgress(const QString& onWall, std::optional<int> secondsToNext);
+
 Q_SIGNALS:
     void stopRequested();
 
@@ -27,9 +33,15 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void placeOnMainScreen();
+    void writeProgress();
+
     ShellContext& context_;
     QLabel* message_;
+    QLabel* progress_;
     QPushButton* stop_;
+    QString onWall_;
+    std::optional<int> secondsToNext_;
     bool closing_ = false;
 };
 

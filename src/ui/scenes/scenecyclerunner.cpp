@@ -2,11 +2,19 @@
 
 #include "scenes/cycleprompt.h"
 #include "scenes/sceneinputs.h"
+#include "unitsettings/timesource.h"
 
 #include <algorithm>
 #include <limits>
 
 namespace qv::ui {
+
+namespace {
+
+// Often enough that the seconds shown never lag the clock by more than a blink.
+constexpr int kCountdownRefreshMs = 250;
+
+}  // namespace
 
 SceneCycleRunner::SceneCycleRunner(ShellContext& context, SceneCycleView view, QObject* parent)
     : QObject(parent)
@@ -19,12 +27,21 @@ SceneCycleRunner::SceneCycleRunner(ShellContext& context, SceneCycleView view, Q
         connect(p.get(), &CyclePrompt::stopRequested, this, &SceneCycleRunner::stop);
         return p;
     })
+    , ownClock_(std::make_unique<unitsettings::SystemTimeSource>())
 {
     timer_.setObjectName(QStringLiteral("Timer3"));
     connect(&timer_, &QTimer::timeout, this, &SceneCycleRunner::tick);
+    connect(&context_.sequencer, &Sequencer::planEnded, this, &SceneCycleRunner::recallEnded);
+    useClock(*ownClock_);
 }
 
 SceneCycleRunner::~SceneCycleRunner() = default;
+
+void SceneCycleRunner::useClock(unitsettings::TimeSource& clock)
+{
+    clock_ = &clock;
+    countdown_ = clock.makeTimer([this] { showProgress(); });
+}
 
 void SceneCycleRunner::start()
 {
@@ -40,12 +57,17 @@ void SceneCycleRunner::start()
     }
     view_.setStartEnabled(false);
     veil_.cover();
+    onWall_ = 0;
+    lastTickAt_ = clock_->nowMs();
+    showProgress();
+    countdown_->start(kCountdownRefreshMs);
     prompt_.get().show();
 }
 
 void SceneCycleRunner::stop()
 {
     timer_.stop();
+    countdown_->stop();
     slot_.cancel();
     view_.setStartEnabled(true);
     veil_.lift();
@@ -55,16 +77,46 @@ void SceneCycleRunner::stop()
 
 void SceneCycleRunner::tick()
 {
+    lastTickAt_ = clock_->nowMs();
+    showProgress();
     if (slot_.busy())
         return;  // the last recall is still going out
-    const scenes::SceneCycle::Step step = cycle_.tick(view_.fields(), view_.selection(), sceneInputs(context_));
-    if (step.selection != scenes::SceneCycle::kKeepSelection)
-        view_.select(step.selection);
+    const scenes::SceneCycle::Step step = cycle_.tick(view_.fields(), sceneInputs(context_));
     if (step.plan.stopped()) {
         fail(step.plan);
         return;
     }
-    slot_.play(step.plan);
+    recall_ = slot_.play(step.plan);
+    recallScene_ = step.scene;
+    recallEntry_ = step.selection;
+}
+
+void SceneCycleRunner::recallEnded(PlanId id, PlanOutcome outcome)
+{
+    if (id == 0 || id != recall_)
+        return;
+    recall_ = 0;
+    if (outcome != PlanOutcome::Played)
+        return;  // dropped before it went out: the wall did not change
+    onWall_ = recallScene_;
+    view_.select(recallEntry_);
+    showProgress();
+}
+
+void SceneCycleRunner::showProgress()
+{
+    CyclePrompt& prompt = prompt_.get();
+    QString wall;
+    if (onWall_ != 0) {
+        const QString name = view_.sceneName(onWall_);
+        wall = name.isEmpty() ? QString::number(onWall_) : QStringLiteral("%1 (%2)").arg(name).arg(onWall_);
+    }
+    std::optional<int> seconds;
+    if (timer_.isActive()) {
+        const qint64 left = std::max<qint64>(0, timer_.interval() - (clock_->nowMs() - lastTickAt_));
+        seconds = int((left + 999) / 1000);
+    }
+    prompt.showProgress(wall, seconds);
 }
 
 void SceneCycleRunner::fail(const Plan& plan)

@@ -61,11 +61,11 @@ ScenesPage::ScenesPage(ShellContext& context, QWidget* parent)
         ensureBuilt();
         return seconds_->value();
     };
-    view.selection = [this] { return currentPosition(); };
     view.select = [this](int position) {
         ensureBuilt();
         list_->setCurrentIndex(position >= 0 && position < list_->count() ? position : -1);
     };
+    view.sceneName = [this](int n) { return names_.value(n - 1); };
     view.setStartEnabled = [this](bool enabled) {
         ensureBuilt();
         cycleStart_->setEnabled(enabled);

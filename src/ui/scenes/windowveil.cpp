@@ -1,11 +1,24 @@
 #include "scenes/windowveil.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
 
 #include <utility>
 
 namespace qv::ui {
+
+namespace {
+
+// A window coming back from behind the veil was never closed: its show steps
+// (captions, values read again from cfg.ini, its place) belong to an opening
+// and would throw away what the operator had typed into it.
+class SkipShowSteps : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::Show; }
+};
+
+}  // namespace
 
 QStringList WindowVeil::windowNames()
 {
@@ -48,11 +61,14 @@ void WindowVeil::lift()
         if (w)
             w->setWindowOpacity(1.0);
     }
+    SkipShowSteps skip;
     for (const QPointer<QWidget>& w : std::exchange(hidden_, {})) {
         if (!w)
             continue;
         w->setProperty(kRestoringProperty, true);
+        w->installEventFilter(&skip);
         w->show();
+        w->removeEventFilter(&skip);
         w->setProperty(kRestoringProperty, false);
     }
 }

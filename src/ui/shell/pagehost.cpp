@@ -1,6 +1,7 @@
 #include "shell/pagehost.h"
 
 #include "base/page.h"
+#include "common/wholetabs.h"
 
 #include <QTabWidget>
 
@@ -53,6 +54,7 @@ const PageDef* definition(const QString& name)
 PageHost::PageHost(QTabWidget* tabs)
     : tabs_(tabs)
 {
+    showOnlyWholeTabs(tabs_->tabBar());
 }
 
 QList<const char*> PageHost::order()

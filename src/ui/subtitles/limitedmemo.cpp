@@ -32,8 +32,9 @@ void LimitedMemo::keepWithinLimit()
 {
     checkPending_ = false;
     const QString now = toPlainText();
-    if (subtitles::memoLength(now) <= limit_) {
+    if (const int bytes = subtitles::memoLength(now); bytes <= limit_) {
         accepted_ = now;
+        Q_EMIT lengthChanged(bytes);
         return;
     }
     // What came in since the last change is what differs between the two
@@ -68,6 +69,7 @@ void LimitedMemo::keepWithinLimit()
     cut.endEditBlock();
     setTextCursor(cut);
     accepted_ = toPlainText();
+    Q_EMIT lengthChanged(subtitles::memoLength(accepted_));
 }
 
 }  // namespace qv::ui

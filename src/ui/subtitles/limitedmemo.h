@@ -15,6 +15,11 @@ public:
 
     // The text with its line breaks as the units get them (CR LF).
     QString memoText() const;
+    int limit() const { return limit_; }
+
+Q_SIGNALS:
+    // The bytes the text counts, once a change has been held to the limit.
+    void lengthChanged(int bytes);
 
 private:
     void keepWithinLimit();

@@ -59,6 +59,12 @@ SubtitleWindow::SubtitleWindow(ShellContext& context, QWidget* parent)
     contentLabel_ = named(new QLabel(QStringLiteral("字幕内容"), this), "Label2");
     memo_ = named(new LimitedMemo(subtitles::kMemoLimitBytes, this), "Memo1");
     memo_->setMinimumHeight(90);
+    byteCount_ = named(new QLabel(this), "ByteCount");
+    const auto showCount = [this](int bytes) {
+        byteCount_->setText(QStringLiteral("%1/%2").arg(bytes).arg(memo_->limit()));
+    };
+    showCount(0);
+    connect(memo_, &LimitedMemo::lengthChanged, this, showCount);
     hint_ = named(new QLabel(QStringLiteral("提示: 请使用中文输入法输入60字以内的汉字，如需居中显示，请在内容前面加上空格！"), this),
                   "Label1");
     hint_->setWordWrap(true);
@@ -69,7 +75,11 @@ SubtitleWindow::SubtitleWindow(ShellContext& context, QWidget* parent)
     sync_ = named(new QPushButton(QStringLiteral("字幕同步"), this), "Button8");
 
     auto* text = new QVBoxLayout;
-    text->addWidget(contentLabel_);
+    auto* heading = new QHBoxLayout;
+    heading->addWidget(contentLabel_);
+    heading->addStretch(1);
+    heading->addWidget(byteCount_);
+    text->addLayout(heading);
     text->addWidget(memo_, 1);
     text->addWidget(hint_);
     auto* textButtons = new QHBoxLayout;

@@ -28,6 +28,7 @@ private:
 
     ShellContext& context_;
     QLabel* contentLabel_;
+    QLabel* byteCount_;
     LimitedMemo* memo_;
     QLabel* hint_;
     QPushButton* send_;

@@ -5,6 +5,7 @@
 #include "config/configstore.h"
 #include "i18n/captions.h"
 #include "base/shellcontext.h"
+#include "rights/secretbox.h"
 #include "unitsettings/settingplans.h"
 
 #include <QGridLayout>
@@ -22,8 +23,7 @@ GeneralResetPage::GeneralResetPage(ShellContext& context, QWidget* parent)
 void GeneralResetPage::build()
 {
     label_ = named(new QLabel(QStringLiteral("总复位密码:"), this), "Label33");
-    code_ = named(new QLineEdit(this), "Edit12");
-    code_->setEchoMode(QLineEdit::Password);
+    code_ = makeStarredBox(named(new QLineEdit(this), "Edit12"));
     code_->setMaximumWidth(140);
     ok_ = button(this, "Button39", QStringLiteral("确定"));
     // Once unlocked it stays so until the program ends.

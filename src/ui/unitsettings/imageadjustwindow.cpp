@@ -3,6 +3,7 @@
 #include "common/named.h"
 #include "base/appstate.h"
 #include "common/radiogroup.h"
+#include "common/windowplacement.h"
 #include "i18n/captions.h"
 #include "base/rightspolicy.h"
 #include "base/shellcontext.h"
@@ -238,6 +239,7 @@ void ImageAdjustWindow::showEvent(QShowEvent* event)
     range_->setText(unitsettings::selectionText(context_.selection()));
     choosePages();
     retranslate(context_.state.language);
+    openOverMainWindow(*this, context_.window);
 }
 
 void ImageAdjustWindow::choosePages()

@@ -1,6 +1,8 @@
 #include "unitsettings/maintenancepages.h"
 
 #include "common/named.h"
+#include "common/notifier.h"
+#include "base/appstate.h"
 #include "i18n/captions.h"
 #include "base/shellcontext.h"
 #include "unitsettings/settingplans.h"
@@ -24,12 +26,21 @@ void UpgradePage::build()
     layout->addWidget(upgrade_, 0, 0);
     layout->setColumnStretch(1, 1);
     layout->setRowStretch(1, 1);
-    connect(upgrade_, &QPushButton::clicked, this, [this] {
-        const auto model = context_.startupModel();
-        playAddressed(context_, [&](const WallLink& link, Addressing& a) {
-            return unitsettings::firmwareUpgradePlan(link, a, model);
-        });
-    });
+    connect(upgrade_, &QPushButton::clicked, this, &UpgradePage::upgrade);
+}
+
+void UpgradePage::upgrade()
+{
+    // The units named in the question are the ones the plan goes to.
+    Addressing a = context_.addressing();
+    const bool english = context_.state.english();
+    if (!context_.notifier.question(context_.window,
+                                    english ? QStringLiteral("Upgrade program") : QStringLiteral("程序升级"),
+                                    unitsettings::firmwareUpgradeQuestion(a, english)))
+        return;  // nothing sent; a pending override still waits for the next command
+    const Plan plan = unitsettings::firmwareUpgradePlan(context_.wallLink(), a, context_.startupModel());
+    context_.addressingUsed(a);
+    playPlan(context_, plan);
 }
 
 void UpgradePage::retranslate(int language)

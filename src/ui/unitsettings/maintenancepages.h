@@ -6,7 +6,8 @@ class QLabel;
 
 namespace qv::ui {
 
-// "程序升级": the units' firmware upgrade, paced by the units' own waits.
+// "程序升级": the units' firmware upgrade, paced by the units' own waits,
+// once the operator has confirmed the units it goes to.
 class UpgradePage : public SettingsPage {
     Q_OBJECT
 public:
@@ -17,6 +18,8 @@ protected:
     void retranslate(int language) override;
 
 private:
+    void upgrade();
+
     QPushButton* upgrade_ = nullptr;
 };
 

@@ -3,6 +3,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 
+#include <algorithm>
 #include <cmath>
 
 namespace qv::ui {
@@ -93,6 +94,24 @@ CellTextLayout layoutCellText(const QString& text, const QFont& font, QSize area
         }
     }
     return {font, {}};
+}
+
+DipHintLayout layoutDipHints(const QFont& sixPoint, QSize cell)
+{
+    constexpr int kPitch = 9;         // pixels from one line's top to the next
+    constexpr int kLeastPixels = 5;   // digits still tell 0 from 1
+    const QString widest = QStringLiteral("  0  0  0  0");  // four switches, the most a row or column needs
+    const int start = QFontInfo(sixPoint).pixelSize();
+    for (int px = start; px >= kLeastPixels; --px) {
+        const QFont f = px == start ? sixPoint : withPixels(sixPoint, px);
+        const QFontMetrics fm(f);
+        const int pitch = std::min(kPitch, (cell.height() - fm.height()) / 2);
+        // Digits stand on the baseline: lines an ascent apart do not touch.
+        const bool fitsHigh = pitch >= fm.ascent() || (px == start && pitch == kPitch);
+        if ((fitsHigh && 1 + widthOf(f, widest) <= cell.width()) || px == kLeastPixels)
+            return {f, {0, std::max(0, pitch), 2 * std::max(0, pitch)}};
+    }
+    return {sixPoint, {0, kPitch, 2 * kPitch}};
 }
 
 QSize leastCellTextArea(const QFont& base)

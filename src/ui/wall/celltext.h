@@ -26,6 +26,19 @@ QFont cellFont(const QFont& base, QSize area);
 // The text laid out in the area, starting from that font.
 CellTextLayout layoutCellText(const QString& text, const QFont& font, QSize area);
 
+// The DIP hints of a unit cell: its signal text, under it the switches of
+// its row, under those the switches of its column; each line's top this many
+// pixels below the cell's top.
+struct DipHintLayout {
+    QFont font;
+    int tops[3];
+};
+
+// 6 point type with the lines 9 pixels apart where the cell has the room;
+// in a smaller cell (15 rows), smaller type and closer lines, so that the
+// column's switches stay whole inside it.
+DipHintLayout layoutDipHints(const QFont& sixPoint, QSize cell);
+
 // The least cell area in which a usual signal name ("VIDEO", "RGBHV", "YPbPr")
 // over a three-digit channel is whole at the least font.
 QSize leastCellTextArea(const QFont& base);

@@ -52,17 +52,18 @@ public:
         } else {
             QFont small = p->font();
             small.setPointSize(6);
-            p->setFont(small);
-            const int textTop = QFontMetrics(small).ascent();
+            const DipHintLayout dip = layoutDipHints(small, r.size());
+            p->setFont(dip.font);
+            const int textTop = QFontMetrics(dip.font).ascent();
             const QPoint origin = r.topLeft();
             p->setPen(selected ? pal.highlightedText().color() : QColor(Qt::red));
-            p->drawText(origin + QPoint(1, 9 + textTop), dipText(index.row()));
+            p->drawText(origin + QPoint(1, dip.tops[1] + textTop), dipText(index.row()));
             p->setPen(selected ? pal.highlightedText().color() : QColor(Qt::darkGreen));
-            p->drawText(origin + QPoint(1, 18 + textTop), dipText(index.column()));
+            p->drawText(origin + QPoint(1, dip.tops[2] + textTop), dipText(index.column()));
             static const QString shownKinds = QStringLiteral("VRDHS");
             if (!text.isEmpty() && shownKinds.contains(text.front())) {
                 p->setPen(selected ? pal.highlightedText().color() : QColor(Qt::black));
-                p->drawText(origin + QPoint(1, textTop), shownCellText(text));
+                p->drawText(origin + QPoint(1, dip.tops[0] + textTop), shownCellText(text));
             }
         }
         p->restore();

@@ -195,7 +195,7 @@ void TestTimed::matrixCycleSettingsFromTexts()
     SceneCycle scenes;
     scenes.setCounter(std::numeric_limits<int>::max());
     const SceneCycle::Step step
-        = scenes.tick({QStringLiteral("-2147483648"), QStringLiteral("2147483647")}, 0, quietInputs());
+        = scenes.tick({QStringLiteral("-2147483648"), QStringLiteral("2147483647")}, quietInputs());
     QCOMPARE(step.scene, 1000000);
     QCOMPARE(SceneCycle::start({QStringLiteral("-2147483648"), QStringLiteral("1")}).selection, -1000001);
 }
@@ -206,13 +206,14 @@ void TestTimed::sceneCycle_data()
     QTest::addColumn<QList<int>>("ends");  // the end value before each tick
     QTest::addColumn<QList<int>>("scenes");
     QTest::addColumn<QList<int>>("selections");
+    // The list shows the scene recalled, not the one after it.
     QTest::newRow("1 to 3 from program start") << 1 << QList<int>{3, 3, 3, 3, 3} << QList<int>{1, 2, 3, 1, 2}
-                                               << QList<int>{1, 2, 0, 1, 2};
+                                               << QList<int>{0, 1, 2, 0, 1};
     QTest::newRow("the counter goes on from where it was")
-        << 3 << QList<int>{3, 3, 3} << QList<int>{3, 1, 2} << QList<int>{1, 2, 0};
+        << 3 << QList<int>{3, 3, 3} << QList<int>{3, 1, 2} << QList<int>{2, 0, 1};
     // The end lowered to 2 while the counter stands at 3: the round starts again.
     QTest::newRow("end lowered below the counter")
-        << 1 << QList<int>{3, 3, 2, 2, 2} << QList<int>{1, 2, 1, 2, 1} << QList<int>{1, 2, 0, 1, 0};
+        << 1 << QList<int>{3, 3, 2, 2, 2} << QList<int>{1, 2, 1, 2, 1} << QList<int>{0, 1, 0, 1, 0};
 }
 
 void TestTimed::sceneCycle()
@@ -223,14 +224,11 @@ void TestTimed::sceneCycle()
     QFETCH(QList<int>, selections);
     SceneCycle cycle;
     cycle.setCounter(counter);
-    int selection = 0;  // "调入" selected entry s - 1
     for (qsizetype k = 0; k < ends.size(); ++k) {
-        const SceneCycle::Step step
-            = cycle.tick({QStringLiteral("1"), QString::number(ends[k])}, selection, quietInputs());
+        const SceneCycle::Step step = cycle.tick({QStringLiteral("1"), QString::number(ends[k])}, quietInputs());
         QCOMPARE(recalls(step.plan), QList<int>{scenes[k]});
         QCOMPARE(step.scene, scenes[k]);
-        selection = step.selection;
-        QCOMPARE(selection, selections[k]);
+        QCOMPARE(step.selection, selections[k]);
     }
 }
 
@@ -260,7 +258,7 @@ void TestTimed::sceneCycleStart()
     QCOMPARE(s.plan.stopped() ? s.plan.steps().back().text : QString(), error);
 
     SceneCycle cycle;
-    const SceneCycle::Step step = cycle.tick({start, end}, 0, quietInputs());
+    const SceneCycle::Step step = cycle.tick({start, end}, quietInputs());
     QCOMPARE(step.plan.stopped(), !error.isEmpty());
     if (!error.isEmpty()) {
         QCOMPARE(step.selection, SceneCycle::kKeepSelection);

@@ -20,6 +20,13 @@ struct RecordingNotifier : qv::ui::Notifier {
     {
         boxes.append({QStringLiteral("information"), c, t});
     }
+    // Every question is answered with this.
+    bool answer = true;
+    bool question(QWidget*, const QString& c, const QString& t) override
+    {
+        boxes.append({QStringLiteral("question"), c, t});
+        return answer;
+    }
 };
 
 struct ScriptedFileDialogs : qv::ui::FileDialogs {

@@ -72,6 +72,8 @@ private Q_SLOTS:
     void enterMovesTheFocus();
     void administratorThenLogout();
     void superAdministratorSurvivesLogout();
+    void logoutBringsBackNoHiddenPage_data();
+    void logoutBringsBackNoHiddenPage();
     void gorseAdministratorStaysInTheWindow();
     void passwordChange_data();
     void passwordChange();
@@ -261,6 +263,43 @@ void TestRights::superAdministratorSurvivesLogout()
     // The image adjustment wants an administrator as well as an open link.
     r.setLinkOpen();
     QVERIFY(!r.find<QPushButton>(r.main(), "BitBtn4")->isEnabled());
+}
+
+void TestRights::logoutBringsBackNoHiddenPage_data()
+{
+    QTest::addColumn<QStringList>("codes");
+    QTest::addColumn<bool>("shownAgain");  // the main window shown again, as after the mini panel
+    QTest::newRow("super administrator") << QStringList{"WELTOP"} << false;
+    QTest::newRow("the page code and an administrator, the window shown again")
+        << QStringList{"8152", "580746"} << true;
+}
+
+void TestRights::logoutBringsBackNoHiddenPage()
+{
+    QFETCH(QStringList, codes);
+    QFETCH(bool, shownAgain);
+    ScratchConfig cfg(QStringLiteral("[config]\r\n"));
+    Running r(cfg);
+    for (const QString& code : codes)
+        r.login(code);
+    if (shownAgain) {
+        r.main().hide();
+        r.main().show();
+    }
+    QStringList hidden;
+    for (const char* page : PageHost::order()) {
+        if (!r.tabVisible(page))
+            hidden << QLatin1String(page);
+    }
+    QVERIFY(!hidden.isEmpty());
+    r.logout();
+    QVERIFY(!r.state().administrator);
+    QStringList appeared;
+    for (const QString& page : std::as_const(hidden)) {
+        if (r.tabVisible(qPrintable(page)))
+            appeared << page;
+    }
+    QCOMPARE(appeared, QStringList());
 }
 
 void TestRights::gorseAdministratorStaysInTheWindow()

@@ -6,9 +6,11 @@
 #include "runningprogram.h"
 
 #include "base/appstate.h"
+#include "config/systemconfigdialog.h"
 #include "config/configstore.h"
 #include "link/commsettingsdialog.h"
 #include "link/linkcontroller.h"
+#include "manualtime.h"
 #include "scenes/browsepages.h"
 #include "scenes/matrixcyclepage.h"
 #include "actions/operatoractions.h"
@@ -27,6 +29,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
@@ -98,6 +101,10 @@ private Q_SLOTS:
     void promptHidesAndRestoresTheWindows();
     void sceneCycleQueuesOneStepAndStopsAtOnce();
     void sceneCycleReportsABadTimeOnce();
+    void sceneCycleListShowsTheSceneOnTheWall();
+    void promptShowsTheSceneAndTheSecondsLeft_data();
+    void promptShowsTheSceneAndTheSecondsLeft();
+    void windowsComeBackAsTheyWereLeft();
     void matrixBrowseStepsAndStopsOnABadField();
     void sceneBrowseWritesItsKeys();
     void matrixCycleRunsAndIsStoredAtExit();
@@ -353,6 +360,117 @@ void TestScenes::sceneCycleReportsABadTimeOnce()
     QVERIFY(!page->cycle().timerRunning());
     QVERIFY(!topLevel("TFrmTiShi")->isVisible());
     QCOMPARE(w.writes(), QStringList{"D5 11 FF A1 01 AA"});
+}
+
+void TestScenes::sceneCycleListShowsTheSceneOnTheWall()
+{
+    Wall w(QStringLiteral("[scene]\r\nscene2=Lobby\r\n"));
+    auto* page = w.page<ScenesPage>("TabSheet5");
+    auto* list = w.find<QComboBox>(page, "ComboBox3");
+    w.find<QLineEdit>(page, "LabeledEdit18")->setText(QStringLiteral("1"));
+    w.find<QLineEdit>(page, "LabeledEdit19")->setText(QStringLiteral("3"));
+    w.find<QPushButton>(page, "BitBtn31")->click();
+    SceneCycleRunner& cycle = page->cycle();
+    QStringList recalled;
+    QList<int> shown;
+    for (int k = 0; k < 4; ++k) {
+        cycle.tick();
+        QTRY_VERIFY(w.idle());
+        recalled << w.writes().constLast();
+        shown << list->currentIndex();
+    }
+    QCOMPARE(recalled, (QStringList{"D5 11 FF A1 01 AA", "D5 11 FF A1 02 AA", "D5 11 FF A1 03 AA",
+                                    "D5 11 FF A1 01 AA"}));
+    QCOMPARE(shown, (QList<int>{0, 1, 2, 0}));
+
+    // A recall still waiting when "停止" drops it never reached the wall: the list stays.
+    Plan other;
+    other.pause(200);
+    w.program->sequencer().enqueue(other);
+    cycle.tick();
+    w.find<QPushButton>(topLevel("TFrmTiShi"), "Button1")->click();
+    QTRY_VERIFY(w.idle());
+    QCOMPARE(w.writes().size(), 4);
+    QCOMPARE(list->currentIndex(), 0);
+}
+
+void TestScenes::promptShowsTheSceneAndTheSecondsLeft_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QStringList>("captions");  // title, message, button
+    QTest::addColumn<QStringList>("progress");  // at the start, 4 s later, after the first recall
+    const QStringList chinese{"多显示器提示信息", "预案正在调入中...将终止进行其他操作，若要进行其他操作，请先关闭预案功能！",
+                              "停止预案调入"};
+    const QStringList chineseProgress{"大屏当前预案：尚未调入\n下一预案：25 秒后", "大屏当前预案：尚未调入\n下一预案：21 秒后",
+                                      "大屏当前预案：Lobby (2)\n下一预案：25 秒后"};
+    QTest::newRow("Chinese") << 0 << chinese << chineseProgress;
+    QTest::newRow("English") << 1
+                             << QStringList{"Quorvane",
+                                            "Plans are in call... Will be terminated for other operation, if want to "
+                                            "undertake other operation, please shut down plan function.",
+                                            "Stop Plans To"}
+                             << QStringList{"Plan on the wall: none yet\nNext plan in 25 s",
+                                            "Plan on the wall: none yet\nNext plan in 21 s",
+                                            "Plan on the wall: Lobby (2)\nNext plan in 25 s"};
+    // Neither: the design captions, which are the Chinese ones.
+    QTest::newRow("language 2") << 2 << chinese << chineseProgress;
+}
+
+void TestScenes::promptShowsTheSceneAndTheSecondsLeft()
+{
+    QFETCH(int, language);
+    QFETCH(QStringList, captions);
+    QFETCH(QStringList, progress);
+    test::ManualTimeSource clock;  // outlives the program that counts on it
+    Wall w(QStringLiteral("[scene]\r\nscene2=Lobby\r\n"), QStringLiteral("language=%1\r\n").arg(language));
+    auto* page = w.page<ScenesPage>("TabSheet5");
+    page->cycle().useClock(clock);
+    w.find<QLineEdit>(page, "LabeledEdit18")->setText(QStringLiteral("2"));
+    w.find<QLineEdit>(page, "LabeledEdit19")->setText(QStringLiteral("4"));
+    w.find<QSpinBox>(page, "SpinEdit2")->setValue(25);
+    page->cycle().machine().setCounter(2);
+    w.main().move(40, 30);
+    w.find<QPushButton>(page, "BitBtn31")->click();
+    QWidget* prompt = topLevel("TFrmTiShi");
+    QVERIFY(prompt->isVisible());
+    QCOMPARE((QStringList{prompt->windowTitle(), w.find<QLabel>(prompt, "Label1")->text(),
+                          w.find<QPushButton>(prompt, "Button1")->text()}),
+             captions);
+    // Centred on the screen the main window is on.
+    const QPoint off = prompt->frameGeometry().center() - w.main().screen()->availableGeometry().center();
+    QVERIFY2(off.manhattanLength() <= 2, qPrintable(QStringLiteral("%1,%2").arg(off.x()).arg(off.y())));
+
+    auto* shown = w.find<QLabel>(prompt, "CycleProgress");
+    QCOMPARE(shown->text(), progress[0]);
+    clock.advance(4000);
+    QCOMPARE(shown->text(), progress[1]);
+    page->cycle().tick();
+    QTRY_VERIFY(w.idle());
+    QCOMPARE(w.writes(), QStringList{"D5 11 FF A1 02 AA"});
+    QCOMPARE(shown->text(), progress[2]);
+    w.find<QPushButton>(prompt, "Button1")->click();
+}
+
+void TestScenes::windowsComeBackAsTheyWereLeft()
+{
+    Wall w;
+    SystemConfigDialog& system = w.program->systemConfig();
+    system.show();
+    system.move(37, 41);
+    auto* name = w.find<QLineEdit>(&system, "Edit1");
+    name->setText(QStringLiteral("typed, not saved"));
+    auto* page = w.page<ScenesPage>("TabSheet5");
+    w.find<QPushButton>(page, "BitBtn31")->click();
+    QVERIFY(!system.isVisible());
+    w.find<QPushButton>(topLevel("TFrmTiShi"), "Button1")->click();
+    QVERIFY(system.isVisible());
+    // Back from behind the prompt is no opening: nothing is read again, nothing moves.
+    QCOMPARE(name->text(), QStringLiteral("typed, not saved"));
+    QCOMPARE(system.pos(), QPoint(37, 41));
+    // A real opening still reads the stored name again.
+    system.close();
+    system.show();
+    QCOMPARE(name->text(), w.program->config().get(keys::Name));
 }
 
 void TestScenes::matrixBrowseStepsAndStopsOnABadField()

@@ -11,9 +11,11 @@
 #include "shell/aboutdialog.h"
 #include "shell/mainwindow.h"
 #include "shell/program.h"
+#include "base/rightspolicy.h"
 #include "wall/wallgridwidget.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -22,8 +24,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalSpy>
+#include <QSet>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTableWidget>
 #include <QTest>
 
@@ -35,6 +41,10 @@ namespace {
 struct Running : test::RunningProgram {
     explicit Running(const ScratchConfig& cfg, QStringList extraPorts = {})
         : RunningProgram(cfg, {.extraPorts = extraPorts})
+    {
+    }
+    Running(const ScratchConfig& cfg, test::RunOptions options)
+        : RunningProgram(cfg, std::move(options))
     {
     }
     bool tabVisible(const char* name) const
@@ -77,6 +87,10 @@ private Q_SLOTS:
     void consoleShowsWhatCameBeforeItWasMade();
     void linkageBoxDrivesTheChannelControls();
     void controlsKeepTheirPlacesWhenOthersAppear();
+    void secondaryWindowsOpenOverTheMainWindow_data();
+    void secondaryWindowsOpenOverTheMainWindow();
+    void englishTabsShowWholeCaptions_data();
+    void englishTabsShowWholeCaptions();
 };
 
 void TestMainWindow::titleFollowsLanguage_data()
@@ -572,3 +586,119 @@ void TestMainWindow::controlsKeepTheirPlacesWhenOthersAppear()
 
 QTEST_MAIN(TestMainWindow)
 #include "tst_mainwindow.moc"
+
+void TestMainWindow::secondaryWindowsOpenOverTheMainWindow_data()
+{
+    QTest::addColumn<QString>("menuItem");
+    QTest::addColumn<QString>("window");
+    QTest::newRow("system configuration") << "CONFIG1" << "TForm3";
+    QTest::newRow("image adjustment") << "N5" << "TForm4";
+}
+
+void TestMainWindow::secondaryWindowsOpenOverTheMainWindow()
+{
+    QFETCH(QString, menuItem);
+    QFETCH(QString, window);
+    ScratchConfig cfg(QStringLiteral("[config]\r\n[setting]\r\nmodel=LARCH\r\n"));
+    Running r(cfg, test::RunOptions{.fakeLink = true});
+    r.state().administrator = true;
+    r.setLinkOpen();
+    auto* item = r.find<QAction>(menuItem);
+    auto* toggle = r.find<QAction>("English1");
+    const auto open = [&] {
+        item->trigger();
+        QApplication::processEvents();  // the layout settles
+        QWidget* w = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->objectName() == window && top->isVisible())
+                w = top;
+        }
+        if (!w)
+            qFatal("%s did not open", qPrintable(window));
+        const QPoint off = w->frameGeometry().center() - r.main().frameGeometry().center();
+        if (off.manhattanLength() > 2)
+            qWarning("%s is off the main window's middle by %d,%d", qPrintable(window), off.x(), off.y());
+        return std::pair{w, off.manhattanLength() <= 2};
+    };
+    // Placed so that the window fits the screen wherever it sits over the main window's middle.
+    r.main().move(-150, 20);
+    auto [w, centred] = open();
+    QVERIFY(centred);
+    const QSize first = w->size();
+    w->close();
+    r.main().move(-100, 0);
+    QVERIFY(open().second);
+    QCOMPARE(w->size(), first);
+    w->close();
+    // English captions may need more room, never less; after that the size stays.
+    toggle->trigger();
+    QVERIFY(open().second);
+    const QSize english = w->size();
+    QVERIFY(english.width() >= first.width() && english.height() >= first.height());
+    w->close();
+    toggle->trigger();
+    QVERIFY(open().second);
+    QCOMPARE(w->size(), english);
+    w->close();
+}
+
+
+void TestMainWindow::englishTabsShowWholeCaptions_data()
+{
+    QTest::addColumn<bool>("everyPage");
+    QTest::newRow("super administrator") << false;
+    QTest::newRow("every page") << true;
+}
+
+void TestMainWindow::englishTabsShowWholeCaptions()
+{
+    QFETCH(bool, everyPage);
+    ScratchConfig cfg(QStringLiteral("[config]\r\nlanguage=1\r\n"));
+    Running r(cfg);
+    r.state().superAdministrator = true;
+    r.main().policy().refresh();
+    if (everyPage) {
+        for (const char* name : PageHost::order())
+            r.main().pages().setPageVisible(name, true);
+    }
+    QCOMPARE(r.main().size(), QSize(1100, 760));  // the default size
+    QTabBar* bar = r.find<QTabWidget>("PageControl1")->tabBar();
+    auto* right = bar->findChild<QToolButton*>(QStringLiteral("ScrollRightButton"));
+    QVERIFY(right);
+    QSet<int> seenWhole;
+    for (int position = 0; position < 40; ++position) {
+        QApplication::processEvents();
+        // What the row shows: left of the scroll buttons when they are there.
+        const int end = right->isVisible() ? std::min(right->x(), bar->findChild<QToolButton*>(
+                                                                       QStringLiteral("ScrollLeftButton"))->x())
+                                           : bar->width();
+        const QImage row = bar->grab().toImage();
+        for (int k = 0; k < bar->count(); ++k) {
+            const QRect tab = bar->tabRect(k);
+            if (!bar->isTabVisible(k) || tab.right() < 0 || tab.left() >= end)
+                continue;
+            if (tab.left() >= 0 && tab.right() < end) {
+                seenWhole << k;
+                continue;
+            }
+            // Partly in view: not a stroke of its caption is drawn.
+            const QRect shown = tab.intersected(QRect(0, 0, end, bar->height())).adjusted(0, 4, 0, -4);
+            int ink = 0;
+            for (int y = shown.top(); y <= shown.bottom(); ++y) {
+                for (int x = shown.left(); x <= shown.right(); ++x)
+                    ink += qGray(row.pixel(x * row.width() / bar->width(), y * row.height() / bar->height())) < 90;
+            }
+            QVERIFY2(ink == 0, qPrintable(QStringLiteral("\"%1\" is cut").arg(bar->tabText(k))));
+        }
+        if (!right->isVisible() || !right->isEnabled())
+            break;
+        QTest::mouseClick(right, Qt::LeftButton);
+    }
+    // Every caption can be read whole, scrolled to if need be.
+    for (int k = 0; k < bar->count(); ++k) {
+        if (bar->isTabVisible(k))
+            QVERIFY2(seenWhole.contains(k), qPrintable(bar->tabText(k)));
+    }
+    if (everyPage)
+        QVERIFY(right->isVisible());  // more than the row holds
+}

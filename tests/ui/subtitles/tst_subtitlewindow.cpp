@@ -63,6 +63,7 @@ private Q_SLOTS:
     void captions_data();
     void captions();
     void memoKeepsSixtyBytes();
+    void byteCountFollowsTheText();
     void emptyMemoSendsTheSummaryOnly();
     void secondApplyQueues();
     void settingCommandsGoToTheSelection();
@@ -165,6 +166,32 @@ void TestSubtitleWindow::memoKeepsSixtyBytes()
     memo->undo();
     settle();
     QCOMPARE(memo->toPlainText(), QStringLiteral("开始结束"));
+}
+
+void TestSubtitleWindow::byteCountFollowsTheText()
+{
+    ScratchConfig cfg(serial());
+    Running r(cfg);
+    r.window().show();
+    QPlainTextEdit* memo = r.memo();
+    auto* count = r.find<QLabel>(r.window(), "ByteCount");
+    QCOMPARE(count->text(), QStringLiteral("0/60"));
+    // Eleven Chinese characters and a line break, two bytes each.
+    type(memo, QString(11, QChar(0x5B57)));
+    QTest::keyClick(memo, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCOMPARE(count->text(), QStringLiteral("24/60"));
+    // Cut at the limit: the count shows what stays.
+    QGuiApplication::clipboard()->setText(QString(30, QChar(0x5C4F)));
+    memo->paste();
+    QCoreApplication::processEvents();
+    QCOMPARE(count->text(), QStringLiteral("60/60"));
+    memo->undo();
+    QCoreApplication::processEvents();
+    QCOMPARE(count->text(), QStringLiteral("24/60"));
+    memo->clear();
+    QCoreApplication::processEvents();
+    QCOMPARE(count->text(), QStringLiteral("0/60"));
 }
 
 void TestSubtitleWindow::emptyMemoSendsTheSummaryOnly()

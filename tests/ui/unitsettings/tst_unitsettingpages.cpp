@@ -10,6 +10,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+Q_DECLARE_METATYPE(qv::Selection)
+
 using namespace qv;
 using namespace qv::ui;
 using qv::test::captionOf;
@@ -57,6 +59,8 @@ private Q_SLOTS:
     void controlsSendTheirRow();
     void aFieldThatIsNoNumberStopsWithItsText_data();
     void aFieldThatIsNoNumberStopsWithItsText();
+    void upgradeAsksFirstNamingTheUnits_data();
+    void upgradeAsksFirstNamingTheUnits();
     void generalResetIsUnlockedByItsCode();
     void theUnlockCodeComesFromTheSettings();
     void frameSizesNeedTheEffectOn();
@@ -223,6 +227,61 @@ void TestUnitSettingPages::aFieldThatIsNoNumberStopsWithItsText()
     QCOMPARE(r.notifier.boxes[0].text, message);
 }
 
+void TestUnitSettingPages::upgradeAsksFirstNamingTheUnits_data()
+{
+    QTest::addColumn<QString>("config");
+    QTest::addColumn<Selection>("selection");
+    QTest::addColumn<bool>("frontEnd");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QStringList>("plan");
+    const QStringList ebony{unitLine("C0 00"), "pause 20", "pause 450"};
+    const QString block = QStringLiteral("确定对单元 1,1 - 2,3（共 6 个）进行程序升级吗？升级过程中请勿关闭大屏电源或断开连接。");
+    QTest::newRow("the selection, answered no") << QString() << test::kBlock << false << false << "程序升级" << block
+                                                << QStringList{};
+    QTest::newRow("the selection, answered yes") << QString() << test::kBlock << false << true << "程序升级" << block
+                                                 << ebony;
+    QTest::newRow("one unit") << QString() << Selection{3, 2, 3, 2} << false << true << "程序升级"
+                              << "确定对单元 3,2进行程序升级吗？升级过程中请勿关闭大屏电源或断开连接。"
+                              << QStringList{"write wall D5 32 32 C0 00 AA", "pause 20", "pause 450"};
+    QTest::newRow("front-end addressing, English")
+        << "language=1\r\n" << test::kBlock << true << true << "Upgrade program"
+        << "Upgrade the program of every unit at the front-end addresses (EE - FF)? Do not switch the wall off or "
+           "close the link while it runs."
+        << QStringList{"write wall D5 EE FF C0 00 AA", "pause 20", "pause 450"};
+    QTest::newRow("a model with three steps, English")
+        << "language=1\r\n[setting]\r\nmodel=MYRTLE\r\n" << test::kBlock << false << true << "Upgrade program"
+        << "Upgrade the program of units 1,1 - 2,3 (6 units)? Do not switch the wall off or close the link while it "
+           "runs."
+        << QStringList{unitLine("C0 00"), "pause 20", "pause 450", unitLine("C0 01"), "pause 20", "pause 6000",
+                       unitLine("C0 02"), "pause 20"};
+}
+
+void TestUnitSettingPages::upgradeAsksFirstNamingTheUnits()
+{
+    QFETCH(QString, config);
+    QFETCH(Selection, selection);
+    QFETCH(bool, frontEnd);
+    QFETCH(bool, answer);
+    QFETCH(QString, caption);
+    QFETCH(QString, question);
+    QFETCH(QStringList, plan);
+    ScratchConfig cfg(serialConfig(config));
+    UnitSettingsRun r(cfg);
+    r.recordPlans();
+    r.main().grid()->select(selection);
+    r.state().backEnd = !frontEnd;
+    r.notifier.answer = answer;
+    QWidget* p = r.showPage("TabSheet10");
+    QTest::mouseClick(UnitSettingsRun::find<QAbstractButton>(p, QStringLiteral("BitBtn26")), Qt::LeftButton);
+    QCOMPARE(r.notifier.boxes.size(), 1);
+    QCOMPARE(r.notifier.boxes[0].kind, QStringLiteral("question"));
+    QCOMPARE(r.notifier.boxes[0].caption, caption);
+    QCOMPARE(r.notifier.boxes[0].text, question);
+    QCOMPARE(r.recorded(), plan);
+}
+
 void TestUnitSettingPages::generalResetIsUnlockedByItsCode()
 {
     ScratchConfig cfg(serialConfig());
@@ -259,7 +318,7 @@ void TestUnitSettingPages::generalResetIsUnlockedByItsCode()
 
 void TestUnitSettingPages::theUnlockCodeComesFromTheSettings()
 {
-    ScratchConfig cfg(serialConfig(QStringLiteral("general reset password=Reset-7\r\n")));
+    ScratchConfig cfg(serialConfig(QStringLiteral("general reset password=Reset-7-long\r\n")));
     UnitSettingsRun r(cfg);
     QWidget* p = r.showPage("TabSheet18");
     auto* code = UnitSettingsRun::find<QLineEdit>(p, QStringLiteral("Edit12"));
@@ -267,7 +326,10 @@ void TestUnitSettingPages::theUnlockCodeComesFromTheSettings()
     code->setText(QStringLiteral("hnxo"));
     UnitSettingsRun::find<QAbstractButton>(p, QStringLiteral("Button39"))->click();
     QVERIFY(!reset->isEnabled());
-    code->setText(QStringLiteral("Reset-7"));
+    // Typed as the operator would: a "*" for each character, however long the code.
+    code->clear();
+    QTest::keyClicks(code, QStringLiteral("Reset-7-long"));
+    QCOMPARE(code->displayText(), QString(12, u'*'));
     UnitSettingsRun::find<QAbstractButton>(p, QStringLiteral("Button39"))->click();
     QVERIFY(reset->isEnabled());
 }

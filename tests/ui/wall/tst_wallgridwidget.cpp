@@ -7,6 +7,7 @@
 #include "shell/program.h"
 #include "wall/wallgridwidget.h"
 
+#include <QAction>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPlainTextEdit>
@@ -58,6 +59,8 @@ private Q_SLOTS:
     void everyLineInsideItsCell_data();
     void everyLineInsideItsCell();
     void whatCannotFitIsCutShort();
+    void dipHintsStayInsideTheirCell_data();
+    void dipHintsStayInsideTheirCell();
 };
 
 void TestWallGridWidget::everyLineInsideItsCell_data()
@@ -111,6 +114,74 @@ void TestWallGridWidget::whatCannotFitIsCutShort()
         QVERIFY(fm.horizontalAdvance(line) <= cell.width() - 2 * kCellTextMargin);
     const QFontMetrics whole(layout.font);
     QVERIFY(int(layout.lines.size() - 1) * whole.lineSpacing() + whole.height() <= cell.height() - 2 * kCellTextMargin);
+}
+
+void TestWallGridWidget::dipHintsStayInsideTheirCell_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("log");    // the command log takes its room
+    QTest::addColumn<bool>("least");  // the window at its least size
+    QTest::newRow("15 x 15, the window as it opens") << 15 << false << false;
+    QTest::newRow("15 x 15, the command log shown") << 15 << true << false;
+    QTest::newRow("15 x 15, the window at its least size") << 15 << true << true;
+    QTest::newRow("3 x 3") << 3 << false << false;
+}
+
+void TestWallGridWidget::dipHintsStayInsideTheirCell()
+{
+    QFETCH(int, size);
+    QFETCH(bool, log);
+    QFETCH(bool, least);
+    ScratchConfig cfg(QStringLiteral("[config]\r\nrow=%1\r\ncol=%1\r\ngrid access rect=%1,%1:%1,%1\r\n"
+                                     "grid access key=q\r\n")
+                          .arg(size));
+    test::RunningProgram r(cfg);
+    MainWindow& main = r.main();
+    WallGridWidget* grid = main.grid();
+    if (log) {
+        grid->select(Selection{size, size, size, size});
+        QTest::keyClick(grid, 'q');
+    }
+    r.find<QAction>("N11")->trigger();  // "显示拨码提示"
+    QVERIFY(grid->dipHints());
+    settleLayouts();
+    if (least) {
+        main.resize(main.minimumSizeHint());
+        settleLayouts();
+    }
+    grid->sizeCells(main.findChild<QWidget*>(QStringLiteral("Panel1"))->size());
+    grid->select(Selection{1, 1, 1, 1});
+    // The bottom-right unit, drawn in red (its row's switches) and green (its column's).
+    const QRect cell = grid->visualRect(grid->model()->index(size, size));
+    const QImage image = grid->viewport()->grab(cell).toImage();
+    const auto ink = [&](bool green) {
+        QRect box;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                const int mine = green ? c.green() : c.red();
+                const int others = green ? std::max(c.red(), c.blue()) : std::max(c.green(), c.blue());
+                if (mine - others > 60)
+                    box |= QRect(x, y, 1, 1);
+            }
+        }
+        return box;
+    };
+    const QRect red = ink(false);
+    const QRect green = ink(true);
+    QVERIFY(!red.isEmpty() && !green.isEmpty());
+    QVERIFY(red.bottom() < green.top());
+    // Whole: the glyphs end short of the cell's last row and column, which a
+    // cut line would reach.
+    const QRect inside = image.rect().adjusted(0, 0, -1, -1);
+    QVERIFY2(inside.contains(red) && inside.contains(green),
+             qPrintable(QStringLiteral("cell %1 x %2, red to %3,%4, green to %5,%6")
+                            .arg(image.width())
+                            .arg(image.height())
+                            .arg(red.right())
+                            .arg(red.bottom())
+                            .arg(green.right())
+                            .arg(green.bottom())));
 }
 
 QTEST_MAIN(TestWallGridWidget)
