@@ -155,6 +155,16 @@ IniDocument::Line IniDocument::makeLine(const QString& text) const
     return line;
 }
 
+QString IniDocument::readBack(const QString& key, const QString& value) const
+{
+    return makeLine(key.trimmed() + u'=' + value).value;
+}
+
+bool IniDocument::holds(const QString& text) const
+{
+    return decode(encode(text)) == text;
+}
+
 const IniDocument::Block* IniDocument::findBlock(const QString& section) const
 {
     const auto it = firstBlock_.constFind(fold(section));

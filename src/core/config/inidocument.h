@@ -34,6 +34,12 @@ public:
     QList<QPair<QString, QString>> entries(const QString& section) const;
     bool hasSection(const QString& section) const;
 
+    // What a read of `key=value` written now would give: blanks trimmed,
+    // enclosing quotes stripped, the text through the file's encoding.
+    QString readBack(const QString& key, const QString& value) const;
+    // Whether the file's encoding holds the text character for character.
+    bool holds(const QString& text) const;
+
 private:
     enum class Kind { Other, Section, Entry };
     // Qt's seeded string hash is a SipHash here, some forty times slower

@@ -1,7 +1,9 @@
 #include "config/systemconfigdialog.h"
 
-#include "common/named.h"
 #include "common/filedialogs.h"
+#include "common/named.h"
+#include "common/notifier.h"
+#include "common/singleline.h"
 #include "config/appstate.h"
 #include "config/configstore.h"
 #include "i18n/captions.h"
@@ -24,12 +26,13 @@
 namespace qv::ui {
 
 
-SystemConfigDialog::SystemConfigDialog(ConfigStore& config, AppState& state, FileDialogs& files,
+SystemConfigDialog::SystemConfigDialog(ConfigStore& config, AppState& state, Notifier& notifier, FileDialogs& files,
                                        QString programFolder, matrix::MatrixSettings& matrixSettings,
                                        matrix::OutputMaps& maps, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint)
     , config_(config)
     , state_(state)
+    , notifier_(notifier)
     , files_(files)
     , programFolder_(std::move(programFolder))
     , matrixSettings_(matrixSettings)
@@ -44,7 +47,7 @@ SystemConfigDialog::SystemConfigDialog(ConfigStore& config, AppState& state, Fil
     pages_->addTab(matrixPage_, QStringLiteral("矩阵配置"));
 
     nameLabel_ = named(new QLabel(QStringLiteral("用户名称："), userPage_), "Label1");
-    name_ = named(new QLineEdit(userPage_), "Edit1");
+    name_ = refuseControlCharacters(named(new QLineEdit(userPage_), "Edit1"));
     sizeLabel_ = named(new QLabel(QStringLiteral("拼接形式："), userPage_), "Label2");
     rows_ = named(new QComboBox(userPage_), "ComboBox1");
     rowsLabel_ = named(new QLabel(QStringLiteral("行   X "), userPage_), "Label7");
@@ -139,15 +142,22 @@ void SystemConfigDialog::choosePicture()
     preview_->setPixmap(QPixmap(file));
 }
 
-void SystemConfigDialog::save()
+bool SystemConfigDialog::save()
 {
+    const QString fileName = chosenPicture_.isEmpty() ? QString() : QFileInfo(chosenPicture_).fileName();
+    // Checked before anything is written or copied, so that the operator
+    // corrects the value and nothing is half saved.
+    if (!config_.canHold(keys::Name, name())
+        || (!fileName.isEmpty() && !config_.canHold(keys::PictureName, fileName))) {
+        notifier_.error(this, errorCaption(), config_.lastError(state_.english()));
+        return false;
+    }
     {
         ConfigStore::Batch batch(config_);
         config_.set(keys::Name, name());
         config_.set(keys::Row, rows());
         config_.set(keys::Col, columns());
-        if (!chosenPicture_.isEmpty()) {
-            const QString fileName = QFileInfo(chosenPicture_).fileName();
+        if (!fileName.isEmpty()) {
             config_.set(keys::PictureName, fileName);
             const QString folder = QDir(programFolder_).filePath(QStringLiteral("picture"));
             QDir().mkpath(folder);
@@ -165,6 +175,7 @@ void SystemConfigDialog::save()
     values.picture = preview_->pixmap();
     Q_EMIT userInterfaceSaved(values);
     close();
+    return true;
 }
 
 void SystemConfigDialog::showEvent(QShowEvent* event)

@@ -16,7 +16,7 @@ struct AppState;
 namespace qv::ui {
 
 // TForm6 "手动调试": what the serial ports receive, and a hexadecimal
-// command line that writes to the wall port.
+// command line that writes to whichever link is open.
 class ConsoleWindow : public QWidget {
     Q_OBJECT
 public:
@@ -29,8 +29,8 @@ public:
     void addReceivedBlock(const QByteArray& block);
 
 Q_SIGNALS:
-    // Always the wall port, whatever link is chosen; no pause, no echo.
-    void sendToWallPort(const QByteArray& bytes);
+    // Typed bytes for the open link; refused input and a closed link never get here.
+    void sendToLink(const QByteArray& bytes);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -48,6 +48,7 @@ private:
     QLineEdit* input_;
     QLineEdit* lastInput_;
     QLineEdit* lastDigits_;
+    QLabel* verdict_;  // why nothing was sent
     QPushButton* send_;
     QPushButton* close_;
     QPushButton* clear_;

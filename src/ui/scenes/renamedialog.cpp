@@ -1,6 +1,7 @@
 #include "scenes/renamedialog.h"
 
 #include "common/named.h"
+#include "common/singleline.h"
 #include "config/appstate.h"
 #include "i18n/captions.h"
 #include "shell/shellcontext.h"
@@ -19,7 +20,7 @@ RenameDialog::RenameDialog(ShellContext& context, QWidget* parent)
 {
     setObjectName(QStringLiteral("TForm9"));
     prompt_ = named(new QLabel(QStringLiteral("输入更改名称"), this), "Label1");
-    name_ = named(new QLineEdit(this), "Edit1");
+    name_ = refuseControlCharacters(named(new QLineEdit(this), "Edit1"));
     name_->setMinimumWidth(220);
     change_ = named(new QPushButton(QStringLiteral("修改"), this), "Button1");
     cancel_ = named(new QPushButton(QStringLiteral("取消"), this), "Button2");

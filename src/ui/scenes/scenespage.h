@@ -2,6 +2,7 @@
 
 #include "common/lazywindow.h"
 #include "plan/sequencer.h"
+#include "scenes/reportonce.h"
 #include "shell/page.h"
 
 #include <memory>
@@ -57,6 +58,7 @@ private:
     QStringList names_;
     std::unique_ptr<SceneActions> actions_;
     std::unique_ptr<SceneCycleRunner> cycle_;
+    ReportOnce startReport_;
     LazyWindow<RenameDialog> renameWindow_;
     LazyWindow<MiniPanel> miniPanel_;
 

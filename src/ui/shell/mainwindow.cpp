@@ -212,7 +212,8 @@ MainWindow::MainWindow(MainWindowDeps d, QWidget* parent)
     connect(&link_, &LinkController::lost, this, [this] { stopSending(/*lost=*/true); });
     connect(&link_, &LinkController::received, windows_.get(),
             [this](PortId, const QByteArray& block) { windows_->addReceivedBlock(block); });
-    connect(windows_.get(), &SecondaryWindows::consoleBytes, this, [this](const QByteArray& b) { play(consolePlan(b)); });
+    connect(windows_.get(), &SecondaryWindows::consoleBytes, this,
+            [this](const QByteArray& b) { play(consolePlan(b, link_.wallLink(state_.superAdministrator))); });
     connect(windows_.get(), &SecondaryWindows::channelRenamed, this, &MainWindow::renameChannel);
     connect(windows_.get(), &SecondaryWindows::portsAccepted, this, [this] { link_.configure(linkSettings()); });
     connect(windows_.get(), &SecondaryWindows::userInterfaceSaved, this, [this](const UserInterfaceValues& values) {
@@ -264,6 +265,7 @@ void MainWindow::makeContext()
     c.play = [this](const Plan& plan) { return sequencer_.enqueue(plan); };
     c.sendToSelection = [this](int command, int value) { sendToSelection(command, value); };
     c.wallLink = [this] { return link_.wallLink(state_.superAdministrator); };
+    c.link = &link_;
     c.selection = [this] { return grid_->selection(); };
     c.addressing = [this] {
         Addressing a;
@@ -714,7 +716,7 @@ void MainWindow::finishClosing()
         comm_.saveAtExit(config_);
         maps_.save(config_);
         if (!batch.commit())
-            notifier_.error(this, errorCaption(), config_.lastError());
+            notifier_.error(this, errorCaption(), config_.lastError(state_.english()));
     }
     closingDone_ = true;
     Q_EMIT closingFinished();

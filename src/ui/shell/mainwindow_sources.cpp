@@ -244,7 +244,7 @@ void MainWindow::renameChannel(const QString& name)
         normalChannel_->setCurrentText(name);
     }
     if (!wall::writeChannelName(config_, type, n, name))
-        notifier_.error(this, errorCaption(), config_.lastError());
+        notifier_.error(this, errorCaption(), config_.lastError(state_.english()));
 }
 
 void MainWindow::unitDisplay()

@@ -1,5 +1,6 @@
 #include "wall/channelnamedialog.h"
 
+#include "common/singleline.h"
 #include "config/appstate.h"
 #include "i18n/captions.h"
 
@@ -21,7 +22,7 @@ ChannelNameDialog::ChannelNameDialog(AppState& state, QWidget* parent)
     setWindowTitle(QStringLiteral("更改矩阵输入通道"));
     label_ = new QLabel(QStringLiteral("输入更改名称"), this);
     label_->setObjectName(QStringLiteral("Label1"));
-    name_ = new QLineEdit(this);
+    name_ = refuseControlCharacters(new QLineEdit(this));
     name_->setObjectName(QStringLiteral("Edit1"));
     change_ = new QPushButton(QStringLiteral("修改"), this);
     change_->setObjectName(QStringLiteral("Button1"));
