@@ -47,8 +47,8 @@ void OtherPage::build()
         layout->addWidget(columns[k].second, 1, k);
     }
     layout->addWidget(information_->button(), 0, int(columns.size()), Qt::AlignTop);
-    layout->addWidget(information_->label(), 1, int(columns.size()), Qt::AlignTop);
-    layout->setColumnStretch(int(columns.size()) + 1, 1);
+    layout->addWidget(information_->label(), 0, int(columns.size()) + 1, Qt::AlignTop);
+    layout->setColumnStretch(int(columns.size()) + 2, 1);
     layout->setRowStretch(2, 1);
 
     // As designed, before a unit model decides: "播放模式" without its group

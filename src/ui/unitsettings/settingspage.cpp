@@ -30,6 +30,8 @@ QueryButton* SettingsPage::queryButton(QWidget* parent, const char* name, const 
     QPushButton* b = button(parent, name, caption);
     auto* answer = named(new QLabel(parent), (QByteArray(name) + "Answer").constData());
     answer->setMinimumWidth(140);
+    answer->setMinimumHeight(b->minimumHeight());
+    answer->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return new QueryButton(context_, b, answer, pageName().constData());
 }
 
