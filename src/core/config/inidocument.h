@@ -28,7 +28,9 @@ public:
     TextEncoding encoding() const { return encoding_; }
 
     std::optional<QString> value(const QString& section, const QString& key) const;
-    void setValue(const QString& section, const QString& key, const QString& value);
+    // False, and nothing changes, when a name or the value holds a line
+    // break: it would end the line and make what follows lines of their own.
+    bool setValue(const QString& section, const QString& key, const QString& value);
 
     // All key lines of the first matching section, in file order, duplicates included.
     QList<QPair<QString, QString>> entries(const QString& section) const;

@@ -35,10 +35,11 @@ PasswordWindow::PasswordWindow(ShellContext& context, QWidget* parent)
     again_ = makeSecretBox(named(new QLineEdit(this), "Edit3"));
     change_ = named(new QPushButton(QStringLiteral("更改"), this), "Button1");
     close_ = named(new QPushButton(QStringLiteral("关闭"), this), "Button2");
-    for (QLineEdit* box : {old_, fresh_, again_}) {
-        refuseControlCharacters(box);
+    // The new password goes to cfg.ini; the old one is only compared.
+    refuseControlCharacters(fresh_);
+    refuseControlCharacters(again_);
+    for (QLineEdit* box : {old_, fresh_, again_})
         box->installEventFilter(this);
-    }
 
     auto* form = new QFormLayout;
     form->addRow(oldLabel_, old_);
