@@ -43,7 +43,7 @@ bool RecordingTransport::open()
     return true;
 }
 
-void RecordingTransport::finishOpen(bool ok, const QString& reason)
+void RecordingTransport::finishOpen(bool ok, const QString& reason, Failure kind)
 {
     if (state_ != State::Opening)
         return;
@@ -54,6 +54,7 @@ void RecordingTransport::finishOpen(bool ok, const QString& reason)
     } else {
         state_ = State::Closed;
         error_ = reason;
+        failure_ = kind;
         note(QStringLiteral("open-failed ") + name_);
         Q_EMIT failed(reason);
     }

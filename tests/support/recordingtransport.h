@@ -39,9 +39,10 @@ public:
     qint64 bytesToWrite() const override { return 0; }
     QString errorString() const override { return error_; }
     QString name() const override { return name_; }
+    Failure failure() const override { return failure_; }
 
     // For a transport that waits: the open now succeeds or fails.
-    void finishOpen(bool ok, const QString& reason = QStringLiteral("refused"));
+    void finishOpen(bool ok, const QString& reason = QStringLiteral("refused"), Failure kind = Failure::Other);
     // Bytes from the far end.
     void inject(const QByteArray& block);
     // The far end goes away (reported from the event loop, as real ones do).
@@ -56,6 +57,7 @@ private:
 
     QString name_;
     QString kind_;
+    Failure failure_ = Failure::Other;
     TransportScript script_;
     QStringList* journal_;
     State state_ = State::Closed;

@@ -58,6 +58,19 @@ void PtyEndpoint::readable()
         Q_EMIT arrived(path_, bytes);
 }
 
+void PtyEndpoint::send(const QString&, const QByteArray& bytes)
+{
+    qsizetype done = 0;
+    while (master_ >= 0 && done < bytes.size()) {
+        const ssize_t n = ::write(master_, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;  // nobody reads, and the terminal's buffer is full: the answer is lost
+        done += n;
+    }
+}
+
 TcpEndpoint::TcpEndpoint(QObject* parent)
     : Endpoint(parent)
 {
@@ -74,12 +87,20 @@ QString TcpEndpoint::where() const
     return QStringLiteral("tcp ") + qv::joinHostPort(server_.serverAddress().toString(), server_.serverPort());
 }
 
+void TcpEndpoint::send(const QString& stream, const QByteArray& bytes)
+{
+    if (QTcpSocket* s = peers_.value(stream))
+        s->write(bytes);
+}
+
 void TcpEndpoint::accept()
 {
     while (QTcpSocket* s = server_.nextPendingConnection()) {
         const QString peer = QStringLiteral("%1:%2").arg(s->peerAddress().toString()).arg(s->peerPort());
+        peers_.insert(peer, s);
         connect(s, &QTcpSocket::readyRead, this, [this, s, peer] { Q_EMIT arrived(peer, s->readAll()); });
         connect(s, &QTcpSocket::disconnected, this, [this, s, peer] {
+            peers_.remove(peer);
             Q_EMIT event(peer, QStringLiteral("disconnected"));
             s->deleteLater();
         });

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QHash>
 #include <QHostAddress>
 #include <QObject>
 #include <QSocketNotifier>
+#include <QPointer>
 #include <QTcpServer>
+#include <QTcpSocket>
 
 #include <memory>
 
@@ -16,6 +19,8 @@ class Endpoint : public QObject {
 public:
     using QObject::QObject;
     virtual QString where() const = 0;  // "tcp 127.0.0.1:4001", "pty /dev/pts/5"
+    // Bytes back to the program on the stream they answer.
+    virtual void send(const QString& stream, const QByteArray& bytes) = 0;
 
 Q_SIGNALS:
     void arrived(const QString& stream, const QByteArray& bytes);
@@ -32,6 +37,7 @@ public:
     ~PtyEndpoint() override;
     bool isValid() const { return master_ >= 0; }
     QString where() const override { return QStringLiteral("pty ") + path_; }
+    void send(const QString& stream, const QByteArray& bytes) override;
     const QString& path() const { return path_; }
 
 private:
@@ -50,11 +56,13 @@ public:
     bool listen(const QHostAddress& address, quint16 port);
     QString errorString() const { return server_.errorString(); }
     QString where() const override;
+    void send(const QString& stream, const QByteArray& bytes) override;
 
 private:
     void accept();
 
     QTcpServer server_;
+    QHash<QString, QPointer<QTcpSocket>> peers_;  // by stream name
 };
 
 }  // namespace qv::sim

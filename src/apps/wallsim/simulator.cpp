@@ -1,5 +1,7 @@
 #include "simulator.h"
 
+#include "sim/queryreply.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -63,7 +65,8 @@ void Simulator::line(const QString& text)
 void Simulator::attach(Endpoint* endpoint, const QString& role)
 {
     if (role == QLatin1String("wall")) {
-        connect(endpoint, &Endpoint::arrived, this, &Simulator::wallBytes);
+        connect(endpoint, &Endpoint::arrived, this,
+                [this, endpoint](const QString& stream, const QByteArray& bytes) { wallBytes(endpoint, stream, bytes); });
     } else {
         connect(endpoint, &Endpoint::arrived, this,
                 [this, role](const QString&, const QByteArray& bytes) { capture(role, bytes); });
@@ -100,7 +103,7 @@ void Simulator::printState()
     }
 }
 
-void Simulator::wallBytes(const QString& stream, const QByteArray& bytes)
+void Simulator::wallBytes(Endpoint* endpoint, const QString& stream, const QByteArray& bytes)
 {
     Stream& s = streams_[stream];
     if (!s.silence) {
@@ -109,11 +112,31 @@ void Simulator::wallBytes(const QString& stream, const QByteArray& bytes)
         s.silence->setInterval(kSilenceMs);
         connect(s.silence.get(), &QTimer::timeout, this, [this, stream] { wallSilent(stream); });
     }
-    printDecoded(s.decoder.feed(bytes));
+    const QList<Decoded> items = s.decoder.feed(bytes);
+    printDecoded(items);
+    answerQueries(endpoint, stream, items);
     if (s.decoder.hasPending())
         s.silence->start();
     else
         s.silence->stop();
+}
+
+void Simulator::answerQueries(Endpoint* endpoint, const QString& stream, const QList<Decoded>& items)
+{
+    for (const Decoded& d : items) {
+        const auto reply = queryReply(d);
+        if (!reply)
+            continue;
+        endpoint->send(stream, *reply);
+        if (json_) {
+            line(QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("t"), now()},
+                                                             {QStringLiteral("port"), QStringLiteral("wall")},
+                                                             {QStringLiteral("reply"), hexText(*reply)}})
+                                       .toJson(QJsonDocument::Compact)));
+        } else {
+            line(QStringLiteral("%1  %2  %3  reply").arg(now(), 11, 'f', 3).arg(QStringLiteral("wall"), -6).arg(hexText(*reply)));
+        }
+    }
 }
 
 void Simulator::wallSilent(const QString& stream)

@@ -34,7 +34,8 @@ private:
         FrameDecoder decoder;
         std::unique_ptr<QTimer> silence;
     };
-    void wallBytes(const QString& stream, const QByteArray& bytes);
+    void wallBytes(Endpoint* endpoint, const QString& stream, const QByteArray& bytes);
+    void answerQueries(Endpoint* endpoint, const QString& stream, const QList<Decoded>& items);
     void wallSilent(const QString& stream);
     void capture(const QString& role, const QByteArray& bytes);
     void note(const QString& role, const QString& stream, const QString& what);

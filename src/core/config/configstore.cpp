@@ -8,6 +8,7 @@
 #include <cctype>
 #include <chrono>
 #include <climits>
+#include <utility>
 
 #ifdef Q_OS_LINUX
 #include <sys/stat.h>
@@ -203,6 +204,94 @@ QList<QPair<QString, QString>> ConfigStore::readSection(const QString& section) 
     return doc_.entries(section);
 }
 
+bool hasControlCharacter(QStringView text)
+{
+    for (QChar c : text) {
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            return true;
+    }
+    return false;
+}
+
+bool ConfigStore::refuse(Refusal reason, const QString& section, const QString& key, const QString& detail)
+{
+    refusal_ = {reason, section, key, detail};
+    lastError_.clear();
+    if (batchDepth_ > 0)
+        batchRefused_ = true;
+    return false;
+}
+
+bool ConfigStore::admit(const QString& section, const QString& key, const QString& value)
+{
+    if (hasControlCharacter(value) && this->value(section, key) != value)
+        return refuse(Refusal::ControlCharacter, section, key);
+    return true;
+}
+
+bool ConfigStore::admitExactly(const QString& section, const QString& key, const QString& value)
+{
+    if (!admit(section, key, value))
+        return false;
+    refresh();  // the encoding is the file's as it is now
+    if (!doc_.holds(value)) {
+        // The first character the encoding loses, named for the message.
+        for (qsizetype k = 0; k < value.size(); ++k) {
+            const qsizetype n = value[k].isHighSurrogate() && k + 1 < value.size() ? 2 : 1;
+            const QString c = value.mid(k, n);
+            if (!doc_.holds(c))
+                return refuse(Refusal::NotInEncoding, section, key, c);
+            k += n - 1;
+        }
+        return refuse(Refusal::NotInEncoding, section, key);
+    }
+    const QString back = doc_.readBack(key, value);
+    if (back == value)
+        return true;
+    if (value.trimmed() != value)
+        return refuse(Refusal::OuterBlanks, section, key);
+    if (back == value.mid(1, value.size() - 2))
+        return refuse(Refusal::EnclosingQuotes, section, key);
+    return refuse(Refusal::NotAsTyped, section, key, back);
+}
+
+bool ConfigStore::canHold(const StringKey& key, const QString& value)
+{
+    return admit(key.section, key.name, value);
+}
+
+bool ConfigStore::canHoldExactly(const StringKey& key, const QString& value)
+{
+    return admitExactly(key.section, key.name, value);
+}
+
+QString ConfigStore::lastError(bool english) const
+{
+    const auto& r = refusal_;
+    const QString where = QStringLiteral("[%1] %2").arg(r.section, r.key);
+    const QString encodingName = encoding() == TextEncoding::Gbk ? QStringLiteral("GBK") : QStringLiteral("UTF-8");
+    switch (r.reason) {
+    case Refusal::None: return lastError_;
+    case Refusal::ControlCharacter:
+        return english ? where + QStringLiteral(": cfg.ini cannot hold a line break or another control character.")
+                       : where + QStringLiteral("：cfg.ini 不能保存换行符或其他控制字符。");
+    case Refusal::NotInEncoding:
+        return english ? where + QStringLiteral(": cfg.ini is kept in %1 and cannot hold the character '%2'.")
+                                     .arg(encodingName, r.detail)
+                       : where + QStringLiteral("：cfg.ini 以 %1 编码保存，不能保存字符“%2”。").arg(encodingName, r.detail);
+    case Refusal::OuterBlanks:
+        return english ? where + QStringLiteral(": cfg.ini drops blanks at the start and the end of a value.")
+                       : where + QStringLiteral("：cfg.ini 读取时会去掉值开头和结尾的空白。");
+    case Refusal::EnclosingQuotes:
+        return english ? where + QStringLiteral(": cfg.ini strips the quotes around a whole value.")
+                       : where + QStringLiteral("：cfg.ini 读取时会去掉包围整个值的引号。");
+    case Refusal::NotAsTyped:
+        return english ? where + QStringLiteral(": cfg.ini would read this value back as '%1'.").arg(r.detail)
+                       : where + QStringLiteral("：cfg.ini 会把这个值读成“%1”。").arg(r.detail);
+    }
+    return lastError_;
+}
+
 bool ConfigStore::changed(const QString& section, const QString& key, const QString& value)
 {
     // No look at the disk here: the file write reads the file again and puts
@@ -214,7 +303,21 @@ bool ConfigStore::changed(const QString& section, const QString& key, const QStr
 
 bool ConfigStore::set(const StringKey& key, const QString& value)
 {
+    if (!admit(key.section, key.name, value))
+        return false;
     return changed(key.section, key.name, value);
+}
+
+bool ConfigStore::setExact(const StringKey& key, const QString& value)
+{
+    if (!admitExactly(key.section, key.name, value))
+        return false;
+    if (!changed(key.section, key.name, value))
+        return false;
+    // What was written is what a read gives: anything else is no success.
+    if (const auto back = this->value(key.section, key.name); back != value)
+        return refuse(Refusal::NotAsTyped, key.section, key.name, back.value_or(QString()));
+    return true;
 }
 
 bool ConfigStore::set(const IntKey& key, int value)
@@ -247,11 +350,13 @@ bool ConfigStore::flush()
     QSaveFile file(path_);
     if (!file.open(QIODevice::WriteOnly)) {
         lastError_ = file.errorString();
+        refusal_ = {};
         return false;
     }
     const QByteArray out = doc_.serialize();
     if (file.write(out) != out.size() || !file.commit()) {
         lastError_ = file.errorString();
+        refusal_ = {};
         file.cancelWriting();
         return false;
     }
@@ -266,7 +371,8 @@ bool ConfigStore::flush()
 ConfigStore::Batch::Batch(ConfigStore& store)
     : store_(store)
 {
-    ++store_.batchDepth_;
+    if (store_.batchDepth_++ == 0)
+        store_.batchRefused_ = false;
 }
 
 ConfigStore::Batch::~Batch()
@@ -280,7 +386,11 @@ bool ConfigStore::Batch::commit()
         return true;
     done_ = true;
     --store_.batchDepth_;
-    return store_.batchDepth_ > 0 ? true : store_.flush();
+    if (store_.batchDepth_ > 0)
+        return true;
+    // The values taken are written even when one was refused; the refusal is still a failure.
+    const bool refused = std::exchange(store_.batchRefused_, false);
+    return store_.flush() && !refused;
 }
 
 }  // namespace qv

@@ -33,12 +33,32 @@ public:
     QList<QPair<QString, QString>> readSection(const QString& section) const;
     bool contains(const QString& section, const QString& key) const { return value(section, key).has_value(); }
 
-    // Each returns false when the file could not be written; lastError() says why.
+    // Each returns false when the file could not be written, or when the
+    // value was refused; lastError() says why. A refused value changes
+    // nothing, in memory or on disk.
     bool set(const StringKey& key, const QString& value);
     bool set(const IntKey& key, int value);
     bool set(const BoolKey& key, bool value);
+    // As set(), but only a value that reads back exactly as given is taken
+    // (no blanks at its ends, no enclosing quotes, only characters the
+    // file's encoding holds): for a secret the operator must type again.
+    bool setExact(const StringKey& key, const QString& value);
 
-    QString lastError() const { return lastError_; }
+    // Why a value is refused. The file must never take a line break or other
+    // control character from typed text: it would end the line and let the
+    // rest rewrite other keys. A value the key already holds is taken back
+    // as it is.
+    enum class Refusal { None, ControlCharacter, NotInEncoding, OuterBlanks, EnclosingQuotes, NotAsTyped };
+    // Whether set() would take the value; false with lastError() saying why.
+    bool canHold(const StringKey& key, const QString& value);
+    // As canHold(), for setExact().
+    bool canHoldExactly(const StringKey& key, const QString& value);
+
+    // The last failure: a refused value (in the interface's language) or
+    // the system's reason a file write failed.
+    QString lastError(bool english) const;
+    QString lastError() const { return lastError(true); }
+    Refusal lastRefusal() const { return refusal_.reason; }
 
     // While a Batch lives, writes only change memory; its end writes the file once.
     class Batch {
@@ -74,6 +94,9 @@ private:
     };
 
     std::optional<QString> value(const QString& section, const QString& key) const;
+    bool admit(const QString& section, const QString& key, const QString& value);
+    bool admitExactly(const QString& section, const QString& key, const QString& value);
+    bool refuse(Refusal reason, const QString& section, const QString& key, const QString& detail = {});
     bool flush();
     bool changed(const QString& section, const QString& key, const QString& value);
     // Before a read: loads the file again when it changed on disk.
@@ -93,8 +116,18 @@ private:
     QList<Write> unwritten_;    // since the last successful file write
     mutable bool fileExisted_ = false;
     int batchDepth_ = 0;
-    QString lastError_;
+    bool batchRefused_ = false;  // a value refused since the outermost Batch began
+    QString lastError_;          // the system's words, when a write failed
+    struct {
+        Refusal reason = Refusal::None;
+        QString section, key, detail;
+    } refusal_;                  // when the last failure was a refusal
 };
+
+// Whether text holds a character that must not reach cfg.ini from typed
+// text: C0 and C1 controls (line breaks, tabs, NUL) and the Unicode line and
+// paragraph separators.
+bool hasControlCharacter(QStringView text);
 
 // Integer text as the profile functions read it: optional blanks and sign,
 // decimal digits, or hexadecimal after "0x" or "$". Anything else is no number.

@@ -155,6 +155,16 @@ IniDocument::Line IniDocument::makeLine(const QString& text) const
     return line;
 }
 
+QString IniDocument::readBack(const QString& key, const QString& value) const
+{
+    return makeLine(key.trimmed() + u'=' + value).value;
+}
+
+bool IniDocument::holds(const QString& text) const
+{
+    return decode(encode(text)) == text;
+}
+
 const IniDocument::Block* IniDocument::findBlock(const QString& section) const
 {
     const auto it = firstBlock_.constFind(fold(section));
@@ -190,8 +200,12 @@ QList<QPair<QString, QString>> IniDocument::entries(const QString& section) cons
     return result;
 }
 
-void IniDocument::setValue(const QString& section, const QString& key, const QString& value)
+bool IniDocument::setValue(const QString& section, const QString& key, const QString& value)
 {
+    for (const QString* text : {&section, &key, &value}) {
+        if (text->contains(u'\n') || text->contains(u'\r'))
+            return false;
+    }
     const QString keyName = key.trimmed();
     auto terminateLast = [this] {
         // The file's last line may lack a line end; anything added after it needs one.
@@ -215,7 +229,7 @@ void IniDocument::setValue(const QString& section, const QString& key, const QSt
         terminateLast();
         addLine(makeLine(u'[' + section.trimmed() + u']'));
         addLine(makeLine(keyName + u'=' + value));
-        return;
+        return true;
     }
     Block& block = blocks_[*found];
     const KeyIndex& index = keyIndex(block);
@@ -225,7 +239,7 @@ void IniDocument::setValue(const QString& section, const QString& key, const QSt
         Line replaced = makeLine(old.name + u'=' + value);  // the file's own spelling of the key stays
         replaced.eol = old.eol;
         old = std::move(replaced);
-        return;
+        return true;
     }
     // A new key goes after the last non-blank line of its section.
     int insertAt = 0;
@@ -242,6 +256,7 @@ void IniDocument::setValue(const QString& section, const QString& key, const QSt
     block.lines.insert(insertAt, makeLine(keyName + u'=' + value));
     // Only blank lines can follow the inserted one, so no key index moves.
     block.firstKey->emplace(fold(keyName), insertAt);
+    return true;
 }
 
 }  // namespace qv

@@ -28,11 +28,19 @@ public:
     TextEncoding encoding() const { return encoding_; }
 
     std::optional<QString> value(const QString& section, const QString& key) const;
-    void setValue(const QString& section, const QString& key, const QString& value);
+    // False, and nothing changes, when a name or the value holds a line
+    // break: it would end the line and make what follows lines of their own.
+    bool setValue(const QString& section, const QString& key, const QString& value);
 
     // All key lines of the first matching section, in file order, duplicates included.
     QList<QPair<QString, QString>> entries(const QString& section) const;
     bool hasSection(const QString& section) const;
+
+    // What a read of `key=value` written now would give: blanks trimmed,
+    // enclosing quotes stripped, the text through the file's encoding.
+    QString readBack(const QString& key, const QString& value) const;
+    // Whether the file's encoding holds the text character for character.
+    bool holds(const QString& text) const;
 
 private:
     enum class Kind { Other, Section, Entry };

@@ -2,6 +2,9 @@
 
 #include "config/configstore.h"
 
+#include <QHostAddress>
+#include <QRegularExpression>
+
 namespace qv {
 
 const QStringList& baudRates()
@@ -73,6 +76,58 @@ void CommSettings::saveAtExit(ConfigStore& c) const
     const bool serial = mode == LinkMode::Serial;
     c.set(keys::ComLink, serial);
     c.set(keys::NetLink, !serial);
+}
+
+namespace {
+
+// An IPv4 or IPv6 address, or a host name of letters, digits and hyphens in
+// dot-separated labels. Digits and dots alone must make a whole IPv4 address:
+// "192.168.1" is a typing slip, not a host name.
+bool wellFormedHost(const QString& host)
+{
+    if (host.isEmpty() || host.size() > 253)
+        return false;
+    static const QRegularExpression digitsAndDots(QStringLiteral("^[0-9.]+$"));
+    static const QRegularExpression ipv4(QStringLiteral("^((25[0-5]|2[0-4][0-9]|1[0-9][0-9]|[1-9]?[0-9])\\.){3}"
+                                                        "(25[0-5]|2[0-4][0-9]|1[0-9][0-9]|[1-9]?[0-9])$"));
+    if (digitsAndDots.match(host).hasMatch())
+        return ipv4.match(host).hasMatch();
+    if (host.contains(u':')) {
+        const QHostAddress address(host);
+        return address.protocol() == QAbstractSocket::IPv6Protocol;
+    }
+    static const QRegularExpression name(
+        QStringLiteral("^([A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?)(\\.[A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?)*\\.?$"));
+    return name.match(host).hasMatch();
+}
+
+}  // namespace
+
+std::optional<CommSettings::FieldProblem> CommSettings::networkFieldProblem(bool english) const
+{
+    const auto port = parseInteger(portText);
+    static const QRegularExpression digits(QStringLiteral("^\\s*[0-9]+\\s*$"));
+    if (!port && digits.match(portText).hasMatch())
+        return FieldProblem{FieldProblem::Port,
+                            english ? QStringLiteral("Port %1 is outside 1 to 65535.").arg(portText.trimmed())
+                                    : QStringLiteral("端口 %1 不在 1 到 65535 之间。").arg(portText.trimmed())};
+    if (!port)
+        return FieldProblem{FieldProblem::Port,
+                            english ? QStringLiteral("Port '%1' is not a number: enter a port from 1 to 65535.").arg(portText)
+                                    : QStringLiteral("端口“%1”不是数字：请输入 1 到 65535 之间的端口号。").arg(portText)};
+    if (*port < 1 || *port > 65535)
+        return FieldProblem{FieldProblem::Port,
+                            english ? QStringLiteral("Port %1 is outside 1 to 65535.").arg(*port)
+                                    : QStringLiteral("端口 %1 不在 1 到 65535 之间。").arg(*port)};
+    if (!wellFormedHost(host))
+        return FieldProblem{FieldProblem::Host,
+                            english ? QStringLiteral("IP address '%1' is no IPv4 or IPv6 address and no host name.").arg(host)
+                                    : QStringLiteral("IP地址“%1”不是有效的 IPv4、IPv6 地址或主机名。").arg(host)};
+    if (host.size() <= 7)
+        return FieldProblem{FieldProblem::Host,
+                            english ? QStringLiteral("IP address '%1' is too short: the network link needs more than 7 characters.").arg(host)
+                                    : QStringLiteral("IP地址“%1”太短：网络连接需要 7 个以上的字符。").arg(host)};
+    return std::nullopt;
 }
 
 LinkSettings CommSettings::toLinkSettings(int language) const

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <optional>
+
 namespace qv {
 
 class ConfigStore;
@@ -46,6 +48,16 @@ struct CommSettings {
     void saveSettings(ConfigStore& config) const;
     // At exit: IP and Com, then COM连接 and NET连接 from the link choice.
     void saveAtExit(ConfigStore& config) const;
+
+    // What "确定" refuses while the network link is chosen: a port that is no
+    // number or outside 1 to 65535, and an address that is no IPv4 or IPv6
+    // address or host name, or too short for the link to try (7 characters
+    // or fewer). The message names the field and what was typed.
+    struct FieldProblem {
+        enum Field { Host, Port } field;
+        QString message;
+    };
+    std::optional<FieldProblem> networkFieldProblem(bool english) const;
 
     // What the link is handed: names and rates of the three lists, the
     // linkage switches and the network fields.

@@ -163,7 +163,7 @@ void LinkController::networkConnectFinished(bool ok)
     Q_EMIT statusText(openFailedText());
     setOpen(false);
     setConnecting(false);
-    Q_EMIT errorMessage(kErrorCaption, network_->failureText() + u'\n');
+    Q_EMIT errorMessage(kErrorCaption, network_->connectFailureText());
 }
 
 void LinkController::close()

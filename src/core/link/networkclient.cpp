@@ -24,6 +24,37 @@ QString NetworkClient::failureText() const
     return QStringLiteral("到 ") + host_ + QStringLiteral(" 的连接失败, 将不能控制拼接盒!");
 }
 
+QString NetworkClient::connectFailureText() const
+{
+    using F = Transport::Failure;
+    QString reason;
+    if (noSuchPort_) {
+        reason = english_ ? QStringLiteral("there is no such TCP port (they are 1 to 65535)")
+                          : QStringLiteral("没有这个 TCP 端口（端口为 1 到 65535）");
+    } else {
+        switch (lastFailure_) {
+        case F::Refused:
+            reason = english_ ? QStringLiteral("the connection was refused (nothing listens on that port)")
+                              : QStringLiteral("对方拒绝了连接（该端口上没有服务）");
+            break;
+        case F::TimedOut:
+            reason = english_ ? QStringLiteral("no answer within %1 ms, the connection timed out").arg(timeoutMs_)
+                              : QStringLiteral("%1 毫秒内没有应答，连接超时").arg(timeoutMs_);
+            break;
+        case F::HostNotFound:
+            reason = english_ ? QStringLiteral("the host was not found") : QStringLiteral("找不到这个主机");
+            break;
+        case F::Other:
+            reason = english_ ? QStringLiteral("the system reports: ") + lastError_
+                              : QStringLiteral("系统报告：") + lastError_;
+            break;
+        }
+    }
+    const QString detail = english_ ? QStringLiteral("Address %1, port %2: %3")
+                                    : QStringLiteral("地址 %1，端口 %2：%3");
+    return failureText() + u'\n' + detail.arg(host_).arg(port_).arg(reason);
+}
+
 QString NetworkClient::sendFailureText(const QString& host, const QString& reason, bool english)
 {
     if (english)
@@ -58,14 +89,18 @@ bool NetworkClient::connectToHost(int timeoutMs)
 {
     dropTransport();
     connected_ = false;
+    lastFailure_ = Transport::Failure::Other;
+    noSuchPort_ = false;
     if (!enabled_ || host_.isEmpty() || (!anyHost_ && host_.size() <= 7) || port_ <= 0) {
         lastError_ = anyHost_ ? tr("no attempt: give a host and a port above 0")
                               : tr("no attempt: the host needs more than 7 characters and the port must be above 0");
         return false;
     }
     const int timeout = std::max(timeoutMs, kMinConnectTimeoutMs);
+    timeoutMs_ = timeout;
     if (port_ > 65535) {
         lastError_ = tr("there is no TCP port %1").arg(port_);
+        noSuchPort_ = true;
         // No such TCP port: the attempt fails at once.
         QMetaObject::invokeMethod(this, [this] { Q_EMIT connectFinished(false); }, Qt::QueuedConnection);
         return true;
@@ -79,6 +114,7 @@ bool NetworkClient::connectToHost(int timeoutMs)
     connect(transport_, &Transport::failed, this, [this](const QString& reason) {
         const bool wasConnected = connected_;
         lastError_ = reason;
+        lastFailure_ = transport_ ? transport_->failure() : Transport::Failure::Other;
         dropTransport();
         connected_ = false;
         if (wasConnected)
@@ -88,6 +124,7 @@ bool NetworkClient::connectToHost(int timeoutMs)
     });
     if (!transport_->open()) {
         lastError_ = transport_->errorString();
+        lastFailure_ = transport_->failure();
         dropTransport();
         QMetaObject::invokeMethod(this, [this] { Q_EMIT connectFinished(false); }, Qt::QueuedConnection);
     }

@@ -26,6 +26,9 @@ public:
     bool isConnecting() const;
     // "到 " + host + " 的连接失败, 将不能控制拼接盒!", or its English form.
     QString failureText() const;
+    // The box of a failed connect: the failure text, then the address, the
+    // port and the system's reason (refused, timed out, host not found).
+    QString connectFailureText() const;
     // The language of the texts this client produces from now on.
     void setEnglish(bool english) { english_ = english; }
 
@@ -42,6 +45,7 @@ public:
     qint64 bytesUnacknowledged() const;
     // Why the last connect failed, in the transport's words.
     const QString& lastError() const { return lastError_; }
+    Transport::Failure lastFailure() const { return lastFailure_; }
 
     static QString sendFailureText(const QString& host, const QString& reason, bool english = false);
     static QString closeFailureText(const QString& reason, bool english = false);
@@ -63,6 +67,9 @@ private:
     bool anyHost_;
     Transport* transport_ = nullptr;
     QString lastError_;
+    Transport::Failure lastFailure_ = Transport::Failure::Other;
+    bool noSuchPort_ = false;
+    int timeoutMs_ = 0;
 };
 
 }  // namespace qv

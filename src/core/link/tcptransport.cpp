@@ -46,6 +46,7 @@ bool TcpTransport::open()
         return false;
     }
     error_.clear();
+    failure_ = Failure::Other;
     socket_ = new QTcpSocket(this);
     connect(socket_, &QTcpSocket::connected, this, &TcpTransport::connected);
     connect(socket_, &QTcpSocket::errorOccurred, this, &TcpTransport::socketError);
@@ -97,21 +98,28 @@ void TcpTransport::socketError()
     if (state_ == State::Closed || !socket_)
         return;
     QString reason = socket_->errorString();
-    if (socket_->error() == QAbstractSocket::UnknownSocketError)
-        reason = tr("the connection was closed");
-    fail(reason);
+    Failure kind = Failure::Other;
+    switch (socket_->error()) {
+    case QAbstractSocket::UnknownSocketError: reason = tr("the connection was closed"); break;
+    case QAbstractSocket::ConnectionRefusedError: kind = Failure::Refused; break;
+    case QAbstractSocket::HostNotFoundError: kind = Failure::HostNotFound; break;
+    case QAbstractSocket::SocketTimeoutError: kind = Failure::TimedOut; break;
+    default: break;
+    }
+    fail(reason, kind);
 }
 
 void TcpTransport::timedOut()
 {
     if (state_ == State::Opening)
-        fail(tr("no connection within %1 ms").arg(timeoutMs_));
+        fail(tr("no connection within %1 ms").arg(timeoutMs_), Failure::TimedOut);
 }
 
-void TcpTransport::fail(const QString& reason)
+void TcpTransport::fail(const QString& reason, Failure kind)
 {
     connectTimer_.stop();
     error_ = reason;
+    failure_ = kind;
     state_ = State::Closed;
     dropSocket();
     // Reported from the event loop: we may be inside the socket's write() here.

@@ -35,6 +35,7 @@ public:
     qint64 bytesUnacknowledged() const override;
     QString errorString() const override { return error_; }
     QString name() const override;
+    Failure failure() const override { return failure_; }
     int connectTimeoutMs() const { return timeoutMs_; }
 
 private:
@@ -42,7 +43,7 @@ private:
     void watchPeer();
     void socketError();
     void timedOut();
-    void fail(const QString& reason);
+    void fail(const QString& reason, Failure kind = Failure::Other);
     void dropSocket();
 
     QString host_;
@@ -53,6 +54,7 @@ private:
     QTimer connectTimer_;
     State state_ = State::Closed;
     QString error_;
+    Failure failure_ = Failure::Other;
 };
 
 }  // namespace qv

@@ -43,6 +43,11 @@ public:
     // Port name or host:port, for messages.
     virtual QString name() const = 0;
 
+    // What the last failed open or failed() was, where the line can tell;
+    // the operator is told in words of the program's language.
+    enum class Failure { Other, Refused, TimedOut, HostNotFound };
+    virtual Failure failure() const { return Failure::Other; }
+
 Q_SIGNALS:
     void opened();
     void received(const QByteArray& block);

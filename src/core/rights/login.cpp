@@ -248,4 +248,27 @@ QString passwordChangeMessage(PasswordChange outcome, bool english)
     return {};
 }
 
+QString passwordRefusedMessage(ConfigStore::Refusal refusal, bool english)
+{
+    using R = ConfigStore::Refusal;
+    switch (refusal) {
+    case R::ControlCharacter:
+        return english ? QStringLiteral("The new password cannot contain a line break or another control character，please input again!")
+                       : QStringLiteral("新密码不能含有换行符或其他控制字符，请重新输入");
+    case R::NotInEncoding:
+        return english ? QStringLiteral("The new password has characters cfg.ini cannot store，please input again!")
+                       : QStringLiteral("新密码含有 cfg.ini 不能保存的字符，请重新输入");
+    case R::OuterBlanks:
+        return english ? QStringLiteral("The new password cannot start or end with a blank，please input again!")
+                       : QStringLiteral("新密码不能以空格开头或结尾，请重新输入");
+    case R::EnclosingQuotes:
+        return english ? QStringLiteral("The new password cannot start and end with the same quote，please input again!")
+                       : QStringLiteral("新密码不能以同一个引号开头并结尾，请重新输入");
+    case R::NotAsTyped:
+    case R::None: break;
+    }
+    return english ? QStringLiteral("cfg.ini cannot store the new password as typed，please input again!")
+                   : QStringLiteral("cfg.ini 不能按输入保存新密码，请重新输入");
+}
+
 }  // namespace qv::rights

@@ -4,6 +4,7 @@
 // wall grid does to the rights, as an ordered list of steps. The windows run
 // the steps; nothing here touches a widget.
 
+#include "config/configstore.h"
 #include "wall/unitmodels.h"
 
 #include <QList>
@@ -93,5 +94,7 @@ enum class PasswordChange { WrongOld, Mismatch, Changed };
 PasswordChange checkPasswordChange(const QString& current, const QString& old, const QString& fresh,
                                    const QString& again);
 QString passwordChangeMessage(PasswordChange outcome, bool english);
+// Why a new password the file cannot hold exactly as typed is refused.
+QString passwordRefusedMessage(ConfigStore::Refusal refusal, bool english);
 
 }  // namespace qv::rights

@@ -8,8 +8,17 @@ bool Browse::due(Plan& plan, const QString& intervalText)
 {
     ++counter_;
     const auto interval = boundedNumber(plan, intervalText, field::interval());
+    if (!interval)
+        return false;
+    // Below a second the browse would step at every tick: it ends instead.
+    if (*interval < 1) {
+        const FieldName f = field::interval();
+        plan.stop(QStringLiteral("'%1' 太短：%2至少为 1 秒").arg(intervalText, f.chinese),
+                  QStringLiteral("'%1' is too short: %2 must be at least 1 second").arg(intervalText, f.english));
+        return false;
+    }
     // An interval lowered below the count so far steps at once instead of never.
-    return interval && counter_ >= *interval;
+    return counter_ >= *interval;
 }
 
 std::optional<int> Browse::next(Plan& plan, const QString& endText, const QString& startText,

@@ -31,7 +31,7 @@ public:
 
 protected:
     // Counts the tick; true when a step is due, with its interval converted
-    // (a Stop in the plan when it is no number).
+    // (a Stop in the plan when it is no number or below 1 second).
     bool due(Plan& plan, const QString& intervalText);
     // Wraps the position to the start when it has passed the end; the number
     // to step to, or nullopt after a Stop.

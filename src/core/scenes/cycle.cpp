@@ -71,6 +71,14 @@ void SceneCycle::setCounter(int c)
     counter_ = bounded(c);
 }
 
+Plan SceneCycle::restartAt(const QString& startText)
+{
+    Plan plan;
+    if (const auto s = boundedNumber(plan, startText, field::startScene()))
+        counter_ = *s;
+    return plan;
+}
+
 SceneCycle::Start SceneCycle::start(const SceneCycleFields& f)
 {
     Start r;

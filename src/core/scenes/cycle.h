@@ -66,6 +66,8 @@ public:
 
     // Where the counter starts: the start value at every show of the main window.
     void setCounter(int c);
+    // The same from the text of "起始预案"; a Stop in the plan when it is no number.
+    Plan restartAt(const QString& startText);
     int counter() const { return counter_; }
 
     // "调入": the entry to select and whether the timer runs (end above start);

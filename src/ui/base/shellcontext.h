@@ -17,6 +17,7 @@ class QWidget;
 
 namespace qv {
 class ConfigStore;
+class LinkController;
 struct AppState;
 struct CommSettings;
 }  // namespace qv
@@ -77,8 +78,10 @@ struct ShellContext {
     // The wall clock the status bar and the power schedule read; tests set their own.
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
 
-    // The clock of the hold-to-repeat buttons; null: the system's.
+    // The clock of the hold-to-repeat buttons and the query answers' wait; null: the system's.
     unitsettings::TimeSource* holdTime = nullptr;
+    // What the lines receive (LinkController::received), for the query buttons' answers.
+    const LinkController* link = nullptr;
 
     // "Model changed": the selected model's show and hide decisions and its signal list again.
     std::function<void()> reapplyModel;

@@ -1,6 +1,7 @@
 #include "common/renamedialog.h"
 
 #include "common/named.h"
+#include "common/singleline.h"
 #include "base/appstate.h"
 #include "i18n/captions.h"
 
@@ -23,7 +24,7 @@ RenameDialog::RenameDialog(AppState& state, const RenameWindowFacts& facts, QWid
     setObjectName(QString::fromLatin1(facts_.objectName));
     setWindowTitle(QString::fromUtf8(facts_.designTitle));
     prompt_ = named(new QLabel(QStringLiteral("输入更改名称"), this), "Label1");
-    name_ = named(new QLineEdit(this), "Edit1");
+    name_ = refuseControlCharacters(named(new QLineEdit(this), "Edit1"));
     name_->setMinimumWidth(facts_.fieldMinimumWidth);
     change_ = named(new QPushButton(QStringLiteral("修改"), this), "Button1");
     cancel_ = named(new QPushButton(QStringLiteral("取消"), this), "Button2");

@@ -1,9 +1,11 @@
 #include "config/systemconfigdialog.h"
 
-#include "common/named.h"
 #include "common/filedialogs.h"
 #include "base/appstate.h"
 #include "common/windowplacement.h"
+#include "common/named.h"
+#include "common/notifier.h"
+#include "common/singleline.h"
 #include "config/configstore.h"
 #include "i18n/captions.h"
 #include "matrix/matrixconfigpage.h"
@@ -26,12 +28,13 @@
 namespace qv::ui {
 
 
-SystemConfigDialog::SystemConfigDialog(ConfigStore& config, AppState& state, FileDialogs& files,
+SystemConfigDialog::SystemConfigDialog(ConfigStore& config, AppState& state, Notifier& notifier, FileDialogs& files,
                                        QString programFolder, matrix::MatrixSettings& matrixSettings,
                                        matrix::OutputMaps& maps, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint)
     , config_(config)
     , state_(state)
+    , notifier_(notifier)
     , files_(files)
     , programFolder_(std::move(programFolder))
     , matrixSettings_(matrixSettings)
@@ -46,7 +49,7 @@ SystemConfigDialog::SystemConfigDialog(ConfigStore& config, AppState& state, Fil
     pages_->addTab(matrixPage_, QStringLiteral("矩阵配置"));
 
     nameLabel_ = named(new QLabel(QStringLiteral("用户名称："), userPage_), "Label1");
-    name_ = named(new QLineEdit(userPage_), "Edit1");
+    name_ = refuseControlCharacters(named(new QLineEdit(userPage_), "Edit1"));
     sizeLabel_ = named(new QLabel(QStringLiteral("拼接形式："), userPage_), "Label2");
     rows_ = named(new QComboBox(userPage_), "ComboBox1");
     rowsLabel_ = named(new QLabel(QStringLiteral("行   X "), userPage_), "Label7");
@@ -141,15 +144,22 @@ void SystemConfigDialog::choosePicture()
     preview_->setPixmap(QPixmap(file));
 }
 
-void SystemConfigDialog::save()
+bool SystemConfigDialog::save()
 {
+    const QString fileName = chosenPicture_.isEmpty() ? QString() : QFileInfo(chosenPicture_).fileName();
+    // Checked before anything is written or copied, so that the operator
+    // corrects the value and nothing is half saved.
+    if (!config_.canHold(keys::Name, name())
+        || (!fileName.isEmpty() && !config_.canHold(keys::PictureName, fileName))) {
+        notifier_.error(this, errorCaption(), config_.lastError(state_.english()));
+        return false;
+    }
     {
         ConfigStore::Batch batch(config_);
         config_.set(keys::Name, name());
         config_.set(keys::Row, rows());
         config_.set(keys::Col, columns());
-        if (!chosenPicture_.isEmpty()) {
-            const QString fileName = QFileInfo(chosenPicture_).fileName();
+        if (!fileName.isEmpty()) {
             config_.set(keys::PictureName, fileName);
             const QString folder = QDir(programFolder_).filePath(QStringLiteral("picture"));
             QDir().mkpath(folder);
@@ -167,6 +177,7 @@ void SystemConfigDialog::save()
     values.picture = preview_->pixmap();
     Q_EMIT userInterfaceSaved(values);
     close();
+    return true;
 }
 
 void SystemConfigDialog::showEvent(QShowEvent* event)

@@ -22,6 +22,7 @@ namespace qv::ui {
 
 class FileDialogs;
 class MatrixConfigPage;
+class Notifier;
 
 // What "确定" hands to the main window after it has written its keys.
 struct UserInterfaceValues {
@@ -36,8 +37,9 @@ struct UserInterfaceValues {
 class SystemConfigDialog : public QDialog {
     Q_OBJECT
 public:
-    SystemConfigDialog(ConfigStore& config, AppState& state, FileDialogs& files, QString programFolder,
-                       matrix::MatrixSettings& matrixSettings, matrix::OutputMaps& maps, QWidget* parent = nullptr);
+    SystemConfigDialog(ConfigStore& config, AppState& state, Notifier& notifier, FileDialogs& files,
+                       QString programFolder, matrix::MatrixSettings& matrixSettings, matrix::OutputMaps& maps,
+                       QWidget* parent = nullptr);
 
     // The main window's first show fills the tab from cfg.ini.
     void setName(const QString& name);
@@ -51,8 +53,9 @@ public:
     QTabWidget* pages() const { return pages_; }
     MatrixConfigPage* matrixPage() const { return matrixPage_; }
 
-    // "确定": writes the keys and tells the main window; also run by other actions.
-    void save();
+    // "确定": writes the keys and tells the main window; also run by other
+    // actions. A name the file cannot take is reported and nothing is written.
+    bool save();
 
 Q_SIGNALS:
     void userInterfaceSaved(const qv::ui::UserInterfaceValues& values);
@@ -66,6 +69,7 @@ private:
 
     ConfigStore& config_;
     AppState& state_;
+    Notifier& notifier_;
     FileDialogs& files_;
     QString programFolder_;
     QString chosenPicture_;  // a file picked in this window's dialog during this run

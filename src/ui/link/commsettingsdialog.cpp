@@ -2,6 +2,8 @@
 
 #include "common/named.h"
 #include "base/appstate.h"
+#include "common/notifier.h"
+#include "common/singleline.h"
 #include "config/configstore.h"
 #include "i18n/captions.h"
 
@@ -19,11 +21,12 @@
 namespace qv::ui {
 
 CommSettingsDialog::CommSettingsDialog(CommSettings& settings, ConfigStore& config, AppState& state,
-                                       PortLister listPorts, QWidget* parent)
+                                       Notifier& notifier, PortLister listPorts, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint)
     , settings_(settings)
     , config_(config)
     , state_(state)
+    , notifier_(notifier)
     , listPorts_(std::move(listPorts))
 {
     setObjectName(QStringLiteral("TForm2"));
@@ -37,8 +40,8 @@ CommSettingsDialog::CommSettingsDialog(CommSettings& settings, ConfigStore& conf
     wallBaudLabel_ = named(new QLabel(QStringLiteral("波特率"), linkGroup_), "lbl10");
     wallBaud_ = named(new QComboBox(linkGroup_), "ComboBox6");
     hostLabel_ = named(new QLabel(QStringLiteral("IP地址"), linkGroup_), "lbl1");
-    host_ = named(new QLineEdit(QStringLiteral("192.168.1.200"), linkGroup_), "edt1");
-    port_ = named(new QLineEdit(QStringLiteral("23"), linkGroup_), "edt2");
+    host_ = refuseControlCharacters(named(new QLineEdit(QStringLiteral("192.168.1.200"), linkGroup_), "edt1"));
+    port_ = refuseControlCharacters(named(new QLineEdit(QStringLiteral("23"), linkGroup_), "edt2"));
     autoOpen_ = named(new QCheckBox(QStringLiteral("打开软件时自动点亮大屏"), linkGroup_), "CheckBox1");
     autoClose_ = named(new QCheckBox(QStringLiteral("关闭软件时自动关闭大屏（需要保持连接打开）"), linkGroup_), "CheckBox4");
     auto* linkLayout = new QGridLayout(linkGroup_);
@@ -189,6 +192,16 @@ void CommSettingsDialog::modeChanged()
 void CommSettingsDialog::accept()
 {
     takeValues();
+    // The network fields are checked only while they are in use (enabled).
+    if (settings_.mode == LinkMode::Network) {
+        if (const auto problem = settings_.networkFieldProblem(state_.english())) {
+            notifier_.error(this, errorCaption(), problem->message);
+            QLineEdit* field = problem->field == CommSettings::FieldProblem::Host ? host_ : port_;
+            field->setFocus();
+            field->selectAll();
+            return;
+        }
+    }
     settings_.saveSettings(config_);
     Q_EMIT portsAccepted();
     QDialog::accept();

@@ -21,6 +21,8 @@ struct AppState;
 
 namespace qv::ui {
 
+class Notifier;
+
 // TForm2 "通讯配置". Its controls and the shared CommSettings are kept
 // equal: every change the operator makes is in effect at once (the link
 // choice, the network fields), while the ports reach the link only with
@@ -29,8 +31,8 @@ class CommSettingsDialog : public QDialog {
     Q_OBJECT
 public:
     using PortLister = std::function<QStringList()>;
-    CommSettingsDialog(CommSettings& settings, ConfigStore& config, AppState& state, PortLister listPorts,
-                       QWidget* parent = nullptr);
+    CommSettingsDialog(CommSettings& settings, ConfigStore& config, AppState& state, Notifier& notifier,
+                       PortLister listPorts, QWidget* parent = nullptr);
 
     // "刷新端口": the serial choice on, the system's ports into the three lists.
     void refreshPorts();
@@ -54,6 +56,7 @@ private:
     CommSettings& settings_;
     ConfigStore& config_;
     AppState& state_;
+    Notifier& notifier_;
     PortLister listPorts_;
     bool updating_ = false;
 

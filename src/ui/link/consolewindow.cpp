@@ -1,5 +1,7 @@
 #include "link/consolewindow.h"
 
+#include "link/linkcontroller.h"
+
 #include "base/appstate.h"
 #include "i18n/captions.h"
 #include "link/console.h"
@@ -17,9 +19,10 @@
 
 namespace qv::ui {
 
-ConsoleWindow::ConsoleWindow(AppState& state, QWidget* parent)
+ConsoleWindow::ConsoleWindow(AppState& state, const LinkController& link, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint)
     , state_(state)
+    , link_(link)
 {
     setObjectName(QStringLiteral("TForm6"));
     setWindowTitle(QStringLiteral("手动调试"));
@@ -51,6 +54,9 @@ ConsoleWindow::ConsoleWindow(AppState& state, QWidget* parent)
     lastDigits_ = new QLineEdit(this);
     lastDigits_->setObjectName(QStringLiteral("Edit3"));
     lastDigits_->setReadOnly(true);
+    verdict_ = new QLabel(this);
+    verdict_->setObjectName(QStringLiteral("Label3"));
+    verdict_->setStyleSheet(QStringLiteral("color: #c00000"));
     send_ = new QPushButton(QStringLiteral("发送"), this);
     send_->setObjectName(QStringLiteral("Button1"));
     close_ = new QPushButton(QStringLiteral("关闭"), this);
@@ -66,6 +72,7 @@ ConsoleWindow::ConsoleWindow(AppState& state, QWidget* parent)
     layout->addWidget(send_, 2, 3);
     layout->addWidget(lastInput_, 3, 0, 1, 2);
     layout->addWidget(lastDigits_, 3, 2, 1, 2);
+    layout->addWidget(verdict_, 4, 0, 1, 2);
     layout->addWidget(clear_, 4, 2);
     layout->addWidget(close_, 4, 3);
     resize(560, 420);
@@ -86,8 +93,16 @@ void ConsoleWindow::send()
     lastInput_->setText(input_->text());
     const ConsoleCommand command = parseConsoleCommand(input_->text());
     lastDigits_->setText(command.digits);
-    if (!command.bytes.isEmpty())
-        Q_EMIT sendToWallPort(command.bytes);
+    if (command.bytes.isEmpty()) {
+        verdict_->setText(consoleRefusal(command, state_.english()));
+        return;
+    }
+    if (!link_.isOpen()) {
+        verdict_->setText(consoleNotConnected(state_.english()));
+        return;
+    }
+    verdict_->clear();
+    Q_EMIT sendToLink(command.bytes);
 }
 
 void ConsoleWindow::showEvent(QShowEvent* event)

@@ -10,17 +10,18 @@ class QPushButton;
 class QRadioButton;
 
 namespace qv {
+class LinkController;
 struct AppState;
 }
 
 namespace qv::ui {
 
 // TForm6 "手动调试": what the serial ports receive, and a hexadecimal
-// command line that writes to the wall port.
+// command line that writes to whichever link is open.
 class ConsoleWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit ConsoleWindow(AppState& state, QWidget* parent = nullptr);
+    ConsoleWindow(AppState& state, const LinkController& link, QWidget* parent = nullptr);
 
     // A chatty unit must not grow memory without end.
     static constexpr int kFeedbackLines = 10000;
@@ -29,8 +30,8 @@ public:
     void addReceivedBlock(const QByteArray& block);
 
 Q_SIGNALS:
-    // Always the wall port, whatever link is chosen; no pause, no echo.
-    void sendToWallPort(const QByteArray& bytes);
+    // Typed bytes for the open link; refused input and a closed link never get here.
+    void sendToLink(const QByteArray& bytes);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -39,6 +40,7 @@ private:
     void send();
 
     AppState& state_;
+    const LinkController& link_;
     QGroupBox* feedbackGroup_;
     QPlainTextEdit* feedback_;
     QRadioButton* stringView_;
@@ -48,6 +50,7 @@ private:
     QLineEdit* input_;
     QLineEdit* lastInput_;
     QLineEdit* lastDigits_;
+    QLabel* verdict_;  // why nothing was sent
     QPushButton* send_;
     QPushButton* close_;
     QPushButton* clear_;

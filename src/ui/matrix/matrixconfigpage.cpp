@@ -1,6 +1,7 @@
 #include "matrix/matrixconfigpage.h"
 
 #include "common/named.h"
+#include "common/singleline.h"
 #include "config/configstore.h"
 #include "i18n/captions.h"
 #include "matrix/configtab.h"
@@ -76,8 +77,8 @@ MatrixConfigPage::MatrixConfigPage(matrix::MatrixSettings& settings, matrix::Out
     (new QVBoxLayout(advanced_))->addWidget(advancedPages_);
 
     auto* starts = new QFormLayout(startPage_);
-    outStart_ = named(new QLineEdit(QStringLiteral("1"), startPage_), "MaskEdit1");
-    inStart_ = named(new QLineEdit(QStringLiteral("1"), startPage_), "MaskEdit2");
+    outStart_ = refuseControlCharacters(named(new QLineEdit(QStringLiteral("1"), startPage_), "MaskEdit1"));
+    inStart_ = refuseControlCharacters(named(new QLineEdit(QStringLiteral("1"), startPage_), "MaskEdit2"));
     starts->addRow(QStringLiteral("矩阵输出起始端口"), outStart_);
     starts->addRow(QStringLiteral("矩阵输入起始端口"), inStart_);
 
@@ -88,7 +89,7 @@ MatrixConfigPage::MatrixConfigPage(matrix::MatrixSettings& settings, matrix::Out
     const char* idDesign[] = {"01", "254", "", "1", "1", "02"};
     QLineEdit** idEdits[] = {&videoId_, &vgaId_, &dviId_, &hdmiId_, &customerId_, &temporary_};
     for (int k = 0; k < 6; ++k) {
-        *idEdits[k] = named(new QLineEdit(QString::fromLatin1(idDesign[k]), idPage_), idNames[k]);
+        *idEdits[k] = refuseControlCharacters(named(new QLineEdit(QString::fromLatin1(idDesign[k]), idPage_), idNames[k]));
         idLabels_[k] = new QLabel(QString::fromUtf8(idCaptions[k]), idPage_);
         ids->addRow(idLabels_[k], *idEdits[k]);
     }
@@ -96,8 +97,8 @@ MatrixConfigPage::MatrixConfigPage(matrix::MatrixSettings& settings, matrix::Out
     idLabels_[5]->hide();
 
     auto* times = new QGridLayout(timePage_);
-    responseTime_ = named(new QLineEdit(QStringLiteral("5"), timePage_), "LabeledEdit4");
-    intervalTime_ = named(new QLineEdit(QStringLiteral("5"), timePage_), "LabeledEdit5");
+    responseTime_ = refuseControlCharacters(named(new QLineEdit(QStringLiteral("5"), timePage_), "LabeledEdit4"));
+    intervalTime_ = refuseControlCharacters(named(new QLineEdit(QStringLiteral("5"), timePage_), "LabeledEdit5"));
     timeLabels_[0] = new QLabel(QStringLiteral("响应时间      "), timePage_);
     timeLabels_[1] = new QLabel(QStringLiteral("间隔时间       "), timePage_);
     times->addWidget(timeLabels_[0], 0, 0);

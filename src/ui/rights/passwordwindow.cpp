@@ -3,6 +3,7 @@
 #include "common/named.h"
 #include "common/notifier.h"
 #include "base/appstate.h"
+#include "common/singleline.h"
 #include "config/configstore.h"
 #include "i18n/captions.h"
 #include "rights/login.h"
@@ -34,6 +35,9 @@ PasswordWindow::PasswordWindow(ShellContext& context, QWidget* parent)
     again_ = makeSecretBox(named(new QLineEdit(this), "Edit3"));
     change_ = named(new QPushButton(QStringLiteral("更改"), this), "Button1");
     close_ = named(new QPushButton(QStringLiteral("关闭"), this), "Button2");
+    // The new password goes to cfg.ini; the old one is only compared.
+    refuseControlCharacters(fresh_);
+    refuseControlCharacters(again_);
     for (QLineEdit* box : {old_, fresh_, again_})
         box->installEventFilter(this);
 
@@ -108,9 +112,16 @@ void PasswordWindow::change()
         return;
     case rights::PasswordChange::Changed: break;
     }
-    // Stored first: a password the file did not take is not reported as changed.
-    if (!context_.config.set(keys::Password, fresh_->text())) {
-        context_.notifier.error(this, errorCaption(), context_.config.lastError());
+    // Stored first: a password the file did not take, or would not give back
+    // as typed, is not reported as changed.
+    ConfigStore& config = context_.config;
+    if (!config.setExact(keys::Password, fresh_->text())) {
+        if (config.lastRefusal() == ConfigStore::Refusal::None) {
+            context_.notifier.error(this, errorCaption(), config.lastError(english));
+        } else {
+            context_.notifier.warning(this, warningCaption(), rights::passwordRefusedMessage(config.lastRefusal(), english));
+            fresh_->setFocus();
+        }
         return;
     }
     state.passwords.administrator = fresh_->text();

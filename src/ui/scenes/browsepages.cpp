@@ -2,6 +2,8 @@
 
 #include "common/named.h"
 #include "common/notifier.h"
+#include "base/appstate.h"
+#include "common/singleline.h"
 #include "config/configstore.h"
 #include "scenes/sceneinputs.h"
 #include "base/rightspolicy.h"
@@ -41,7 +43,7 @@ void BrowsePage::build()
 {
     auto* form = new QFormLayout(this);
     for (int k = 0; k < fields_.size(); ++k) {
-        auto* edit = named(new QLineEdit(texts_[k], this), fields_[k].name);
+        auto* edit = refuseControlCharacters(named(new QLineEdit(texts_[k], this), fields_[k].name));
         edit->setMaximumWidth(100);
         edits_ << edit;
         form->addRow(QString::fromUtf8(fields_[k].caption), edit);
@@ -69,10 +71,9 @@ void BrowsePage::firstShow()
 
 void BrowsePage::everyShow()
 {
-    bool ok = false;
-    const int start = text(startField_).trimmed().toInt(&ok);
-    if (ok)
-        machine().setPosition(start);
+    // The position from the start field, as "start" takes it: a start that is
+    // no number is reported (once for that text) and leaves the position.
+    startReport_.offer(begin(), text(startField_), [this](const Plan& p) { context_.play(p); });
     machine().clearCounter();
 }
 
@@ -102,7 +103,7 @@ void BrowsePage::toggle()
     for (int k = 0; k < fields_.size(); ++k)
         context_.config.set(*fields_[k].key, edits_[k]->text());
     if (!batch.commit())
-        context_.notifier.error(context_.window, errorCaption(), context_.config.lastError());
+        context_.notifier.error(context_.window, errorCaption(), context_.config.lastError(context_.state.english()));
 }
 
 bool BrowsePage::stopTimedSending()

@@ -4,6 +4,7 @@
 #include "scenes/browse.h"
 #include "scenes/planslot.h"
 #include "base/page.h"
+#include "scenes/reportonce.h"
 
 #include <QList>
 
@@ -57,6 +58,7 @@ private:
     QPushButton* button_ = nullptr;
     bool browsing_ = false;
     PlanSlot slot_;
+    ReportOnce startReport_;
 };
 
 // "矩阵浏览" (TabSheet6): one matrix output steps through a range of inputs.

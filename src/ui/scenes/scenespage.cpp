@@ -176,9 +176,9 @@ void ScenesPage::firstShow()
 
 void ScenesPage::everyShow()
 {
+    // A start that is no number is reported, once for that text, and leaves the counter.
     const QString startText = isBuilt() ? start_->text() : QStringLiteral("1");
-    if (const auto start = plainNumber(startText))
-        cycle_->machine().setCounter(*start);
+    startReport_.offer(cycle_->machine().restartAt(startText), startText, [this](const Plan& p) { context_.play(p); });
 }
 
 int ScenesPage::currentPosition()
@@ -248,6 +248,12 @@ void ScenesPage::rename(const QString& name)
                                                          : QStringLiteral("请先选择要更改名称的预案。"));
         return;
     }
+    // A name the file cannot take is refused before the list shows it.
+    if (!context_.config.canHold(keys::sceneName(position + 1), name)) {
+        context_.notifier.error(renameWindow_.ifBuilt(), errorCaption(),
+                                context_.config.lastError(context_.state.english()));
+        return;
+    }
     names_[position] = name;
     list_->setItemText(position, name);
     {
@@ -255,7 +261,7 @@ void ScenesPage::rename(const QString& name)
         for (int n = 1; n <= 16; ++n)
             context_.config.set(keys::sceneName(n), names_[n - 1]);
         if (!batch.commit())
-            context_.notifier.error(context_.window, errorCaption(), context_.config.lastError());
+            context_.notifier.error(context_.window, errorCaption(), context_.config.lastError(context_.state.english()));
     }
     list_->setCurrentIndex(position);
     renameWindow_.get().close();

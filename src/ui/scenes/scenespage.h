@@ -3,6 +3,7 @@
 #include "common/lazywindow.h"
 #include "plan/sequencer.h"
 #include "base/page.h"
+#include "scenes/reportonce.h"
 
 #include <memory>
 
@@ -55,6 +56,7 @@ private:
 
     QStringList names_;
     std::unique_ptr<SceneCycleRunner> cycle_;
+    ReportOnce startReport_;
     LazyWindow<RenameDialog> renameWindow_;
     LazyWindow<MiniPanel> miniPanel_;
 

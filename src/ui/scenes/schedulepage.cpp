@@ -2,6 +2,7 @@
 
 #include "common/named.h"
 #include "base/appstate.h"
+#include "common/notifier.h"
 #include "config/configstore.h"
 #include "i18n/captions.h"
 #include "link/senders.h"
@@ -97,11 +98,16 @@ void SchedulePage::timeEdited()
 {
     const QTime on = onTime_->time();
     const QTime off = offTime_->time();
+    bool written = true;
     if (on != schedule_.onTime())
-        context_.config.set(keys::BootTime, scenes::storedTimeText(on));
+        written = context_.config.set(keys::BootTime, scenes::storedTimeText(on));
     if (off != schedule_.offTime())
-        context_.config.set(keys::ShutdownTime, scenes::storedTimeText(off));
+        written = context_.config.set(keys::ShutdownTime, scenes::storedTimeText(off)) && written;
+    // The schedule runs with the new time all the same; the operator learns it
+    // will not outlive the program.
     schedule_.setTimes(on, off);
+    if (!written)
+        context_.notifier.error(this, errorCaption(), context_.config.lastError(context_.state.english()));
 }
 
 void SchedulePage::checkNow()

@@ -34,6 +34,8 @@ public:
         QWidget* window;
         // Every value the closing sequence writes, inside one batch.
         std::function<void()> writeSettings;
+        // The language of the moment, for the message of a failed write.
+        std::function<bool()> english;
     };
     explicit ClosingSequence(Deps deps, QObject* parent = nullptr);
 

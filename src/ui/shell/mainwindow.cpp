@@ -104,7 +104,8 @@ void MainWindow::makeParts()
     progress_ = new ProgressDisplay(d_.actions, d_.sequencer, d_.state);
     rights_ = std::make_unique<OperatorRights>(*context_, *pageHost_, this);
     closing_ = std::make_unique<ClosingSequence>(ClosingSequence::Deps{
-        d_.actions, d_.sequencer, *linkSession_, d_.config, d_.notifier, this, [this] { writeSettingsAtExit(); }});
+        d_.actions, d_.sequencer, *linkSession_, d_.config, d_.notifier, this, [this] { writeSettingsAtExit(); },
+        [this] { return d_.state.english(); }});
     d_.actions.setSourceChoices(sourcePanel_);
     d_.actions.setSystemConfiguration(windows_.get());
     d_.actions.setLinkStateSource(linkSession_.get());
@@ -201,7 +202,7 @@ void MainWindow::connectParts()
     connect(&d_.link, &LinkController::received, windows_.get(),
             [this](PortId, const QByteArray& block) { windows_->addReceivedBlock(block); });
     connect(windows_.get(), &SecondaryWindows::consoleBytes, this, [this](const QByteArray& bytes) {
-        d_.actions.run(consolePlan(bytes), consoleLabel(bytes), actions::Origin::Window);
+        d_.actions.run(consolePlan(bytes, d_.actions.wallLink()), consoleLabel(bytes), actions::Origin::Window);
     });
     connect(windows_.get(), &SecondaryWindows::portsAccepted, this,
             [this] { d_.link.configure(d_.comm.toLinkSettings(d_.state.language)); });

@@ -7,6 +7,7 @@
 #include "matrix/matrixconfigpage.h"
 #include "matrix/matrixsettings.h"
 #include "shell/aboutdialog.h"
+#include "base/shellcontext.h"
 #include "subtitles/subtitlewindow.h"
 #include "unitsettings/imageadjustwindow.h"
 #include "wall/unitmodels.h"
@@ -21,13 +22,14 @@ SecondaryWindows::SecondaryWindows(SecondaryWindowsDeps deps)
     : QObject(deps.parent)
     , d_(std::move(deps))
     , comm_([this] {
-        auto dialog = std::make_unique<CommSettingsDialog>(d_.comm, d_.config, d_.state, d_.listPorts, d_.parent);
+        auto dialog = std::make_unique<CommSettingsDialog>(d_.comm, d_.config, d_.state, d_.context.notifier,
+                                                           d_.listPorts, d_.parent);
         connect(dialog.get(), &CommSettingsDialog::portsAccepted, this, &SecondaryWindows::portsAccepted);
         return dialog;
     })
     , system_([this] {
-        auto dialog = std::make_unique<SystemConfigDialog>(d_.config, d_.state, d_.files, d_.programFolder,
-                                                           d_.matrixSettings, d_.maps, d_.parent);
+        auto dialog = std::make_unique<SystemConfigDialog>(d_.config, d_.state, d_.context.notifier, d_.files,
+                                                           d_.programFolder, d_.matrixSettings, d_.maps, d_.parent);
         const SystemTab& v = systemTab_;
         dialog->setName(v.name);
         dialog->setRowsAndColumns(v.rows, v.columns);
@@ -40,8 +42,8 @@ SecondaryWindows::SecondaryWindows(SecondaryWindowsDeps deps)
         return dialog;
     })
     , console_([this] {
-        auto console = std::make_unique<ConsoleWindow>(d_.state, d_.parent);
-        connect(console.get(), &ConsoleWindow::sendToWallPort, this, &SecondaryWindows::consoleBytes);
+        auto console = std::make_unique<ConsoleWindow>(d_.state, *d_.context.link, d_.parent);
+        connect(console.get(), &ConsoleWindow::sendToLink, this, &SecondaryWindows::consoleBytes);
         for (const QByteArray& block : std::exchange(receivedBeforeConsole_, {}))
             console->addReceivedBlock(block);
         return console;

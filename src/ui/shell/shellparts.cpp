@@ -44,6 +44,7 @@ std::unique_ptr<ShellContext> makeShellContext(MainWindowDeps& d, RightsPolicy& 
         a.sendToSelection(c.selection(), command, value, actions::Origin::Window);
     };
     c.wallLink = [&a] { return a.wallLink(); };
+    c.link = &d.link;
     c.addressing = [&c, &a] { return a.addressing(c.selection()); };
     c.addressingUsed = [&a](const Addressing& used) { a.addressingUsed(used); };
     c.switchContext = [&a] { return a.switchContext(); };

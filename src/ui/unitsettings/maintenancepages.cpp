@@ -5,6 +5,7 @@
 #include "base/appstate.h"
 #include "i18n/captions.h"
 #include "base/shellcontext.h"
+#include "unitsettings/querybutton.h"
 #include "unitsettings/settingplans.h"
 #include "unitsettings/settingsender.h"
 
@@ -55,10 +56,11 @@ UsageTimePage::UsageTimePage(ShellContext& context, QWidget* parent)
 
 void UsageTimePage::build()
 {
-    query_ = settingButton(this, "Button40", QStringLiteral("查询系统使用时间"));
+    query_ = queryButton(this, "Button40", QStringLiteral("查询系统使用时间"));
     note_ = named(new QLabel(QStringLiteral("注：系统当前使用时间是按小时计算的。"), this), "Label34");
     auto* layout = compact(new QGridLayout(this));
-    layout->addWidget(query_, 0, 0);
+    layout->addWidget(query_->button(), 0, 0);
+    layout->addWidget(query_->label(), 0, 1);
     layout->addWidget(note_, 1, 0, 1, 2);
     layout->setColumnStretch(1, 1);
     layout->setRowStretch(2, 1);
@@ -66,8 +68,9 @@ void UsageTimePage::build()
 
 void UsageTimePage::retranslate(int language)
 {
+    query_->retranslate();
     applyCaptions(language, {
-        {textOf(query_), "Check Time", "查询系统使用时间"},
+        {textOf(query_->button()), "Check Time", "查询系统使用时间"},
         {textOf(note_), "Note: the current time for the system using is calculated by the hour.",
          "注：系统当前使用时间是按小时计算的。"},
     });

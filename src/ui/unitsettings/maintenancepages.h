@@ -6,6 +6,8 @@ class QLabel;
 
 namespace qv::ui {
 
+class QueryButton;
+
 // "程序升级": the units' firmware upgrade, paced by the units' own waits,
 // once the operator has confirmed the units it goes to.
 class UpgradePage : public SettingsPage {
@@ -24,7 +26,7 @@ private:
 };
 
 // "查询系统使用时间": asks the units for their hours of use; the answer
-// shows in the manual console.
+// shows beside the button and in the manual console.
 class UsageTimePage : public SettingsPage {
     Q_OBJECT
 public:
@@ -35,7 +37,7 @@ protected:
     void retranslate(int language) override;
 
 private:
-    QPushButton* query_ = nullptr;
+    QueryButton* query_ = nullptr;
     QLabel* note_ = nullptr;
 };
 

@@ -4,8 +4,10 @@
 #include "i18n/captions.h"
 #include "base/rightspolicy.h"
 #include "base/shellcontext.h"
+#include "unitsettings/querybutton.h"
 
 #include <QGridLayout>
+#include <QLabel>
 #include <QPushButton>
 
 namespace qv::ui {
@@ -33,7 +35,7 @@ void OtherPage::build()
                                   {QStringLiteral("图像模式"), QStringLiteral("文本模式")}, -1, this);
     displayModeApply_ = settingButton(this, "Button37", QStringLiteral("应用"),
                                       [this] { return displayMode_->itemIndex(); });
-    information_ = settingButton(this, "Button38", QStringLiteral("信息"));
+    information_ = queryButton(this, "Button38", QStringLiteral("信息"));
 
     auto* layout = compact(new QGridLayout(this));
     const QList<QPair<QWidget*, QPushButton*>> columns{{playMode_, playModeApply_},
@@ -44,8 +46,9 @@ void OtherPage::build()
         layout->addWidget(columns[k].first, 0, k);
         layout->addWidget(columns[k].second, 1, k);
     }
-    layout->addWidget(information_, 0, int(columns.size()), Qt::AlignTop);
-    layout->setColumnStretch(int(columns.size()) + 1, 1);
+    layout->addWidget(information_->button(), 0, int(columns.size()), Qt::AlignTop);
+    layout->addWidget(information_->label(), 0, int(columns.size()) + 1, Qt::AlignTop);
+    layout->setColumnStretch(int(columns.size()) + 2, 1);
     layout->setRowStretch(2, 1);
 
     // As designed, before a unit model decides: "播放模式" without its group
@@ -67,11 +70,12 @@ void OtherPage::retranslate(int language)
         {textOf(displayMode_), "Display Mode", "显示模式"},
         {[this](const QString& t) { displayMode_->setItemText(0, t); }, "Image Mode", "图像模式"},
         {[this](const QString& t) { displayMode_->setItemText(1, t); }, "Text Mode", "文本模式"},
-        {textOf(information_), "Info", "信息"},
+        {textOf(information_->button()), "Info", "信息"},
         {textOf(playModeApply_), "Apply", "应用"},
         {textOf(hdmiTypeApply_), "Apply", "应用"},
         {textOf(displayModeApply_), "Apply", "应用"},
     });
+    information_->retranslate();
 }
 
 }  // namespace qv::ui

@@ -4,6 +4,7 @@
 
 namespace qv::ui {
 
+class QueryButton;
 class RadioGroup;
 
 // "其他": play mode, single-screen mode, HDMI type, display mode and the
@@ -26,7 +27,7 @@ private:
     QPushButton* hdmiTypeApply_ = nullptr;
     RadioGroup* displayMode_ = nullptr;
     QPushButton* displayModeApply_ = nullptr;
-    QPushButton* information_ = nullptr;
+    QueryButton* information_ = nullptr;
 };
 
 }  // namespace qv::ui

@@ -4,6 +4,8 @@
 #include "unitsettings/settingcontrols.h"
 
 #include <QAbstractButton>
+#include <QKeyEvent>
+#include <QMouseEvent>
 
 namespace qv::ui {
 
@@ -53,7 +55,62 @@ StepButtons::StepButtons(ShellContext& context)
                                                          [&sequencer](PlanId id) { return sequencer.isPending(id); });
 }
 
-StepButtons::~StepButtons() = default;
+StepButtons::~StepButtons()
+{
+    // The buttons and their window may outlive us by a moment, and still send
+    // events (a hide, a deactivation) to the watchers.
+    for (const QPointer<QObject>& watcher : std::as_const(holdEnds_))
+        delete watcher.data();
+}
+
+namespace {
+
+// Ends a hold when the mouse button goes up, wherever the pointer is then:
+// Qt reports a button released as soon as the pointer leaves it, but the
+// operator still holds it. Also when the space key that pressed it goes up,
+// when the button is hidden, and when its window stops being the active one
+// (a box that opens takes the mouse's release away).
+class HoldEnd : public QObject {
+public:
+    HoldEnd(QAbstractButton* button, unitsettings::HoldRepeat* repeat)
+        : QObject(button)
+        , button_(button)
+        , repeat_(repeat)
+    {
+        button->installEventFilter(this);
+        if (QWidget* window = button->window(); window != button)
+            window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (ends(watched, event) && repeat_->isHeld() && repeat_->heldButton() == button_->objectName())
+            repeat_->release();
+        return false;
+    }
+
+private:
+    bool ends(QObject* watched, QEvent* event) const
+    {
+        if (watched != button_)
+            return event->type() == QEvent::WindowDeactivate;
+        switch (event->type()) {
+        case QEvent::MouseButtonRelease: return static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+        case QEvent::KeyRelease: {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            return key->key() == Qt::Key_Space && !key->isAutoRepeat();
+        }
+        case QEvent::Hide: return true;
+        default: return false;
+        }
+    }
+
+    QAbstractButton* button_;
+    unitsettings::HoldRepeat* repeat_;
+};
+
+}  // namespace
 
 void StepButtons::bind(QAbstractButton* button, std::function<PlanId()> step, bool repeats)
 {
@@ -64,16 +121,19 @@ void StepButtons::bind(QAbstractButton* button, std::function<PlanId()> step, bo
         return;
     }
     QObject::connect(button, &QAbstractButton::pressed, button, [repeat, button, name, step] {
-        // Dragged off the button, or the button went away: the hold is over.
+        // The pointer coming back onto the button it still holds is no new press.
+        if (repeat->isHeld() && repeat->heldButton() == name)
+            return;
         repeat->press(name, [repeat, button, step]() -> PlanId {
-            if (!button->isDown() || !button->isEnabled() || !button->isVisible()) {
+            // The button went away or went grey: the hold is over.
+            if (!button->isEnabled() || !button->isVisible()) {
                 repeat->release();
                 return 0;
             }
             return step();
         });
     });
-    QObject::connect(button, &QAbstractButton::released, button, [repeat] { repeat->release(); });
+    holdEnds_.append(new HoldEnd(button, repeat));
     QObject::connect(button, &QAbstractButton::clicked, button, [repeat, name, step] { repeat->click(name, step); });
 }
 

@@ -8,6 +8,9 @@
 #include "plan/sequencer.h"
 #include "unitsettings/holdrepeat.h"
 
+#include <QList>
+#include <QPointer>
+
 #include <functional>
 #include <memory>
 
@@ -46,6 +49,8 @@ public:
 private:
     std::unique_ptr<unitsettings::TimeSource> ownTime_;
     std::unique_ptr<unitsettings::HoldRepeat> repeat_;
+    // What watches the buttons for the end of a hold; it goes with the repeat.
+    QList<QPointer<QObject>> holdEnds_;
 };
 
 }  // namespace qv::ui

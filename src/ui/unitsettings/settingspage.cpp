@@ -1,8 +1,10 @@
 #include "unitsettings/settingspage.h"
 
 #include "common/named.h"
+#include "unitsettings/querybutton.h"
 #include "unitsettings/settingsender.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -21,6 +23,16 @@ QPushButton* SettingsPage::settingButton(QWidget* parent, const char* name, cons
     QPushButton* b = button(parent, name, caption);
     connectSetting(b, context_, pageName().constData(), std::move(item));
     return b;
+}
+
+QueryButton* SettingsPage::queryButton(QWidget* parent, const char* name, const QString& caption)
+{
+    QPushButton* b = button(parent, name, caption);
+    auto* answer = named(new QLabel(parent), (QByteArray(name) + "Answer").constData());
+    answer->setMinimumWidth(140);
+    answer->setMinimumHeight(b->minimumHeight());
+    answer->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return new QueryButton(context_, b, answer, pageName().constData());
 }
 
 QToolButton* SettingsPage::arrowButton(QWidget* parent, const char* name, Qt::ArrowType arrow)

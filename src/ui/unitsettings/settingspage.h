@@ -4,10 +4,13 @@
 
 #include <functional>
 
+class QLabel;
 class QPushButton;
 class QToolButton;
 
 namespace qv::ui {
+
+class QueryButton;
 
 // A page of unit settings: most of its buttons send the setting listed for
 // their name (settingcontrols.h) to the selection.
@@ -21,6 +24,9 @@ protected:
     // A button that sends its setting; `item` gives the item chosen beside it.
     QPushButton* settingButton(QWidget* parent, const char* name, const QString& caption,
                                std::function<int()> item = {});
+    // A button that sends its query, with a label beside it (the button's
+    // name + "Answer") for what the units answer.
+    QueryButton* queryButton(QWidget* parent, const char* name, const QString& caption);
     // A step button with an arrow.
     QToolButton* arrowButton(QWidget* parent, const char* name, Qt::ArrowType arrow);
     // A step button that sends its setting.

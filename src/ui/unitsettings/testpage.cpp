@@ -5,9 +5,11 @@
 #include "i18n/captions.h"
 #include "base/rightspolicy.h"
 #include "base/shellcontext.h"
+#include "unitsettings/querybutton.h"
 
 #include <QEvent>
 #include <QGridLayout>
+#include <QLabel>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -49,7 +51,7 @@ void TestPage::build()
     tiGroup_ = pairBox(this, nullptr, QStringLiteral("TI MODE"), ti0_, "RadioButton4", QStringLiteral("0"), ti1_,
                        "RadioButton5", QStringLiteral("1"), false);
     tiApply_ = settingButton(this, "Button1", QStringLiteral("应用"), [this] { return checkedIndex({ti0_, ti1_}); });
-    version_ = settingButton(this, "Button3", QStringLiteral("版本信息"));
+    version_ = queryButton(this, "Button3", QStringLiteral("版本信息"));
     abGroup_ = pairBox(this, nullptr, QStringLiteral("AB MODE"), a_, "RadioButton9", QStringLiteral("A"), b_,
                        "RadioButton10", QStringLiteral("B"), false);
     abApply_ = settingButton(this, "btn5", QStringLiteral("应用"), [this] { return checkedIndex({a_, b_}); });
@@ -76,9 +78,10 @@ void TestPage::build()
         layout->addWidget(columns[k].first, 0, k);
         layout->addWidget(columns[k].second, 1, k);
     }
-    layout->addWidget(version_, 0, int(columns.size()), Qt::AlignTop);
+    layout->addWidget(version_->button(), 0, int(columns.size()), Qt::AlignTop);
+    layout->addWidget(version_->label(), 0, int(columns.size()) + 1, Qt::AlignTop);
     layout->addWidget(field_, 1, int(columns.size()));
-    layout->setColumnStretch(int(columns.size()) + 1, 1);
+    layout->setColumnStretch(int(columns.size()) + 2, 1);
     layout->setRowStretch(2, 1);
     context_.policy.add(field_, Rule::SuperAdministratorTool);
 }
@@ -96,8 +99,9 @@ void TestPage::retranslate(int language)
         {textOf(burnInApply_), "Apply", "应用"},
         {textOf(polarityApply_), "Apply", "应用"},
         {textOf(bitDepthApply_), "Apply", "应用"},
-        {textOf(version_), "Version", "版本信息"},
+        {textOf(version_->button()), "Version", "版本信息"},
     });
+    version_->retranslate();
 }
 
 bool TestPage::eventFilter(QObject* watched, QEvent* event)

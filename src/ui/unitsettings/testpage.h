@@ -26,7 +26,7 @@ private:
     QRadioButton* ti0_ = nullptr;
     QRadioButton* ti1_ = nullptr;
     QPushButton* tiApply_ = nullptr;
-    QPushButton* version_ = nullptr;
+    QueryButton* version_ = nullptr;
     QGroupBox* abGroup_ = nullptr;
     QRadioButton* a_ = nullptr;
     QRadioButton* b_ = nullptr;

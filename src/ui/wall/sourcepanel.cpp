@@ -551,7 +551,7 @@ void SourcePanel::renameChannel(const QString& name)
         normalChannel_->setCurrentText(name);
     }
     if (!wall::writeChannelName(d_.config, type, n, name))
-        d_.notifier.error(window(), errorCaption(), d_.config.lastError());
+        d_.notifier.error(window(), errorCaption(), d_.config.lastError(d_.state.english()));
     Q_EMIT choiceChanged();
 }
 

@@ -65,6 +65,8 @@ private Q_SLOTS:
     void usageErrors_data();
     void usageErrors();
     void versionIsTheProjects();
+    void queriesAreAnsweredOnTheirStream_data();
+    void queriesAreAnsweredOnTheirStream();
 };
 
 void TestWallSim::matrixPortsAreCaptured()
@@ -156,6 +158,49 @@ void TestWallSim::textLinesAndStateOnExit()
     QVERIFY(text.contains(QRegularExpression(QStringLiteral("  wall    00 00 00 00  undecodable \\(bytes 17–20 of 20\\)\\n"))));
     QVERIFY(text.contains(QRegularExpression(QStringLiteral("\\nrow 1 +- RGB +- RGB +- RGB\\n"))));
     QVERIFY(text.contains(QRegularExpression(QStringLiteral("\\nrow 2 +- RGB +- RGB +- RGB\\*\\n"))));
+}
+
+void TestWallSim::queriesAreAnsweredOnTheirStream_data()
+{
+    QTest::addColumn<bool>("pty");
+    QTest::newRow("tcp") << false;
+    QTest::newRow("pty") << true;
+}
+
+void TestWallSim::queriesAreAnsweredOnTheirStream()
+{
+    QFETCH(bool, pty);
+    SimProcess sim(kSim);
+    QVERIFY(sim.start(pty ? QStringList{"--pty"} : QStringList{"--tcp", "127.0.0.1:0"}));
+    // Usage time, a setting, version, information.
+    const QByteArray sent = QByteArray::fromHex("D511FFFE00AA" "D511119001AA" "D511118201AA" "D5EEFFFB01AA");
+    const QByteArray expected = QByteArray::fromHex("D5FE003039AA" "D582020003AA" "D5FB515653AA");
+    QByteArray answer;
+    if (pty) {
+        const int fd = ::open(sim.listening("wall", "pty").toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, sent.constData(), size_t(sent.size())), ssize_t(sent.size()));
+        char buf[64];
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                const ssize_t n = ::read(fd, buf, sizeof buf);
+                if (n > 0)
+                    answer.append(buf, qsizetype(n));
+                return answer.size() >= expected.size();
+            }(),
+            5000);
+        ::close(fd);
+    } else {
+        QTcpSocket s;
+        s.connectToHost(QStringLiteral("127.0.0.1"), sim.wallTcpPort());
+        QVERIFY(s.waitForConnected(3000));
+        s.write(sent);
+        QTRY_VERIFY_WITH_TIMEOUT((answer += s.readAll()).size() >= expected.size(), 5000);
+    }
+    QCOMPARE(answer.toHex(' ').toUpper(), expected.toHex(' ').toUpper());
+    // Printed after their frames, apart from them.
+    QTRY_COMPARE_WITH_TIMEOUT(sim.frames("wall").size(), 4, 5000);
+    QCOMPARE(sim.stop(), 0);
 }
 
 void TestWallSim::usageErrors_data()

@@ -41,6 +41,9 @@ private Q_SLOTS:
     void readsSeeEditsMadeMeanwhile();
     void writesKeepOtherWritersKeys();
     void batchKeepsAnEditMadeDuringIt();
+    void hostileValues_data();
+    void hostileValues();
+    void aRefusedValueFailsItsBatch();
 };
 
 void TestConfigStore::integerText_data()
@@ -306,6 +309,98 @@ void TestConfigStore::batchKeepsAnEditMadeDuringIt()
         writeFile(path, "[config]\r\nrow=3\r\nname=Hall\r\n[setting]\r\nmodel=FIR\r\n");
     }
     QCOMPARE(readFile(path), QByteArray("[config]\r\nrow=5\r\nname=Hall\r\ncol=6\r\n[setting]\r\nmodel=FIR\r\n"));
+}
+
+void TestConfigStore::hostileValues_data()
+{
+    using R = ConfigStore::Refusal;
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("exact");  // setExact(), as the password change writes
+    QTest::addColumn<int>("refusal");
+    const QByteArray utf8("[config]\r\nname=Hall\r\nlanguage=0\r\n");
+    const QByteArray gbk = QStringEncoder("GBK").encode(QStringLiteral("[config]\r\nname=大厅\r\nlanguage=0\r\n"));
+    const QString nul(QChar(0));
+    // Whatever follows a line break would be read as keys of its own.
+    QTest::newRow("line feed") << utf8 << "x\n[zimu]\nlanguage=1" << false << int(R::ControlCharacter);
+    QTest::newRow("carriage return") << utf8 << "x\r[zimu]" << false << int(R::ControlCharacter);
+    QTest::newRow("CR LF, exact") << utf8 << "x\r\nlanguage=1" << true << int(R::ControlCharacter);
+    QTest::newRow("tab") << utf8 << "a\tb" << false << int(R::ControlCharacter);
+    QTest::newRow("NUL") << utf8 << nul + "ab" << false << int(R::ControlCharacter);
+    QTest::newRow("DEL") << utf8 << "a\x7F" << false << int(R::ControlCharacter);
+    QTest::newRow("next line U+0085") << utf8 << QStringLiteral("a\u0085b") << false << int(R::ControlCharacter);
+    QTest::newRow("line separator U+2028") << utf8 << QStringLiteral("a\u2028b") << false << int(R::ControlCharacter);
+    QTest::newRow("paragraph separator U+2029, GBK") << gbk << QStringLiteral("a\u2029b") << false
+                                                     << int(R::ControlCharacter);
+    QTest::newRow("plain") << utf8 << "LCD WALL 2" << false << int(R::None);
+    QTest::newRow("Chinese in GBK") << gbk << QStringLiteral("大堂") << true << int(R::None);
+    QTest::newRow("emoji in UTF-8, exact") << utf8 << QStringLiteral("a😀") << true << int(R::None);
+    // setExact(): only what reads back as typed.
+    QTest::newRow("emoji in GBK") << gbk << QStringLiteral("a😀") << true << int(R::NotInEncoding);
+    QTest::newRow("Hangul in GBK") << gbk << QStringLiteral("한a") << true << int(R::NotInEncoding);
+    QTest::newRow("leading blank") << utf8 << " abc" << true << int(R::OuterBlanks);
+    QTest::newRow("trailing blank") << gbk << "abc " << true << int(R::OuterBlanks);
+    QTest::newRow("ideographic blank") << gbk << QStringLiteral("abc　") << true << int(R::OuterBlanks);
+    QTest::newRow("double quotes") << utf8 << "\"abc\"" << true << int(R::EnclosingQuotes);
+    QTest::newRow("single quotes") << utf8 << "'x'" << true << int(R::EnclosingQuotes);
+    QTest::newRow("mixed quotes are kept") << utf8 << "\"abc'" << true << int(R::None);
+    QTest::newRow("one quote is kept") << utf8 << "\"" << true << int(R::None);
+    QTest::newRow("inner blanks and equals kept") << utf8 << "a b=c" << true << int(R::None);
+    QTest::newRow("empty") << utf8 << "" << true << int(R::None);
+}
+
+void TestConfigStore::hostileValues()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, value);
+    QFETCH(bool, exact);
+    QFETCH(int, refusal);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("cfg.ini"));
+    writeFile(path, file);
+    ConfigStore store(path);
+    const QString before = store.get(keys::Name);
+    const bool taken = exact ? store.setExact(keys::Name, value) : store.set(keys::Name, value);
+    QCOMPARE(int(store.lastRefusal()), taken ? int(ConfigStore::Refusal::None) : refusal);
+    QCOMPARE(taken, refusal == int(ConfigStore::Refusal::None));
+    ConfigStore again(path);
+    QCOMPARE(again.get(keys::Language), 0);  // nothing slipped in behind a line break
+    if (taken) {
+        QCOMPARE(again.get(keys::Name), value);
+        return;
+    }
+    QCOMPARE(readFile(path), file);                // the file as it was
+    QCOMPARE(store.get(keys::Name), before);       // and the value in memory too
+    QVERIFY(store.lastError(true).startsWith(QStringLiteral("[config] name: ")));
+    QVERIFY(store.lastError(false).startsWith(QStringLiteral("[config] name：")));
+    QVERIFY(store.lastError(true) != store.lastError(false));
+    QCOMPARE(again.canHold(keys::Name, value), refusal != int(ConfigStore::Refusal::ControlCharacter));
+}
+
+void TestConfigStore::aRefusedValueFailsItsBatch()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("cfg.ini"));
+    writeFile(path, "[config]\r\nname=a\tb\r\n");
+    ConfigStore store(path);
+    // A value the key already holds goes back as it is, control character and all.
+    QVERIFY(store.set(keys::Name, QStringLiteral("a\tb")));
+    {
+        ConfigStore::Batch batch(store);
+        QVERIFY(store.set(keys::Row, 4));
+        QVERIFY(!store.set(keys::sceneName(2), QStringLiteral("Lobby\n[config]\nrow=9")));
+        QVERIFY(store.set(keys::Col, 5));
+        QVERIFY(!batch.commit());
+    }
+    QCOMPARE(store.lastError(true), QStringLiteral("[scene] scene2: cfg.ini cannot hold a line break or another control character."));
+    ConfigStore again(path);
+    QCOMPARE(again.get(keys::Row), 4);
+    QCOMPARE(again.get(keys::Col), 5);
+    QCOMPARE(again.get(keys::sceneName(2)), QStringLiteral("scene2"));
+    // The next batch starts clean.
+    ConfigStore::Batch next(store);
+    QVERIFY(store.set(keys::Row, 6));
+    QVERIFY(next.commit());
 }
 
 QTEST_GUILESS_MAIN(TestConfigStore)

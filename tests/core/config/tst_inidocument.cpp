@@ -30,6 +30,8 @@ private Q_SLOTS:
     void newFileUsesCrLf();
     void hostileInputSurvives_data();
     void hostileInputSurvives();
+    void lineBreaksAreNeverWritten_data();
+    void lineBreaksAreNeverWritten();
 };
 
 void TestIniDocument::profileLookupRules_data()
@@ -198,6 +200,28 @@ void TestIniDocument::hostileInputSurvives()
     doc.setValue(QStringLiteral("c"), QStringLiteral("new"), QStringLiteral("1"));
     const auto again = IniDocument::parse(doc.serialize());
     QCOMPARE(*again.value(QStringLiteral("c"), QStringLiteral("new")), QStringLiteral("1"));
+}
+
+void TestIniDocument::lineBreaksAreNeverWritten_data()
+{
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("value, LF") << "config" << "password" << "x\n[zimu]\n字幕设定=1";
+    QTest::newRow("value, CR") << "config" << "name" << "x\rlanguage=1";
+    QTest::newRow("key") << "config" << "name\nlanguage" << "1";
+    QTest::newRow("new section") << "new\r\n[config]" << "k" << "1";
+}
+
+void TestIniDocument::lineBreaksAreNeverWritten()
+{
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    const QByteArray file("[config]\r\nname=Hall\r\npassword=1\r\n");
+    auto doc = IniDocument::parse(file);
+    QVERIFY(!doc.setValue(section, key, value));
+    QCOMPARE(doc.serialize(), file);
 }
 
 QTEST_APPLESS_MAIN(TestIniDocument)

@@ -413,25 +413,38 @@ void TestLinkController::networkConnects()
 
 void TestLinkController::networkConnectFails_data()
 {
+    using F = Transport::Failure;
     QTest::addColumn<QString>("port");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("refused") << "23" << "Connection refused";
-    QTest::newRow("no such TCP port") << "70000" << "there is no TCP port 70000";
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("detail");  // the box's second line: address, port and why
+    QTest::newRow("refused") << "23" << "Connection refused" << int(F::Refused)
+                             << "地址 192.168.1.20，端口 23：对方拒绝了连接（该端口上没有服务）";
+    QTest::newRow("timed out") << "4001" << "no connection within 5000 ms" << int(F::TimedOut)
+                               << "地址 192.168.1.20，端口 4001：5000 毫秒内没有应答，连接超时";
+    QTest::newRow("host not found") << "23" << "Host not found" << int(F::HostNotFound)
+                                    << "地址 192.168.1.20，端口 23：找不到这个主机";
+    QTest::newRow("the system's own words") << "23" << "Network unreachable" << int(F::Other)
+                                            << "地址 192.168.1.20，端口 23：系统报告：Network unreachable";
+    QTest::newRow("no such TCP port") << "70000" << "there is no TCP port 70000" << int(F::Other)
+                                      << "地址 192.168.1.20，端口 70000：没有这个 TCP 端口（端口为 1 到 65535）";
 }
 
 void TestLinkController::networkConnectFails()
 {
     QFETCH(QString, port);
     QFETCH(QString, reason);
+    QFETCH(int, kind);
+    QFETCH(QString, detail);
     TransportScript waits;
     waits.openWaits = true;
     ScriptedNetwork n(waits, port);
     n.link.open();
     if (auto* t = n.factory.last(QStringLiteral("192.168.1.20")))
-        t->finishOpen(false, reason);
+        t->finishOpen(false, reason, Transport::Failure(kind));
     QTRY_VERIFY(!n.link.isConnecting());
     QCOMPARE(n.link.lastFailure(), reason);
-    QCOMPARE(n.w.messages, QStringList{QStringLiteral("到 192.168.1.20 的连接失败, 将不能控制拼接盒!\n")});
+    QCOMPARE(n.w.messages, QStringList{QStringLiteral("到 192.168.1.20 的连接失败, 将不能控制拼接盒!\n") + detail});
     QCOMPARE(n.w.captions, QStringList{QStringLiteral("错误")});
     QCOMPARE(n.w.status.last(), QStringLiteral("打开连接失败"));
     // Status and buttons are settled before the modal box.
@@ -453,10 +466,11 @@ void TestLinkController::networkTextsFollowTheLanguage()
     ScriptedNetwork n(waits);
     n.link.setLanguage(1);
     n.link.open();
-    n.factory.last(QStringLiteral("192.168.1.20"))->finishOpen(false, QStringLiteral("refused"));
+    n.factory.last(QStringLiteral("192.168.1.20"))->finishOpen(false, QStringLiteral("refused"), Transport::Failure::Refused);
     QTRY_VERIFY(!n.link.isConnecting());
     QCOMPARE(n.w.messages,
-             QStringList{QStringLiteral("The connection to 192.168.1.20 failed, the wall cannot be controlled!\n")});
+             QStringList{QStringLiteral("The connection to 192.168.1.20 failed, the wall cannot be controlled!\n"
+                                        "Address 192.168.1.20, port 23: the connection was refused (nothing listens on that port)")});
     QCOMPARE(n.w.status.last(), QStringLiteral("connect   failed"));
     n.link.write(PortId::Net, kFrame);
     QVERIFY(n.w.messages.value(1).startsWith(QStringLiteral("Sending to 192.168.1.20 failed!\n")));

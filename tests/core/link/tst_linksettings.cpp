@@ -1,4 +1,5 @@
 #include "config/configstore.h"
+#include "link/commsettings.h"
 #include "link/linksettings.h"
 
 #include <QFile>
@@ -15,6 +16,8 @@ private Q_SLOTS:
     void extraPortNamesFollowTheSystemList();
     void settingsFromConfig_data();
     void settingsFromConfig();
+    void networkFieldsAtOk_data();
+    void networkFieldsAtOk();
 };
 
 void TestLinkSettings::extraPortNamesFollowTheSystemList_data()
@@ -105,6 +108,70 @@ void TestLinkSettings::settingsFromConfig()
     QCOMPARE((QStringList{s.host, s.portText}), netFields);
     QCOMPARE(s.language, language);
     QCOMPARE(s.portNames, ports);
+}
+
+void TestLinkSettings::networkFieldsAtOk_data()
+{
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<QString>("field");  // empty: taken
+    QTest::addColumn<QString>("chinese");
+    QTest::addColumn<QString>("english");
+    const QString ok = QStringLiteral("192.168.1.200");
+    QTest::newRow("address and port") << ok << "23" << "" << "" << "";
+    QTest::newRow("port 1") << ok << "1" << "" << "" << "";
+    QTest::newRow("port 65535") << ok << "65535" << "" << "" << "";
+    QTest::newRow("port in hexadecimal, as the link reads it") << ok << "0x17" << "" << "" << "";
+    QTest::newRow("host name") << "wall-controller.local" << "4001" << "" << "" << "";
+    QTest::newRow("IPv6") << "fe80::1:2" << "23" << "" << "" << "";
+    QTest::newRow("port 0") << ok << "0" << "port" << "端口 0 不在 1 到 65535 之间。" << "Port 0 is outside 1 to 65535.";
+    QTest::newRow("port 65536") << ok << "65536" << "port" << "端口 65536 不在 1 到 65535 之间。"
+                                << "Port 65536 is outside 1 to 65535.";
+    QTest::newRow("port beyond any integer") << ok << "99999999999" << "port" << "端口 99999999999 不在 1 到 65535 之间。"
+                                             << "Port 99999999999 is outside 1 to 65535.";
+    QTest::newRow("negative port") << ok << "-23" << "port" << "端口 -23 不在 1 到 65535 之间。" << "Port -23 is outside 1 to 65535.";
+    QTest::newRow("default blank port") << ok << " " << "port" << "端口“ ”不是数字：请输入 1 到 65535 之间的端口号。"
+                                        << "Port ' ' is not a number: enter a port from 1 to 65535.";
+    QTest::newRow("port with letters") << ok << "23a" << "port" << "端口“23a”不是数字：请输入 1 到 65535 之间的端口号。"
+                                       << "Port '23a' is not a number: enter a port from 1 to 65535.";
+    QTest::newRow("three parts") << "192.168.1" << "23" << "address" << "IP地址“192.168.1”不是有效的 IPv4、IPv6 地址或主机名。"
+                                 << "IP address '192.168.1' is no IPv4 or IPv6 address and no host name.";
+    QTest::newRow("part above 255") << "192.168.1.256" << "23" << "address"
+                                    << "IP地址“192.168.1.256”不是有效的 IPv4、IPv6 地址或主机名。"
+                                    << "IP address '192.168.1.256' is no IPv4 or IPv6 address and no host name.";
+    QTest::newRow("comma for a dot") << "192.168,1.20" << "23" << "address"
+                                     << "IP地址“192.168,1.20”不是有效的 IPv4、IPv6 地址或主机名。"
+                                     << "IP address '192.168,1.20' is no IPv4 or IPv6 address and no host name.";
+    QTest::newRow("blank inside") << "192.168.1. 20" << "23" << "address"
+                                  << "IP地址“192.168.1. 20”不是有效的 IPv4、IPv6 地址或主机名。"
+                                  << "IP address '192.168.1. 20' is no IPv4 or IPv6 address and no host name.";
+    QTest::newRow("default blank address") << " " << "23" << "address" << "IP地址“ ”不是有效的 IPv4、IPv6 地址或主机名。"
+                                           << "IP address ' ' is no IPv4 or IPv6 address and no host name.";
+    QTest::newRow("bad IPv6") << "fe80::1::2" << "23" << "address" << "IP地址“fe80::1::2”不是有效的 IPv4、IPv6 地址或主机名。"
+                              << "IP address 'fe80::1::2' is no IPv4 or IPv6 address and no host name.";
+    QTest::newRow("too short for the link") << "1.2.3.4" << "23" << "address"
+                                            << "IP地址“1.2.3.4”太短：网络连接需要 7 个以上的字符。"
+                                            << "IP address '1.2.3.4' is too short: the network link needs more than 7 characters.";
+}
+
+void TestLinkSettings::networkFieldsAtOk()
+{
+    QFETCH(QString, host);
+    QFETCH(QString, port);
+    QFETCH(QString, field);
+    QFETCH(QString, chinese);
+    QFETCH(QString, english);
+    CommSettings s;
+    s.host = host;
+    s.portText = port;
+    const auto zh = s.networkFieldProblem(false);
+    const auto en = s.networkFieldProblem(true);
+    QCOMPARE(zh.has_value(), !field.isEmpty());
+    if (!zh)
+        return;
+    QCOMPARE(zh->field, field == u"port" ? CommSettings::FieldProblem::Port : CommSettings::FieldProblem::Host);
+    QCOMPARE(zh->message, chinese);
+    QCOMPARE(en->message, english);
 }
 
 QTEST_GUILESS_MAIN(TestLinkSettings)

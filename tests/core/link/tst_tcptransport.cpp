@@ -107,6 +107,7 @@ void TestTcpTransport::refusedConnectFails()
     QCOMPARE(opened.size(), 0);
     QCOMPARE(link.state(), Transport::State::Closed);
     QVERIFY(!failed.first().first().toString().isEmpty());
+    QCOMPARE(link.failure(), Transport::Failure::Refused);
 }
 
 void TestTcpTransport::connectTimesOut()
@@ -121,6 +122,7 @@ void TestTcpTransport::connectTimesOut()
     const qint64 took = clock.elapsed();
     QVERIFY2(took >= 295 && took < 2500, qPrintable(QStringLiteral("gave up after %1 ms").arg(took)));
     QCOMPARE(failed.first().first().toString(), QStringLiteral("no connection within 300 ms"));
+    QCOMPARE(link.failure(), Transport::Failure::TimedOut);
     QCOMPARE(link.state(), Transport::State::Closed);
 }
 

@@ -70,8 +70,8 @@ class TestTimed : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void matrixBrowseStepsEveryInterval();
-    void browseFieldsThatAreNoNumber_data();
-    void browseFieldsThatAreNoNumber();
+    void browseFieldsThatCannotBeUsed_data();
+    void browseFieldsThatCannotBeUsed();
     void sceneBrowseWraps();
     void matrixCycle_data();
     void matrixCycle();
@@ -114,7 +114,7 @@ void TestTimed::matrixBrowseStepsEveryInterval()
     QCOMPARE(switches(lowered.tick(f, videoMatrix())), QStringList{"3<-1"});
 }
 
-void TestTimed::browseFieldsThatAreNoNumber_data()
+void TestTimed::browseFieldsThatCannotBeUsed_data()
 {
     QTest::addColumn<MatrixBrowseFields>("fields");
     QTest::addColumn<QString>("error");
@@ -125,9 +125,14 @@ void TestTimed::browseFieldsThatAreNoNumber_data()
                          << QStringLiteral("'x' is not a valid integer value (矩阵输入终止端口)");
     QTest::newRow("output") << MatrixBrowseFields{ok, ok, QStringLiteral(""), ok}
                             << QStringLiteral("'' is not a valid integer value (矩阵输出端口)");
+    // Below a second the browse would step at every tick.
+    QTest::newRow("interval 0") << MatrixBrowseFields{ok, ok, ok, QStringLiteral("0")}
+                                << QStringLiteral("'0' 太短：切换间隔时间（S）至少为 1 秒");
+    QTest::newRow("negative interval") << MatrixBrowseFields{ok, ok, ok, QStringLiteral("-5")}
+                                       << QStringLiteral("'-5' 太短：切换间隔时间（S）至少为 1 秒");
 }
 
-void TestTimed::browseFieldsThatAreNoNumber()
+void TestTimed::browseFieldsThatCannotBeUsed()
 {
     QFETCH(MatrixBrowseFields, fields);
     QFETCH(QString, error);
@@ -135,6 +140,7 @@ void TestTimed::browseFieldsThatAreNoNumber()
     const Plan plan = browse.tick(fields, videoMatrix());
     QVERIFY(plan.stopped());
     QCOMPARE(plan.steps().back().text, error);
+    QCOMPARE(plan.writeCount(), 0);
     QCOMPARE(browse.position(), 1);  // nothing stepped
 }
 

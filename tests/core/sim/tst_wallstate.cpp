@@ -1,3 +1,4 @@
+#include "sim/queryreply.h"
 #include "sim/wallstate.h"
 
 #include <QTest>
@@ -50,6 +51,8 @@ private Q_SLOTS:
     void reportShowsTheGrid();
     void sourceNamesFollowTheModel_data();
     void sourceNamesFollowTheModel();
+    void queriesHaveFixedReplies_data();
+    void queriesHaveFixedReplies();
 };
 
 void TestWallState::meaning_data()
@@ -209,6 +212,28 @@ void TestWallState::sourceNamesFollowTheModel()
         got << wall.apply(frame(QStringLiteral("D5 11 11 20 %1 AA").arg(code, 2, 10, QLatin1Char('0')))).section(u'(', 1).chopped(1);
     QCOMPARE(got, names);
     QCOMPARE(wall.apply(frame("D5 11 11 20 0A AA")), QStringLiteral("unit 1,1: source 10 (SV)"));
+}
+
+void TestWallState::queriesHaveFixedReplies_data()
+{
+    QTest::addColumn<QString>("sent");
+    QTest::addColumn<QString>("reply");  // empty: none
+    QTest::newRow("version") << "D5 11 23 82 01 AA" << "D5 82 02 00 03 AA";
+    QTest::newRow("information, front end") << "D5 EE FF FB 01 AA" << "D5 FB 51 56 53 AA";
+    QTest::newRow("usage time, whole wall") << "D5 11 FF FE 00 AA" << "D5 FE 00 30 39 AA";
+    QTest::newRow("a setting") << "D5 11 23 90 01 AA" << "";
+    QTest::newRow("a colour-table frame with a query's number") << "C6 11 23 82 01 AA" << "";
+    QTest::newRow("identification code") << "D5 55 55 55 AA 55" << "";
+}
+
+void TestWallState::queriesHaveFixedReplies()
+{
+    QFETCH(QString, sent);
+    QFETCH(QString, reply);
+    const auto r = queryReply(frame(sent));
+    QCOMPARE(r.has_value(), !reply.isEmpty());
+    if (r)
+        QCOMPARE(QString::fromLatin1(r->toHex(' ').toUpper()), reply);
 }
 
 QTEST_GUILESS_MAIN(TestWallState)

@@ -4,6 +4,7 @@
 #include "programonsimulator.h"
 
 #include "config/configstore.h"
+#include "link/commsettingsdialog.h"
 #include "link/consolewindow.h"
 #include "link/linkcontroller.h"
 #include "plan/sequencer.h"
@@ -23,6 +24,8 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTcpServer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -83,6 +86,8 @@ private Q_SLOTS:
     void exitSendsAndWritesNothing();
     void lostLineStopsTheQueue();
     void consoleBytesWaitForTheActionUnderWay();
+    void consoleSendsOverTheOpenLink_data();
+    void consoleSendsOverTheOpenLink();
     void closingTheLinkStopsWhatIsUnderWay();
     void stopSaysHowFarTheActionGot();
     void closingTheWindowLetsThePlanFinishAndDropsTheQueue();
@@ -90,6 +95,10 @@ private Q_SLOTS:
     void executeReachesTheSimulatorAndTheMatrix();
     void sceneSaveAndRecallReachTheSimulatorAndTheMatrix();
     void realProgramPowersTheSimulatedWallOn();
+    void commSettingsRefuseBadNetworkFieldsAtOk_data();
+    void commSettingsRefuseBadNetworkFieldsAtOk();
+    void aFailedConnectSaysWhereAndWhy_data();
+    void aFailedConnectSaysWhereAndWhy();
 };
 
 void TestGuiLink::startWithAutoLightUpSendsPowerOn()
@@ -179,6 +188,37 @@ void TestGuiLink::consoleBytesWaitForTheActionUnderWay()
     const QStringList writes = w.portWrites();
     QCOMPARE(writes.size(), 1 + 1 + 9 + 1);  // power-on, the unit frame, nine matrix commands, the typed bytes
     QCOMPARE(writes.back(), QStringLiteral("write ttyQVWALL D5 11 33 20 02 AA"));
+}
+
+void TestGuiLink::consoleSendsOverTheOpenLink_data()
+{
+    QTest::addColumn<bool>("network");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("serial wall port") << false << "write ttyQVWALL D5 11 33 20 02 AA";
+    QTest::newRow("network link, as a message") << true << "write 192.168.1.20:23 D5 11 33 20 02 AA";
+}
+
+void TestGuiLink::consoleSendsOverTheOpenLink()
+{
+    QFETCH(bool, network);
+    QFETCH(QString, written);
+    const QStringList extra{kWallPort};
+    ScratchConfig cfg(network ? QStringLiteral("[config]\r\nCOM连接=0\r\nNET连接=1\r\nIP=192.168.1.20\r\nCom=23\r\n"
+                                               "[setting]\r\nauto open port=1\r\n")
+                              : serialWallOpenedAtStart(extra));
+    WithFakes w(cfg, extra);
+    QTRY_VERIFY(w.program->link().isOpen());
+    QTRY_VERIFY(w.idle());
+    w.program->state().superAdministrator = true;
+    ConsoleWindow& console = w.program->console();
+    console.findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(QStringLiteral("D5 11 33 20 02 AA"));
+    QTest::mouseClick(console.findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton);
+    QTRY_VERIFY(w.idle());
+    QCOMPARE(w.portWrites().last(), written);
+    QCOMPARE(console.findChild<QLabel*>(QStringLiteral("Label3"))->text(), QString());
+    // A frame of the command log, as every frame the program sends.
+    QVERIFY(logText(w.main()).endsWith(QStringLiteral("->D5,11,33,20,02,AA")));
+    QVERIFY(w.notifier.boxes.isEmpty());
 }
 
 void TestGuiLink::closingTheLinkStopsWhatIsUnderWay()
@@ -340,6 +380,90 @@ void TestGuiLink::realProgramPowersTheSimulatedWallOn()
     QCOMPARE(test::SimProcess::unitField(sim.state(), QStringLiteral("1,1 power")), QStringLiteral("true"));
     gui.kill();
     gui.waitForFinished(5000);
+}
+
+void TestGuiLink::commSettingsRefuseBadNetworkFieldsAtOk_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("Chinese") << 0
+                             << QStringList{"端口 70000 不在 1 到 65535 之间。",
+                                            "IP地址“192.168.1”不是有效的 IPv4、IPv6 地址或主机名。"};
+    QTest::newRow("English") << 1
+                             << QStringList{"Port 70000 is outside 1 to 65535.",
+                                            "IP address '192.168.1' is no IPv4 or IPv6 address and no host name."};
+}
+
+void TestGuiLink::commSettingsRefuseBadNetworkFieldsAtOk()
+{
+    QFETCH(int, language);
+    QFETCH(QStringList, messages);
+    ScratchConfig cfg(QStringLiteral("[config]\r\nlanguage=%1\r\n").arg(language));
+    const QByteArray before = cfg.bytes();
+    test::RunningProgram r(cfg);
+    r.find<QAction>(r.main(), "WALL1")->trigger();
+    QWidget& dialog = r.program->commSettings();
+    QVERIFY(dialog.isVisible());
+    auto type = [&](const char* field, const QString& text) {
+        auto* box = r.find<QLineEdit>(dialog, field);
+        box->selectAll();
+        QTest::keyClicks(box, text);
+    };
+    QTest::mouseClick(r.find<QRadioButton>(dialog, "rb2"), Qt::LeftButton);
+    type("edt1", QStringLiteral("192.168.1.200"));
+    type("edt2", QStringLiteral("70000"));
+    auto* ok = r.find<QPushButton>(dialog, "Button1");
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QCOMPARE(r.notifier.boxes.size(), 1);
+    QCOMPARE(r.notifier.boxes[0].caption, QStringLiteral("错误"));
+    QCOMPARE(r.notifier.boxes[0].text, messages[0]);
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(dialog.focusWidget(), r.find<QWidget>(dialog, "edt2"));
+    type("edt2", QStringLiteral("23"));
+    type("edt1", QStringLiteral("192.168.1"));
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QCOMPARE(r.notifier.boxes.size(), 2);
+    QCOMPARE(r.notifier.boxes[1].text, messages[1]);
+    QCOMPARE(dialog.focusWidget(), r.find<QWidget>(dialog, "edt1"));
+    QCOMPARE(cfg.bytes(), before);  // nothing written while refused
+    type("edt1", QStringLiteral("192.168.1.20"));
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QCOMPARE(r.notifier.boxes.size(), 2);
+    QVERIFY(!dialog.isVisible());
+    QVERIFY(ConfigStore(cfg.path()).contains(QStringLiteral("setting"), QStringLiteral("com port")));
+}
+
+void TestGuiLink::aFailedConnectSaysWhereAndWhy_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("Chinese") << 0
+                             << "到 127.0.0.1 的连接失败, 将不能控制拼接盒!\n"
+                                "地址 127.0.0.1，端口 %1：对方拒绝了连接（该端口上没有服务）";
+    QTest::newRow("English") << 1
+                             << "The connection to 127.0.0.1 failed, the wall cannot be controlled!\n"
+                                "Address 127.0.0.1, port %1: the connection was refused (nothing listens on that port)";
+}
+
+void TestGuiLink::aFailedConnectSaysWhereAndWhy()
+{
+    QFETCH(int, language);
+    QFETCH(QString, message);
+    quint16 closedPort = 0;
+    {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        closedPort = probe.serverPort();
+    }
+    ScratchConfig cfg(QStringLiteral("[config]\r\nlanguage=%1\r\nCOM连接=0\r\nNET连接=1\r\nIP=127.0.0.1\r\nCom=%2\r\n")
+                          .arg(language)
+                          .arg(closedPort));
+    test::RunningProgram r(cfg);
+    r.click("BitBtn1");
+    QTRY_COMPARE_WITH_TIMEOUT(r.notifier.boxes.size(), 1, 6000);
+    QCOMPARE(r.notifier.boxes[0].caption, QStringLiteral("错误"));
+    QCOMPARE(r.notifier.boxes[0].text, message.arg(closedPort));
+    QVERIFY(!r.program->link().isOpen());
 }
 
 QTEST_MAIN(TestGuiLink)

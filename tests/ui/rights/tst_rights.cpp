@@ -15,10 +15,13 @@
 #include "wall/wallgridwidget.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStringEncoder>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTest>
@@ -78,6 +81,8 @@ private Q_SLOTS:
     void passwordChange_data();
     void passwordChange();
     void emptyPasswordLogsInWithAnEmptyBox();
+    void aPasswordTheFileCannotHoldAsTypedIsRefused_data();
+    void aPasswordTheFileCannotHoldAsTypedIsRefused();
     void subtitleAccessIsWrittenAtExit();
     void gridKeyGoesThroughTheSameSteps();
     void captions_data();
@@ -386,6 +391,70 @@ void TestRights::emptyPasswordLogsInWithAnEmptyBox()
     QCOMPARE(ConfigStore(cfg.path()).get(keys::Password), QString());
     r.logout();
     r.login(QString());
+    QVERIFY(r.state().administrator);
+}
+
+void TestRights::aPasswordTheFileCannotHoldAsTypedIsRefused_data()
+{
+    QTest::addColumn<bool>("gbkFile");
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("fresh");    // pasted into both boxes
+    QTest::addColumn<QString>("message");  // empty: stored
+    QTest::newRow("Hangul in a GBK file") << true << 0 << QStringLiteral("한12") << "新密码含有 cfg.ini 不能保存的字符，请重新输入";
+    QTest::newRow("emoji in a GBK file, English")
+        << true << 1 << QStringLiteral("ab😀") << "The new password has characters cfg.ini cannot store，please input again!";
+    QTest::newRow("leading blank") << false << 0 << QStringLiteral(" 1234") << "新密码不能以空格开头或结尾，请重新输入";
+    QTest::newRow("trailing blank, GBK") << true << 2 << QStringLiteral("1234 ")
+                                         << "The new password cannot start or end with a blank，please input again!";
+    QTest::newRow("enclosing quotes") << false << 0 << QStringLiteral("\"1234\"") << "新密码不能以同一个引号开头并结尾，请重新输入";
+    QTest::newRow("Hangul in a UTF-8 file is kept") << false << 0 << QStringLiteral("한12") << QString();
+    QTest::newRow("Chinese in a GBK file is kept") << true << 0 << QStringLiteral("大堂12") << QString();
+    QTest::newRow("one quote is kept") << true << 0 << QStringLiteral("\"1234") << QString();
+}
+
+void TestRights::aPasswordTheFileCannotHoldAsTypedIsRefused()
+{
+    QFETCH(bool, gbkFile);
+    QFETCH(int, language);
+    QFETCH(QString, fresh);
+    QFETCH(QString, message);
+    const QString text = QStringLiteral("[config]\r\nlanguage=%1\r\nname=大厅\r\n").arg(language);
+    ScratchConfig cfg;
+    cfg.write(gbkFile ? QStringEncoder("GBK").encode(text) : text.toUtf8());
+    const QByteArray before = cfg.bytes();
+    Running r(cfg);
+    r.login(QStringLiteral("580746"));
+    r.openAdmin();
+    QTest::mouseClick(r.adminButton("Button3"), Qt::LeftButton);
+    PasswordWindow& p = r.passwordWindow();
+    QTest::keyClicks(r.find<QLineEdit>(p, "Edit1"), QStringLiteral("580746"));
+    auto paste = [](QLineEdit* box, const QString& t) {
+        QGuiApplication::clipboard()->setText(t);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    };
+    // A pasted line break never gets into the boxes.
+    paste(r.find<QLineEdit>(p, "Edit2"), QStringLiteral("x\n[zimu]"));
+    QVERIFY(r.find<QLineEdit>(p, "Edit2")->text().isEmpty());
+    paste(r.find<QLineEdit>(p, "Edit2"), fresh);
+    paste(r.find<QLineEdit>(p, "Edit3"), fresh);
+    QCOMPARE(r.find<QLineEdit>(p, "Edit2")->text(), fresh);
+    QTest::mouseClick(r.find<QPushButton>(p, "Button1"), Qt::LeftButton);
+    if (!message.isEmpty()) {
+        QCOMPARE(r.lastMessage(), message);
+        QCOMPARE(r.notifier.boxes.back().caption, QStringLiteral("警告"));
+        QVERIFY(p.isVisible());
+        QCOMPARE(p.focusWidget(), r.find<QWidget>(p, "Edit2"));
+        QCOMPARE(cfg.bytes(), before);
+        QCOMPARE(r.state().passwords.administrator, QStringLiteral("580746"));
+        return;
+    }
+    QVERIFY(!p.isVisible());
+    QCOMPARE(ConfigStore(cfg.path()).get(keys::Password), fresh);  // reads back as typed
+    r.logout();
+    r.openAdmin();
+    r.box()->clear();
+    paste(r.box(), fresh);
+    QTest::mouseClick(r.adminButton("Button1"), Qt::LeftButton);
     QVERIFY(r.state().administrator);
 }
 

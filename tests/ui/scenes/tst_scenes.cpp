@@ -25,6 +25,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -107,11 +109,14 @@ private Q_SLOTS:
     void windowsComeBackAsTheyWereLeft();
     void matrixBrowseStepsAndStopsOnABadField();
     void sceneBrowseWritesItsKeys();
+    void aBrowseIntervalBelowOneEndsThatBrowseOnce();
+    void startBoxesThatAreNoNumberAreReportedOnceAtAShow();
     void matrixCycleRunsAndIsStoredAtExit();
     void browsesAndCyclesStopWithTheLink_data();
     void browsesAndCyclesStopWithTheLink();
     void scheduleOnTheTestsClock();
     void aStartUpTimeThatIsNoTimeTakesTheDefault();
+    void aTimeThatCannotBeWrittenIsReported();
     void captionsInBothLanguages();
     void clockShowsTheWeekday();
 };
@@ -527,6 +532,69 @@ void TestScenes::sceneBrowseWritesItsKeys()
     QCOMPARE(w.find<QPushButton>(page, "BitBtn15")->text(), QStringLiteral("预案浏览"));
 }
 
+void TestScenes::aBrowseIntervalBelowOneEndsThatBrowseOnce()
+{
+    Wall w(QStringLiteral("[scene]\r\nscene A=1\r\nscene B=3\r\nTime C=0\r\n"
+                          "Matrix 1=02\r\nMatrix 2=1\r\nMatrix 3=3\r\nMatrix 4=1\r\n"));
+    w.program->state().currentSignalName = QStringLiteral("VIDEO");
+    w.program->state().language = 1;
+    auto* scenes = w.page<SceneBrowsePage>("TabSheet7");
+    auto* matrix = w.page<MatrixBrowsePage>("TabSheet6");
+    w.find<QPushButton>(scenes, "BitBtn15")->click();
+    w.find<QPushButton>(matrix, "BitBtn9")->click();
+    QVERIFY(scenes->browsing() && matrix->browsing());
+    for (int k = 0; k < 4; ++k) {
+        scenes->clockTick();
+        matrix->clockTick();
+        QTRY_VERIFY(w.idle());
+    }
+    // The scene browse ends with one message; the other browse goes on.
+    QTRY_COMPARE(w.notifier.boxes.size(), 1);
+    QCOMPARE(w.notifier.boxes[0].text, QStringLiteral("'0' is too short: Switch interval (S) must be at least 1 second"));
+    QVERIFY(!scenes->browsing());
+    QCOMPARE(w.find<QPushButton>(scenes, "BitBtn15")->text(), QStringLiteral("预案浏览"));
+    QVERIFY(matrix->browsing());
+    QCOMPARE(w.writes(), (QStringList{"FF 01 03 01 03 AA", "FF 01 03 02 03 AA", "FF 01 03 01 03 AA", "FF 01 03 02 03 AA"}));
+}
+
+void TestScenes::startBoxesThatAreNoNumberAreReportedOnceAtAShow()
+{
+    Wall w;
+    auto* scenes = w.page<ScenesPage>("TabSheet5");
+    auto* browse = w.page<SceneBrowsePage>("TabSheet7");
+    auto* cycleStart = w.find<QLineEdit>(scenes, "LabeledEdit18");
+    auto* browseStart = w.find<QLineEdit>(browse, "LabeledEdit8");
+    cycleStart->setText(QStringLiteral("x"));
+    browseStart->setText(QStringLiteral("1a"));
+    // As after the mini panel: later shows run only the steps of every show.
+    w.program->state().mainWindowLoaded = true;
+    auto showAgain = [&w] {
+        w.main().hide();
+        w.main().show();
+        QTRY_VERIFY(w.idle());
+    };
+    showAgain();
+    QCOMPARE(w.notifier.boxes.size(), 2);
+    QCOMPARE(w.notifier.boxes[0].text, QStringLiteral("'x' is not a valid integer value (起始预案)"));
+    QCOMPARE(w.notifier.boxes[1].text, QStringLiteral("'1a' is not a valid integer value (起始预案)"));
+    showAgain();  // the same texts: not again
+    QCOMPARE(w.notifier.boxes.size(), 2);
+    cycleStart->setText(QStringLiteral("y"));
+    showAgain();
+    QCOMPARE(w.notifier.boxes.size(), 3);
+    QCOMPARE(w.notifier.boxes[2].text, QStringLiteral("'y' is not a valid integer value (起始预案)"));
+    // Numbers again: taken, nothing reported, and a later slip is reported anew.
+    cycleStart->setText(QStringLiteral("4"));
+    browseStart->setText(QStringLiteral("3"));
+    showAgain();
+    QCOMPARE(w.notifier.boxes.size(), 3);
+    QCOMPARE(scenes->cycle().machine().counter(), 4);
+    cycleStart->setText(QStringLiteral("x"));
+    showAgain();
+    QCOMPARE(w.notifier.boxes.size(), 4);
+    QCOMPARE(scenes->cycle().machine().counter(), 4);  // left as it was
+}
+
 void TestScenes::matrixCycleRunsAndIsStoredAtExit()
 {
     Wall w(QStringLiteral("[schedule]\r\nMatrixStart=5\r\nMatrixEnd=6\r\nPanelStart=1\r\nPanelEnd=3\r\nSec=2\r\n"));
@@ -651,6 +719,33 @@ void TestScenes::aStartUpTimeThatIsNoTimeTakesTheDefault()
     QCOMPARE(w.find<QTimeEdit>(page, "DateTimePicker1")->time(), QTime(22, 21, 15));
     QCOMPARE(w.find<QTimeEdit>(page, "DateTimePicker2")->time(), QTime(6, 30, 0));
     QVERIFY(w.notifier.boxes.isEmpty());
+}
+
+void TestScenes::aTimeThatCannotBeWrittenIsReported()
+{
+    Wall w;
+    QDateTime now = QDateTime::fromString(QStringLiteral("2026-12-10T07:29:59.300"), Qt::ISODateWithMs);
+    w.context().now = [&now] { return now; };
+    auto* page = w.page<SchedulePage>("TabSheet16");
+    auto* on = w.find<QTimeEdit>(page, "DateTimePicker1");
+    auto* off = w.find<QTimeEdit>(page, "DateTimePicker2");
+    // cfg.ini has become a folder: no write can succeed.
+    QVERIFY(QFile::remove(w.cfg.path()));
+    QVERIFY(QDir().mkdir(w.cfg.path()));
+    on->setTime(QTime(7, 30, 0));
+    QCOMPARE(w.notifier.boxes.size(), 1);
+    QCOMPARE(w.notifier.boxes[0].kind, QStringLiteral("error"));
+    QCOMPARE(w.notifier.boxes[0].caption, QStringLiteral("错误"));
+    QVERIFY(!w.notifier.boxes[0].text.isEmpty());
+    off->setTime(QTime(7, 45, 0));
+    QCOMPARE(w.notifier.boxes.size(), 2);
+    // The schedule runs with the time shown all the same.
+    w.find<QCheckBox>(page, "CheckBox5")->setChecked(true);
+    page->checkNow();
+    now = now.addSecs(1);
+    page->checkNow();
+    QTRY_VERIFY(w.idle());
+    QCOMPARE(w.writes(), QStringList{"D5 11 FF 10 01 AA"});
 }
 
 void TestScenes::captionsInBothLanguages()

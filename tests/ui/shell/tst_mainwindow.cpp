@@ -1,5 +1,6 @@
 #include "runningprogram.h"
 
+#include "common/renamedialog.h"
 #include "config/configstore.h"
 #include "config/systemconfigdialog.h"
 #include "link/commsettingsdialog.h"
@@ -17,8 +18,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -73,6 +76,9 @@ private Q_SLOTS:
     void comingBackFromTheMiniPanel();
     void logoPictureShowsInBothWindows();
     void userInterfaceTabSavesAndRebuilds();
+    void boxesFeedingTheFileRefuseControlCharacters_data();
+    void boxesFeedingTheFileRefuseControlCharacters();
+    void aPictureNameTheFileCannotHoldIsRefused();
     void systemWindowIsMadeWhenFirstOpened();
     void onlyThePageShownAtStartIsBuilt();
     void nameFieldShowsTheDefaultName();
@@ -317,6 +323,96 @@ void TestMainWindow::userInterfaceTabSavesAndRebuilds()
     QVERIFY(!dialog.isVisible());
 }
 
+namespace {
+
+// The operator's paste: the clipboard's text into the box, over its whole text.
+void paste(QLineEdit* box, const QString& text)
+{
+    QGuiApplication::clipboard()->setText(text);
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+}
+
+QLineEdit* boxFeedingTheFile(const Running& r, const QString& where)
+{
+    if (where == u"wall name" || where == u"matrix ID") {
+        auto& dialog = r.program->systemConfig();
+        dialog.show();
+        return r.find<QLineEdit>(dialog, where == u"wall name" ? "Edit1" : "LabeledEdit1");
+    }
+    if (where == u"network host" || where == u"network port") {
+        auto& dialog = r.program->commSettings();
+        dialog.show();
+        r.find<QRadioButton>(dialog, "rb2")->setChecked(true);
+        return r.find<QLineEdit>(dialog, where == u"network host" ? "edt1" : "edt2");
+    }
+    if (where == u"channel name") {
+        auto& dialog = r.program->channelNames();
+        dialog.show();
+        return r.find<QLineEdit>(dialog, "Edit1");
+    }
+    if (where == u"scene name") {
+        r.find<QPushButton>(r.showPage("TabSheet5"), "Button2")->click();
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == u"TForm9")
+                return r.find<QLineEdit>(w, "Edit1");
+        }
+        return nullptr;
+    }
+    return r.find<QLineEdit>(r.showPage("TabSheet7"), "LabeledEdit8");  // the scene browse's start
+}
+
+}  // namespace
+
+void TestMainWindow::boxesFeedingTheFileRefuseControlCharacters_data()
+{
+    QTest::addColumn<QString>("where");
+    for (const char* where :
+         {"wall name", "matrix ID", "network host", "network port", "channel name", "scene name", "browse start"})
+        QTest::newRow(where) << QString::fromLatin1(where);
+}
+
+void TestMainWindow::boxesFeedingTheFileRefuseControlCharacters()
+{
+    QFETCH(QString, where);
+    ScratchConfig cfg(QStringLiteral("[config]\r\n"));
+    Running r(cfg);
+    QLineEdit* box = boxFeedingTheFile(r, where);
+    QVERIFY(box);
+    paste(box, QStringLiteral("Hall 2"));
+    QCOMPARE(box->text(), QStringLiteral("Hall 2"));
+    // A pasted line break would end the line in cfg.ini and write other keys.
+    for (const QString& hostile : {QStringLiteral("x\n[zimu]\n字幕设定=1"), QStringLiteral("a\tb"), QStringLiteral("a\r")}) {
+        paste(box, hostile);
+        QCOMPARE(box->text(), QStringLiteral("Hall 2"));
+    }
+}
+
+void TestMainWindow::aPictureNameTheFileCannotHoldIsRefused()
+{
+    ScratchConfig cfg(QStringLiteral("[config]\r\nname=Old\r\n"));
+    QTemporaryDir pictures;
+    QPixmap blue(30, 30);
+    blue.fill(Qt::blue);
+    const QString chosen = pictures.filePath(QStringLiteral("wall\n[config]\nlanguage=1.png"));
+    QVERIFY(blue.save(chosen, "PNG"));
+    Running r(cfg);
+    r.files.nextPicture = chosen;
+    auto& dialog = r.program->systemConfig();
+    dialog.show();
+    r.find<QLineEdit>(dialog, "Edit1")->setText(QStringLiteral("New"));
+    QTest::mouseClick(r.find<QPushButton>(dialog, "Button2"), Qt::LeftButton);
+    QTest::mouseClick(r.find<QPushButton>(dialog, "Button4"), Qt::LeftButton);
+    QCOMPARE(r.notifier.boxes.size(), 1);
+    QCOMPARE(r.notifier.boxes[0].caption, QStringLiteral("错误"));
+    QCOMPARE(r.notifier.boxes[0].text, QStringLiteral("[config] picturename：cfg.ini 不能保存换行符或其他控制字符。"));
+    // Nothing written, nothing copied: the operator picks another file.
+    QCOMPARE(cfg.bytes(), QByteArray("[config]\r\nname=Old\r\n"));
+    QVERIFY(!QDir(cfg.dir.filePath(QStringLiteral("picture"))).exists());
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(r.find<QLabel>(r.main(), "Label3")->text(), QStringLiteral("Old"));
+}
+
 void TestMainWindow::onlyThePageShownAtStartIsBuilt()
 {
     ScratchConfig cfg(QStringLiteral("[config]\r\npicturename=\r\n"));
@@ -519,13 +615,26 @@ void TestMainWindow::consoleSendsTypedBytes()
     ScratchConfig cfg(QStringLiteral("[config]\r\n"));
     Running r(cfg);
     auto& console = r.program->console();
-    QSignalSpy sent(&console, &ConsoleWindow::sendToWallPort);
-    r.find<QLineEdit>(console, "Edit1")->setText(QStringLiteral("d5-11-3"));
-    QTest::mouseClick(r.find<QPushButton>(console, "Button1"), Qt::LeftButton);
+    QSignalSpy sent(&console, &ConsoleWindow::sendToLink);
+    auto send = [&](const QString& typed) {
+        r.find<QLineEdit>(console, "Edit1")->setText(typed);
+        QTest::mouseClick(r.find<QPushButton>(console, "Button1"), Qt::LeftButton);
+    };
+    // Refused whole, naming the word, rather than quietly cut down.
+    send(QStringLiteral("d5-11-3"));
     QCOMPARE(r.find<QLineEdit>(console, "Edit2")->text(), QStringLiteral("d5-11-3"));
-    QCOMPARE(r.find<QLineEdit>(console, "Edit3")->text(), QStringLiteral("d5113"));
-    QCOMPARE(sent.size(), 1);
-    QCOMPARE(sent[0][0].toByteArray(), QByteArray::fromHex("D511"));
+    QCOMPARE(r.find<QLineEdit>(console, "Edit3")->text(), QString());
+    QCOMPARE(r.find<QLabel>(console, "Label3")->text(), QStringLiteral("“3”的位数是奇数（每个字节两位）：没有发送"));
+    send(QStringLiteral("ZZ 11 G"));
+    QCOMPARE(r.find<QLabel>(console, "Label3")->text(), QStringLiteral("“ZZ”不是十六进制数：没有发送"));
+    // Good bytes, but no link open.
+    send(QStringLiteral("D5 11 33"));
+    QCOMPARE(r.find<QLineEdit>(console, "Edit3")->text(), QStringLiteral("D51133"));
+    QCOMPARE(r.find<QLabel>(console, "Label3")->text(), QStringLiteral("未连接：没有发送"));
+    r.state().language = 1;
+    send(QStringLiteral("D5 11 33"));
+    QCOMPARE(r.find<QLabel>(console, "Label3")->text(), QStringLiteral("not connected: nothing was sent"));
+    QCOMPARE(sent.size(), 0);
     console.addReceivedBlock(QByteArray("A\0B", 3));
     r.find<QRadioButton>(console, "RadioButton2")->setChecked(true);
     console.addReceivedBlock(QByteArray("\x0A\xFF", 2));

@@ -3,14 +3,18 @@
 #include "programonsimulator.h"
 
 #include "common/radiogroup.h"
+#include "link/consolewindow.h"
 #include "shell/mainwindow.h"
+#include "shell/program.h"
 #include "unitsettings/colourtable.h"
 #include "unitsettings/imageadjustwindow.h"
 #include "wall/wallgridwidget.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -32,6 +36,8 @@ class TestGuiUnitSettings : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void settingsReachTheSimulatedWall();
+    void queryButtonsShowTheUnitsAnswer_data();
+    void queryButtonsShowTheUnitsAnswer();
 };
 
 void TestGuiUnitSettings::settingsReachTheSimulatedWall()
@@ -78,6 +84,37 @@ void TestGuiUnitSettings::settingsReachTheSimulatedWall()
     QCOMPARE(soft_.size(), 1);
     QCOMPARE(soft_[0].toObject().value(QStringLiteral("row")).toInt(), 3);
     QCOMPARE(soft_[0].toObject().value(QStringLiteral("column")).toInt(), 4);
+    QVERIFY(r.notifier.boxes.isEmpty());
+}
+
+void TestGuiUnitSettings::queryButtonsShowTheUnitsAnswer_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("answer");  // the simulator's fixed reply, as the console shows it
+    QTest::newRow("查询系统使用时间") << "TabSheet21" << "Button40" << "D5FE003039AA";
+    QTest::newRow("版本信息") << "TabSheet4" << "Button3" << "D582020003AA";
+    QTest::newRow("信息") << "TabSheet1" << "Button38" << "D5FB515653AA";
+}
+
+void TestGuiUnitSettings::queryButtonsShowTheUnitsAnswer()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, button);
+    QFETCH(QString, answer);
+    test::ProgramOnSimulator r;
+    QVERIFY2(r.start({.videoMatrix = false}), qPrintable(r.sim.errors()));
+    r.openLink();
+    QVERIFY(r.program->link().isOpen());
+    auto& console = r.program->console();
+    in<QRadioButton>(&console, "RadioButton2")->setChecked(true);
+    QWidget* p = r.showPage(qPrintable(page));
+    auto* label = in<QLabel>(p, qPrintable(button + QStringLiteral("Answer")));
+    QVERIFY(label->text().isEmpty());
+    in(p, qPrintable(button))->click();
+    QTRY_COMPARE_WITH_TIMEOUT(label->text(), answer, 3000);
+    // The console shows it too.
+    QVERIFY(in<QPlainTextEdit>(&console, "Memo1")->toPlainText().contains(QStringLiteral("Receive：") + answer));
     QVERIFY(r.notifier.boxes.isEmpty());
 }
 

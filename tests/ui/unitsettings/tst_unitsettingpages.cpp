@@ -2,6 +2,7 @@
 
 #include "common/radiogroup.h"
 #include "config/configstore.h"
+#include "link/linkcontroller.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -76,6 +77,8 @@ private Q_SLOTS:
     void backlightArrowsRepeatWhileHeld_data();
     void backlightArrowsRepeatWhileHeld();
     void aHeldArrowBuildsNoBacklogBehindASlowPlan();
+    void aHoldGoesOnWithThePointerOffTheButton();
+    void aQueryShowsWhatCameWithinTwoSeconds();
 };
 
 void TestUnitSettingPages::controlsSendTheirRow_data()
@@ -561,6 +564,74 @@ void TestUnitSettingPages::aHeldArrowBuildsNoBacklogBehindASlowPlan()
     QCOMPARE(r.program->sequencer().pendingPlans(), 2);  // the release's own click
     r.program->sequencer().stop();
     QVERIFY(r.waitIdle());
+}
+
+void TestUnitSettingPages::aHoldGoesOnWithThePointerOffTheButton()
+{
+    ScratchConfig cfg(serialConfig());
+    UnitSettingsRun r(cfg);
+    r.recordPlans();
+    QWidget* p = r.showPage("TabSheet19");
+    auto* left = UnitSettingsRun::find<QAbstractButton>(p, QStringLiteral("SpeedButton43"));
+    const QPoint off(-30, -30);
+    QTest::mousePress(left, Qt::LeftButton);
+    r.clock.advance(500);
+    QTest::mouseMove(left, off);  // dragged off, the mouse button still down
+    QVERIFY(!left->isDown());
+    r.clock.advance(2500);  // a second to start, then every 200 ms: 1.2 s ... 3.0 s
+    QCOMPARE(r.plans.size(), 10);
+    QTest::mouseMove(left, left->rect().center());  // back onto it: the same hold
+    r.clock.advance(400);
+    QCOMPARE(r.plans.size(), 12);
+    QTest::mouseMove(left, off);
+    QTest::mouseRelease(left, Qt::LeftButton, {}, off);  // released off the button: no click
+    QCOMPARE(r.plans.size(), 12);
+    r.clock.advance(2000);
+    QCOMPARE(r.plans.size(), 12);
+    for (const QStringList& plan : std::as_const(r.plans))
+        QCOMPARE(plan, one("90 00"));
+}
+
+void TestUnitSettingPages::aQueryShowsWhatCameWithinTwoSeconds()
+{
+    ScratchConfig cfg(serialConfig());
+    UnitSettingsRun r(cfg);
+    QWidget* p = r.showPage("TabSheet21");
+    auto* query = UnitSettingsRun::find<QAbstractButton>(p, QStringLiteral("Button40"));
+    auto* answer = UnitSettingsRun::find<QLabel>(p, QStringLiteral("Button40Answer"));
+    LinkController& link = r.program->link();
+    query->click();
+    QVERIFY(r.played.contains(unitLine("FE 00")));
+    QCOMPARE(answer->text(), QStringLiteral("等待应答…"));
+    r.clock.advance(1999);
+    Q_EMIT link.received(PortId::Video, QByteArray("\x01", 1));  // a matrix's words are no answer
+    QCOMPARE(answer->text(), QStringLiteral("等待应答…"));
+    r.clock.advance(1);
+    QCOMPARE(answer->text(), QStringLiteral("无应答"));
+    Q_EMIT link.received(PortId::Wall, QByteArray("\x01", 1));  // too late
+    QCOMPARE(answer->text(), QStringLiteral("无应答"));
+
+    // Asked again: what the wall port receives within the two seconds, block by block.
+    QVERIFY(r.waitIdle());
+    query->click();
+    r.clock.advance(500);
+    Q_EMIT link.received(PortId::Wall, QByteArray::fromHex("D5FE00"));
+    QCOMPARE(answer->text(), QStringLiteral("D5FE00"));
+    r.clock.advance(1000);
+    Q_EMIT link.received(PortId::Wall, QByteArray::fromHex("3039AA"));
+    r.clock.advance(600);
+    Q_EMIT link.received(PortId::Wall, QByteArray::fromHex("FF"));
+    QCOMPARE(answer->text(), QStringLiteral("D5FE00 3039AA"));
+
+    // English, and a closed link.
+    r.state().language = 1;
+    QVERIFY(r.waitIdle());
+    query->click();
+    r.clock.advance(2000);
+    QCOMPARE(answer->text(), QStringLiteral("no answer"));
+    r.setLinkOpen(false);
+    query->click();
+    QCOMPARE(answer->text(), QStringLiteral("not connected: nothing was sent"));
 }
 
 QTEST_MAIN(TestUnitSettingPages)
