@@ -100,6 +100,15 @@ void FakeFrontEndActions::setUnitText(int column, int row, const QString& text)
     Q_EMIT wallChanged();
 }
 
+void FakeFrontEndActions::setUnit(const UnitView& unit)
+{
+    for (UnitView& u : wall_.units) {
+        if (u.column == unit.column && u.row == unit.row)
+            u = unit;
+    }
+    Q_EMIT wallChanged();
+}
+
 void FakeFrontEndActions::setSource(const SourceView& source)
 {
     source_ = source;

@@ -37,6 +37,7 @@ public:
     // Each emits the matching signal.
     void setWall(int rows, int columns);
     void setUnitText(int column, int row, const QString& text);
+    void setUnit(const actions::UnitView& unit);
     void setSource(const actions::SourceView& source);
     void setSceneNames(const QStringList& names);
     void chooseScene(int n);
