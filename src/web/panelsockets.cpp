@@ -97,6 +97,8 @@ void PanelSockets::refuse(std::unique_ptr<QWebSocket> socket, const QString& why
 
 void PanelSockets::accept(std::unique_ptr<QWebSocket> socket)
 {
+    if (socket->state() != QAbstractSocket::ConnectedState)
+        return;  // gone before it was taken up: it would never say so again
     // The HTTP side checked the path, the origin and the session before the
     // handshake; the session may have ended since.
     const QByteArray session = sessionCookie(socket->request().rawHeader("Cookie"));

@@ -50,14 +50,18 @@ bool WebPanel::listen(QString* error)
     if (settings_.tls) {
         auto* ssl = new GuardedSslServer(rules);
         ssl->setSslConfiguration(*settings_.tls);
+        openConnections_ = [ssl] { return ssl->openConnections(); };
         server = ssl;
     } else {
-        server = new GuardedTcpServer(rules);
+        auto* plain = new GuardedTcpServer(rules);
+        openConnections_ = [plain] { return plain->openConnections(); };
+        server = plain;
     }
     if (!server->listen(settings_.address.host, settings_.address.port)) {
         if (error)
             *error = server->errorString();
         delete server;
+        openConnections_ = nullptr;
         return false;
     }
     http_->bind(server);
@@ -91,9 +95,16 @@ int WebPanel::liveConnections() const
     return sockets_->count();
 }
 
+int WebPanel::openConnections() const
+{
+    return openConnections_ ? openConnections_() : 0;
+}
+
 std::unique_ptr<WebPanel> startWebPanel(actions::FrontEndActions& actions, const ConfigStore& config,
                                         const std::optional<QString>& listenOverride, WebRefusal* refusal)
 {
+    if (refusal)
+        *refusal = {};
     WebRefusal why;
     auto settings = readWebSettings(config, listenOverride, &why);
     if (!settings) {

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -38,7 +39,10 @@ public:
     QUrl url() const;
     bool isSecure() const { return settings_.tls.has_value(); }
     int sessionCount() const;
+    // Pages with an open WebSocket.
     int liveConnections() const;
+    // TCP connections of every kind, as counted against the cap.
+    int openConnections() const;
 
 Q_SIGNALS:
     void sessionCountChanged(int count);
@@ -51,6 +55,7 @@ private:
     std::unique_ptr<PanelHttp> http_;
     std::unique_ptr<PanelSockets> sockets_;
     QTcpServer* listener_ = nullptr;  // owned by http_
+    std::function<int()> openConnections_;
 };
 
 // Starts the panel when `--web` (the override) or cfg.ini's [web] listen

@@ -6,6 +6,7 @@
 //   calls                    the actions asked for, one "call ..." line each
 //   clear                    forgets them
 //   text C R TEXT            a unit's cell text
+//   wall ROWS COLUMNS        a wall of that size, every cell "RGB 1"
 //   link STATE               closed, connecting, open, lost, reconnecting
 //   refuse [REASON]          the next actions are refused (no reason: taken again)
 //   end ID done|error|stopped [MESSAGE]
@@ -70,6 +71,15 @@ void fillDemo(test::FakeFrontEndActions& fake)
     fake.appendJournal({QDateTime(day, QTime(8, 41, 17)), "window", "execute 1,1:2,2 RGB 1", "done"});
     fake.appendJournal({QDateTime(day, QTime(8, 42, 5)), "remote", "scene recall 2", "done"});
     fake.appendJournal({QDateTime(day, QTime(8, 45, 30)), "web", "execute 3,1:3,2 DVI 3", "stopped: operator"});
+    ProgressView busy;
+    busy.busy = true;
+    busy.id = 9;
+    busy.action = QStringLiteral("execute 1,1:4,3 DVI 3");
+    busy.origin = QStringLiteral("window");
+    busy.msLeft = 50000;
+    busy.msTotal = 60000;
+    busy.queued = 1;
+    fake.setProgress(busy);
 }
 
 PlanOutcome outcomeOf(const QString& word)
@@ -102,6 +112,10 @@ void command(test::FakeFrontEndActions& fake, const QString& line)
         fake.calls.clear();
     } else if (verb == u"text" && words.size() >= 2) {
         fake.setUnitText(words[0].toInt(), words[1].toInt(), rest.section(u' ', 2));
+    } else if (verb == u"wall" && words.size() == 2) {
+        fake.setWall(words[0].toInt(), words[1].toInt());
+        for (const UnitView& u : fake.wall().units)
+            fake.setUnitText(u.column, u.row, QStringLiteral("RGB 1"));
     } else if (verb == u"link" && linkOf(rest)) {
         fake.setLinkState(*linkOf(rest));
     } else if (verb == u"refuse") {

@@ -93,6 +93,7 @@ private Q_SLOTS:
     void webSocketNeedsItsOriginAndASession();
     void overlongMessageAndBodyAreRefused();
     void silentConnectionsAreClosed();
+    void connectionsAreCappedAndGiveBackTheirPlace();
     void noActionThroughGetOrWithoutTheCsrfValue_data();
     void noActionThroughGetOrWithoutTheCsrfValue();
     void atMostSixteenSessions();
@@ -356,6 +357,38 @@ void TestWebPanel::silentConnectionsAreClosed()
     QVERIFY(silent->waitClosed());
     QCOMPARE(silent->socket.closeReason(), QStringLiteral("idle"));
     QVERIFY(!pinging->closed);
+}
+
+void TestWebPanel::connectionsAreCappedAndGiveBackTheirPlace()
+{
+    WebLimits limits;
+    limits.maxConnections = 4;
+    Panel p(limits);
+    std::vector<std::unique_ptr<QTcpSocket>> idle;
+    for (int k = 0; k < 4; ++k) {
+        idle.push_back(std::make_unique<QTcpSocket>());
+        idle.back()->connectToHost(QHostAddress::LocalHost, p.http.port);
+    }
+    QVERIFY(QTest::qWaitFor([&] { return p.panel->openConnections() == 4; }));
+    QTcpSocket fifth;
+    fifth.connectToHost(QHostAddress::LocalHost, p.http.port);
+    QVERIFY(QTest::qWaitFor([&] { return fifth.state() == QAbstractSocket::UnconnectedState; }));
+    QCOMPARE(p.panel->openConnections(), 4);
+    idle.clear();
+    QVERIFY(QTest::qWaitFor([&] { return p.panel->openConnections() == 0; }));
+
+    // Pages that come and go give their connection back, whether they close or are closed.
+    const auto s = p.session();
+    for (int k = 0; k < 10; ++k) {
+        SocketClient page(p.origin());
+        QVERIFY(page.open(p.http.port, s.first));
+        if (k % 2) {
+            page.socket.close();
+            QVERIFY(page.waitClosed());
+        }
+    }
+    QVERIFY(QTest::qWaitFor([&] { return p.panel->openConnections() == 0 && p.panel->liveConnections() == 0; }));
+    QCOMPARE(p.http.request("GET", "/api/session", {"Cookie: qv_session=" + s.first}).status, 200);
 }
 
 void TestWebPanel::noActionThroughGetOrWithoutTheCsrfValue_data()

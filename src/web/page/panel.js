@@ -107,14 +107,21 @@ function showPanel(session) {
 
 async function start() {
   applyLanguage();
-  const session = await api('/api/session');
+  let session;
+  try { session = await api('/api/session'); } catch (e) {
+    showLogin(t('link').offline);
+    return setTimeout(start, 3000);
+  }
   if (session.status === 200) return showPanel(session.body);
   if (session.body.tokenRequired === false) return login('');
   showLogin();
 }
 
 async function login(token) {
-  const r = await api('/api/login', { method: 'POST', body: JSON.stringify({ token }) });
+  let r;
+  try { r = await api('/api/login', { method: 'POST', body: JSON.stringify({ token }) }); } catch (e) {
+    return showLogin(t('link').offline);
+  }
   if (r.status === 200) return showPanel(r.body);
   const reasons = { 401: t('wrongToken'), 429: t('throttled'), 503: t('full') };
   showLogin(reasons[r.status] || t('loginFailed') + (r.body.error || r.status));
@@ -128,7 +135,7 @@ $('login-form').addEventListener('submit', (event) => {
 });
 
 $('logout').addEventListener('click', async () => {
-  await api('/api/logout', { method: 'POST', body: '{}' });
+  try { await api('/api/logout', { method: 'POST', body: '{}' }); } catch (e) { /* the session ends on its own */ }
   showLogin();
 });
 
@@ -266,7 +273,8 @@ function renderWall() {
 }
 
 // Units are 16:9; the wall takes the width it has, and no more height than
-// leaves the controls in reach.
+// leaves the controls in reach. Small cells drop their corner label, tiny
+// ones their text: the selection line still says what is selected.
 function sizeWall() {
   const grid = $('wall');
   const { rows, columns } = view.wall;
@@ -274,12 +282,16 @@ function sizeWall() {
   const width = grid.parentElement.clientWidth;
   const landscape = window.innerWidth >= 900 && window.innerWidth > window.innerHeight;
   const height = landscape ? window.innerHeight - 300 : window.innerHeight * 0.5;
-  const gap = 3;
-  let cellWidth = Math.min((width - gap * (columns - 1)) / columns,
-                           ((height - gap * (rows - 1)) / rows) * 16 / 9);
-  cellWidth = Math.max(28, Math.floor(cellWidth));
+  const gap = width / columns < 40 ? 2 : 3;
+  const cellWidth = Math.max(14, Math.floor(Math.min((width - gap * (columns - 1)) / columns,
+                                                     ((height - gap * (rows - 1)) / rows) * 16 / 9)));
+  const cellHeight = Math.max(10, Math.floor(cellWidth * 9 / 16));
+  grid.style.gap = `${gap}px`;
   grid.style.gridTemplateColumns = `repeat(${columns}, ${cellWidth}px)`;
-  grid.style.gridAutoRows = `${Math.max(24, Math.floor(cellWidth * 9 / 16))}px`;
+  grid.style.gridAutoRows = `${cellHeight}px`;
+  grid.style.setProperty('--unit-font', `${Math.min(14, Math.max(9, Math.round(cellHeight * 0.3)))}px`);
+  grid.classList.toggle('small', cellWidth < 64);
+  grid.classList.toggle('tiny', cellWidth < 34);
 }
 window.addEventListener('resize', sizeWall);
 

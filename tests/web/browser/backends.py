@@ -49,6 +49,9 @@ class TestHost:
         """What another front end's execute does to the grid."""
         self._command(f'text {column} {row} {text}')
 
+    def set_wall(self, rows, columns):
+        self._command(f'wall {rows} {columns}')
+
     def refuse_actions(self, reason):
         self._command(f'refuse {reason}'.rstrip())
 

@@ -154,7 +154,7 @@ def sizes_and_pictures(page, token, backend, pictures):
         small = page.small_touch_targets()
         if small:
             problems.append(f'{name}: controls under 44 px: {small}')
-        if page.overflowing():
+        if page.overflowing(width):
             problems.append(f'{name}: the page scrolls sideways')
         if pictures and name != 'desktop':
             for language in ('zh', 'en'):
@@ -163,6 +163,23 @@ def sizes_and_pictures(page, token, backend, pictures):
                     wait_for(lambda: (page.text('execute') == '执行') == (language == 'zh'))
                 time.sleep(0.3)
                 page.browser.picture(os.path.join(pictures, f'panel-{name}-{language}.png'))
+    expect(not problems, '; '.join(problems))
+
+
+def largest_wall_fits(page, token, backend, pictures):
+    needs(backend, 'set_wall')(15, 15)
+    expect(wait_for(lambda: page.browser.find_all('[data-testid="unit-15-15"]')), 'no 15 x 15 grid')
+    problems = []
+    for name, width, height, mobile in SIZES:
+        page.browser.emulate(width, height, mobile)
+        time.sleep(0.3)
+        if page.overflowing(width):
+            problems.append(f'{name}: the page scrolls sideways')
+        if pictures and name in ('tablet-landscape', 'phone'):
+            page.browser.picture(os.path.join(pictures, f'panel-{name}-15x15.png'), whole_page=False)
+    page.drag_select((15, 15), (14, 13))
+    expect(page.text('selection') == '14,13:15,15', f'selection reads {page.text("selection")!r}')
+    page.browser.emulate(1024, 768, True)
     expect(not problems, '; '.join(problems))
 
 
@@ -175,7 +192,7 @@ def logout_returns_to_the_login(page, token, backend):
 
 CHECKS = [wrong_token_is_refused, log_in, drag_select_and_run, drag_with_a_mouse_too, result_shows_as_a_notice,
           recall_a_scene, pushed_update_shows_within_a_second, power_off_asks_first, closed_link_is_said_plainly,
-          language_toggles, sizes_and_pictures, logout_returns_to_the_login]
+          language_toggles, sizes_and_pictures, largest_wall_fits, logout_returns_to_the_login]
 
 
 def run(url, token, backend, pictures):
@@ -192,7 +209,7 @@ def run(url, token, backend, pictures):
         page = PanelPage(browser, url)
         for check in CHECKS:
             try:
-                if check is sizes_and_pictures:
+                if check in (sizes_and_pictures, largest_wall_fits):
                     check(page, token, backend, pictures)
                 else:
                     check(page, token, backend)

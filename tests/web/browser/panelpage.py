@@ -61,6 +61,6 @@ class PanelPage:
             '}).map(e => `${e.dataset.testid || e.id} ${Math.round(e.getBoundingClientRect().width)}x`'
             '         + `${Math.round(e.getBoundingClientRect().height)}`);', least)
 
-    def overflowing(self):
-        """True when the page is wider than the screen (a sideways scroll)."""
-        return self.browser.script('return document.documentElement.scrollWidth > window.innerWidth + 1;')
+    def overflowing(self, width):
+        """True when the page is wider than a screen this wide (a sideways scroll)."""
+        return self.browser.script('return document.documentElement.scrollWidth > arguments[0] + 1;', width)
