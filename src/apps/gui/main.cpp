@@ -64,9 +64,15 @@ int main(int argc, char** argv)
                                                     "[::1]:7400, localhost:7400), instead of cfg.ini's [control] listen; "
                                                     "an empty value switches it off."),
                                      QStringLiteral("ADDRESS:PORT"));
+    const QCommandLineOption web(QStringLiteral("web"),
+                                 QStringLiteral("Serve the operator panel for tablets and phones on ADDRESS:PORT "
+                                                "(127.0.0.1:8080, [::1]:8080, 0.0.0.0:8080), instead of cfg.ini's [web] "
+                                                "listen; an empty value switches it off."),
+                                 QStringLiteral("ADDRESS:PORT"));
     parser.addOption(config);
     parser.addOption(port);
     parser.addOption(control);
+    parser.addOption(web);
 
     // Help, version and a wrong --config are answered before QApplication,
     // which needs a display. Qt's own options are unknown here, so errors wait.
@@ -111,6 +117,8 @@ int main(int argc, char** argv)
     options.extraPorts = parser.values(port);
     if (parser.isSet(control))
         options.controlListen = parser.value(control);
+    if (parser.isSet(web))
+        options.webListen = parser.value(web);
     qv::ui::Program program(options);
     QObject::connect(&program.mainWindow(), &qv::ui::MainWindow::exitRequested, &app, [] { QApplication::exit(0); });
     // The closing sequence may finish after a quit request gave up waiting for it.

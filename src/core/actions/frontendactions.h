@@ -58,6 +58,9 @@ struct SourceView {
     QStringList signalTypes;  // the unit model's signal types, as the signal-type box offers them
     QString signalType;       // what the signal-type box shows now
     QStringList channels;     // the matrix input box's entries for that type (1 to 99, names where given)
+    // The entries the box would offer for each of signalTypes, in that order,
+    // so that a front end picking another type shows that type's names.
+    QList<QStringList> channelsByType;
     int channel = 1;          // the entry it shows, from 1; 0 when the text is typed
     QString channelText;      // the text it shows
     bool linkage = false;     // the window's "矩阵联动"

@@ -72,6 +72,8 @@ const std::vector<AnyKey>& schemaKeys()
             v.push_back(k);
         v.push_back(ControlListen);
         v.push_back(ControlToken);
+        for (const auto& k : {WebListen, WebToken, WebCertificate, WebKey})
+            v.push_back(k);
         return v;
     }();
     return all;
@@ -82,6 +84,8 @@ bool isSecretKey(const QString& sectionName, const QString& name)
     using namespace keys;
     if (sectionName.compare(section::Control, Qt::CaseInsensitive) == 0)
         return name.compare(ControlToken.name, Qt::CaseInsensitive) == 0;
+    if (sectionName.compare(section::Web, Qt::CaseInsensitive) == 0)
+        return name.compare(WebToken.name, Qt::CaseInsensitive) == 0;
     if (sectionName.compare(section::Config, Qt::CaseInsensitive) != 0)
         return false;
     for (const StringKey* k : {&Password, &SubtitlePassword, &SubtitleOffPassword, &PagePassword, &SuperAdministrator,

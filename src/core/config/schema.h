@@ -39,6 +39,7 @@ inline const QString Zimu = QStringLiteral("zimu");
 inline const QString Scene = QStringLiteral("scene");
 inline const QString Schedule = QStringLiteral("schedule");
 inline const QString Control = QStringLiteral("control");
+inline const QString Web = QStringLiteral("web");
 }  // namespace section
 
 namespace keys {
@@ -135,6 +136,13 @@ inline const IntKey Sec{section::Schedule, QStringLiteral("Sec"), 3};
 // [control]: the remote control for room control systems. Off while listen is empty.
 inline const StringKey ControlListen{section::Control, QStringLiteral("listen"), QString()};
 inline const StringKey ControlToken{section::Control, QStringLiteral("token"), QString()};
+
+// [web]: the operator panel for tablets and phones. Off while listen is empty;
+// HTTPS when both PEM files are named.
+inline const StringKey WebListen{section::Web, QStringLiteral("listen"), QString()};
+inline const StringKey WebToken{section::Web, QStringLiteral("token"), QString()};
+inline const StringKey WebCertificate{section::Web, QStringLiteral("certificate"), QString()};
+inline const StringKey WebKey{section::Web, QStringLiteral("key"), QString()};
 
 }  // namespace keys
 

@@ -37,6 +37,8 @@ struct ProgramOptions {
     LinkController* link = nullptr;  // null: the program makes its own
     // The remote control's listen address (--control); unset: cfg.ini's, empty: off.
     std::optional<QString> controlListen;
+    // The web panel's listen address (--web); unset: cfg.ini's, empty: off.
+    std::optional<QString> webListen;
 };
 
 // The whole program: the shared state, the store, the link, the sequencer

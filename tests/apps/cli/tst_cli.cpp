@@ -65,7 +65,8 @@ void TestCli::settingsWithoutConfigGivesEveryDefault()
         "scene/scene16=scene16", "scene/Matrix 1=01", "scene/Matrix 2=01", "scene/Matrix 3=01", "scene/Matrix 4=05",
         "scene/Time C=10", "scene/scene A=01", "scene/scene B=05", "scene/BootTime=22:21:15",
         "scene/ShutdownTime=10:21:15", "schedule/MatrixStart=0", "schedule/MatrixEnd=0", "schedule/PanelStart=0",
-        "schedule/PanelEnd=0", "schedule/Sec=3", "control/listen=", "control/token=(hidden, default)"};
+        "schedule/PanelEnd=0", "schedule/Sec=3", "control/listen=", "control/token=(hidden, default)",
+        "web/listen=", "web/token=(hidden, default)", "web/certificate=", "web/key="};
     QCOMPARE(all.mid(0, expected.size()), expected);
     // Then the four maps: Customer and 900 entries each, unit k to output k.
     QCOMPARE(all.size(), expected.size() + 4 * 901);
@@ -80,7 +81,8 @@ void TestCli::settingsReadsAGbkFileAndHidesSecrets()
     const ScratchConfig cfg(QByteArray(gbk.encode(QStringLiteral("[config]\r\nNET连接=0\r\npassword=secret1\r\nzm_off_password=offcode2\r\nrow=0x0F\r\n"
                                                                  "[setting]\r\n矩阵型号=老3000\r\n[Matrixinput]\r\n2=门口\r\n0=大厅\r\n"
                                                                  "[AV-Matrix]\r\nCustomer=1\r\n5=0\r\n"
-                                                                 "[control]\r\nlisten=127.0.0.1:7400\r\ntoken=t0ken-7\r\n"))));
+                                                                 "[control]\r\nlisten=127.0.0.1:7400\r\ntoken=t0ken-7\r\n"
+                                                                 "[web]\r\nlisten=0.0.0.0:8080\r\ntoken=w3b-t0ken-0123456789\r\n"))));
     const QString path = cfg.path();
     const CliResult r = runCli({QStringLiteral("--config"), path, QStringLiteral("settings")});
     QCOMPARE(r.status, 0);
@@ -95,6 +97,9 @@ void TestCli::settingsReadsAGbkFileAndHidesSecrets()
     QVERIFY(all.contains(QStringLiteral("control/listen=127.0.0.1:7400")));
     QVERIFY(all.contains(QStringLiteral("control/token=(hidden, set in the file)")));
     QVERIFY(!r.out.contains(QStringLiteral("t0ken-7")));
+    QVERIFY(all.contains(QStringLiteral("web/listen=0.0.0.0:8080")));
+    QVERIFY(all.contains(QStringLiteral("web/token=(hidden, set in the file)")));
+    QVERIFY(!r.out.contains(QStringLiteral("w3b-t0ken")));
     const qsizetype names = all.indexOf(QStringLiteral("Matrixinput/2=门口"));
     QVERIFY(names > 0);
     QCOMPARE(all[names + 1], QStringLiteral("Matrixinput/0=大厅"));

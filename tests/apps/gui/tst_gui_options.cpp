@@ -42,6 +42,7 @@ void TestGuiOptions::answeredWithoutADisplay_data()
     QTest::newRow("help") << QStringList{"--help"} << 0 << "Usage: quorvane [options]" << "";
     QTest::newRow("help, with the file option") << QStringList{"-h"} << 0 << "--config <PATH>" << "";
     QTest::newRow("help, with the remote control option") << QStringList{"--help"} << 0 << "--control <ADDRESS:PORT>" << "";
+    QTest::newRow("help, with the web panel option") << QStringList{"--help"} << 0 << "--web <ADDRESS:PORT>" << "";
     QTest::newRow("help with Qt's options") << QStringList{"--help-all"} << 0 << "-platform NAME" << "";
     QTest::newRow("version") << QStringList{"--version"} << 0
                              << QStringLiteral("quorvane %1\n").arg(QLatin1String(qv::kProgramVersion)) << "";

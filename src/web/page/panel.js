@@ -1,0 +1,512 @@
+// The operator panel: the wall as the window's grid shows it, sources,
+// scenes, power and the journal, kept live over one WebSocket.
+'use strict';
+
+const TEXT = {
+  zh: {
+    languageToggle: '英文 | 中文', token: '令牌', login: '登录', logout: '退出登录',
+    wrongToken: '令牌不正确。', throttled: '错误次数过多，请一分钟后再试。',
+    full: '会话已满（最多 16 个），请先在别处退出。', loginFailed: '登录失败：',
+    selection: '选中：', none: '无', signal: '信号类型', channel: '矩阵输入通道', linkage: '矩阵联动',
+    on: '开', off: '关', execute: '执行', powerOn: '电源开', powerOff: '电源关', scenes: '预案管理',
+    recall: '调入预案', save: '保存预案', show: '查看预案', stop: '停止', journal: '操作记录',
+    ok: '确定', cancel: '取消', askPowerOn: '打开整面墙的电源？', askPowerOff: '关闭整面墙的电源？',
+    idle: '空闲', waiting: (n) => `另有 ${n} 个等待`,
+    time: (used, left) => `已用 ${used} 秒，约剩 ${left} 秒`,
+    link: { open: '连接已打开', closed: '连接已关闭', connecting: '正在连接', lost: '连接中断',
+            reconnecting: '正在重新连接', offline: '面板离线' },
+    sent: '已发送：', done: '完成', stopped: '已停止', error: '出错', refused: '未执行',
+    linkClosed: '连接未打开，没有发送任何命令。请先在主窗口打开连接。',
+    unitOff: '关', unitStill: '静止',
+  },
+  en: {
+    languageToggle: 'English | Chinese', token: 'Token', login: 'Log in', logout: 'Log out',
+    wrongToken: 'Wrong token.', throttled: 'Too many wrong tokens; try again in a minute.',
+    full: 'Too many sessions (at most 16); log out elsewhere first.', loginFailed: 'Login failed: ',
+    selection: 'Selected:', none: 'none', signal: 'Signal Type', channel: 'Matrix input', linkage: 'Matrix linkage',
+    on: 'on', off: 'off', execute: 'Run', powerOn: 'Power On', powerOff: 'Power Off', scenes: 'Management Plan',
+    recall: 'Load Plan', save: 'Save Plan', show: 'Check Plan', stop: 'Stop', journal: 'Action journal',
+    ok: 'OK', cancel: 'Cancel', askPowerOn: 'Switch the whole wall on?', askPowerOff: 'Switch the whole wall off?',
+    idle: 'Idle', waiting: (n) => `${n} waiting`,
+    time: (used, left) => `${used} s elapsed, about ${left} s left`,
+    link: { open: 'Link open', closed: 'Link closed', connecting: 'Connecting', lost: 'Link lost',
+            reconnecting: 'Reconnecting', offline: 'Panel offline' },
+    sent: 'Sent: ', done: 'done', stopped: 'stopped', error: 'error', refused: 'refused',
+    linkClosed: 'The link is closed: nothing was sent. Open the link in the main window first.',
+    unitOff: 'off', unitStill: 'still',
+  },
+};
+
+const $ = (id) => document.getElementById(id);
+// A browser that keeps nothing (private mode, storage off) still works.
+function stored(key) { try { return localStorage.getItem(key); } catch (e) { return null; } }
+function store(key, value) { try { localStorage.setItem(key, value); } catch (e) { /* kept for this page only */ } }
+const view = {
+  wall: { rows: 0, columns: 0, units: [] }, source: null, scenes: [], scene: 0,
+  link: 'offline', progress: { busy: false }, progressAt: 0, journal: [], language: 0,
+};
+const page = {
+  csrf: '', socket: null, retry: 0, nextRef: 1, pending: new Map(), pingTimer: 0,
+  anchor: null, corner: null, selection: null, dragging: false,
+  languageChosen: stored('qv-language'), signalTouched: false, sceneTouched: false,
+  noticeTimer: 0,
+};
+
+function lang() {
+  if (page.languageChosen === 'zh' || page.languageChosen === 'en') return page.languageChosen;
+  return view.language === 0 ? 'zh' : 'en';
+}
+function t(key) { return TEXT[lang()][key]; }
+
+// --- captions -------------------------------------------------------------
+
+function applyLanguage() {
+  document.documentElement.lang = lang() === 'zh' ? 'zh-CN' : 'en';
+  for (const el of document.querySelectorAll('[data-text]')) el.textContent = t(el.dataset.text);
+  $('language').textContent = t('languageToggle');
+  renderLink(); renderSource(); renderScenes(); renderWall(); renderSelection(); renderProgress(); renderJournal();
+}
+
+$('language').addEventListener('click', () => {
+  page.languageChosen = lang() === 'zh' ? 'en' : 'zh';
+  store('qv-language', page.languageChosen);
+  applyLanguage();
+});
+
+// --- login ----------------------------------------------------------------
+
+async function api(path, options = {}) {
+  const headers = { 'Content-Type': 'application/json' };
+  if (page.csrf) headers['X-Quorvane-CSRF'] = page.csrf;
+  const response = await fetch(path, { credentials: 'same-origin', headers, ...options });
+  let body = {};
+  try { body = await response.json(); } catch (e) { /* an empty answer */ }
+  return { status: response.status, body };
+}
+
+function showLogin(message) {
+  closeSocket();
+  page.csrf = '';
+  $('panel').hidden = true;
+  $('logout').hidden = true;
+  $('login').hidden = false;
+  $('login-error').textContent = message || '';
+  setLink('offline');
+  $('token').focus();
+}
+
+function showPanel(session) {
+  page.csrf = session.csrf;
+  if (typeof session.language === 'number') view.language = session.language;
+  $('login').hidden = true;
+  $('panel').hidden = false;
+  $('logout').hidden = false;
+  applyLanguage();
+  openSocket();
+}
+
+async function start() {
+  applyLanguage();
+  let session;
+  try { session = await api('/api/session'); } catch (e) {
+    showLogin(t('link').offline);
+    return setTimeout(start, 3000);
+  }
+  if (session.status === 200) return showPanel(session.body);
+  if (session.body.tokenRequired === false) return login('');
+  showLogin();
+}
+
+async function login(token) {
+  let r;
+  try { r = await api('/api/login', { method: 'POST', body: JSON.stringify({ token }) }); } catch (e) {
+    return showLogin(t('link').offline);
+  }
+  if (r.status === 200) return showPanel(r.body);
+  const reasons = { 401: t('wrongToken'), 429: t('throttled'), 503: t('full') };
+  showLogin(reasons[r.status] || t('loginFailed') + (r.body.error || r.status));
+}
+
+$('login-form').addEventListener('submit', (event) => {
+  event.preventDefault();
+  const token = $('token').value;
+  $('token').value = '';
+  login(token);
+});
+
+$('logout').addEventListener('click', async () => {
+  try { await api('/api/logout', { method: 'POST', body: '{}' }); } catch (e) { /* the session ends on its own */ }
+  showLogin();
+});
+
+// --- the live connection ----------------------------------------------------
+
+function openSocket() {
+  closeSocket();
+  const scheme = location.protocol === 'https:' ? 'wss:' : 'ws:';
+  const socket = new WebSocket(`${scheme}//${location.host}/ws`);
+  page.socket = socket;
+  socket.onmessage = (event) => received(JSON.parse(event.data));
+  socket.onopen = () => {
+    page.retry = 0;
+    // Browsers send no ping frames of their own: this keeps the connection.
+    page.pingTimer = setInterval(() => send({ type: 'ping' }), 30000);
+  };
+  socket.onclose = () => {
+    if (page.socket !== socket) return;
+    clearInterval(page.pingTimer);
+    page.socket = null;
+    setLink('offline');
+    recover();
+  };
+}
+
+function closeSocket() {
+  clearInterval(page.pingTimer);
+  if (page.socket) {
+    const s = page.socket;
+    page.socket = null;
+    s.close();
+  }
+}
+
+// A closed connection is either a session that ended (back to the login) or
+// the network (try again, waiting longer each time).
+async function recover() {
+  let session;
+  try { session = await api('/api/session'); } catch (e) { session = { status: 0, body: {} }; }
+  if (session.status === 401) return session.body.tokenRequired === false ? login('') : showLogin();
+  if (session.status === 200) page.csrf = session.body.csrf;
+  const wait = Math.min(10000, 500 * 2 ** page.retry++);
+  setTimeout(() => { if (!page.socket && !$('panel').hidden) openSocket(); }, wait);
+}
+
+function send(message) {
+  if (page.socket && page.socket.readyState === WebSocket.OPEN) {
+    page.socket.send(JSON.stringify(message));
+    return true;
+  }
+  return false;
+}
+
+function received(m) {
+  switch (m.type) {
+    case 'state':
+      Object.assign(view, { wall: m.wall, source: m.source, scenes: m.scenes, link: m.link,
+                            journal: m.journal.slice().reverse(), language: m.language });
+      if (m.scene) view.scene = m.scene;
+      setProgress(m.progress);
+      applyLanguage();
+      break;
+    case 'wall': updateWall(m); break;
+    case 'source': view.source = m; renderSource(); break;
+    case 'scenes': view.scenes = m.names; renderScenes(); break;
+    case 'sceneChosen': view.scene = m.n; page.sceneTouched = false; renderScenes(); break;
+    case 'link': setLink(m.state); break;
+    case 'progress': setProgress(m); break;
+    case 'journal':
+      view.journal = m.append.slice().reverse().concat(view.journal).slice(0, 20);
+      renderJournal();
+      break;
+    case 'language': view.language = m.language; applyLanguage(); break;
+    case 'queued': break;
+    case 'refused': actionRefused(m); break;
+    case 'ended': actionEnded(m); break;
+    case 'error': notice('error', `${t('error')}: ${m.error}`); page.pending.delete(m.ref); break;
+    default: break;
+  }
+}
+
+// --- the wall ---------------------------------------------------------------
+
+function unitAt(c, r) {
+  return view.wall.units.find((u) => u.c === c && u.r === r);
+}
+
+function updateWall(wall) {
+  const before = new Map(view.wall.units.map((u) => [`${u.c}-${u.r}`, u.text]));
+  view.wall = wall;
+  renderWall();
+  for (const u of wall.units) {
+    const old = before.get(`${u.c}-${u.r}`);
+    if (old !== undefined && old !== u.text) {
+      const cell = document.querySelector(`[data-testid="unit-${u.c}-${u.r}"]`);
+      cell.classList.remove('changed');
+      void cell.offsetWidth;
+      cell.classList.add('changed');
+    }
+  }
+}
+
+function renderWall() {
+  const grid = $('wall');
+  const { rows, columns } = view.wall;
+  if (grid.dataset.size !== `${columns}x${rows}`) {
+    grid.dataset.size = `${columns}x${rows}`;
+    grid.replaceChildren();
+    for (let r = 1; r <= rows; ++r) {
+      for (let c = 1; c <= columns; ++c) {
+        const cell = document.createElement('div');
+        cell.className = 'unit';
+        cell.dataset.testid = `unit-${c}-${r}`;
+        cell.dataset.c = c;
+        cell.dataset.r = r;
+        cell.setAttribute('role', 'gridcell');
+        cell.innerHTML = '<span class="where"></span><span class="text"></span><span class="flag" hidden></span>';
+        cell.querySelector('.where').textContent = `${c}-${r}`;
+        grid.appendChild(cell);
+      }
+    }
+    if (page.selection && (page.selection.right > columns || page.selection.bottom > rows)) page.selection = null;
+    sizeWall();
+  }
+  for (const cell of grid.children) {
+    const u = unitAt(Number(cell.dataset.c), Number(cell.dataset.r)) || {};
+    cell.querySelector('.text').textContent = u.text || '';
+    cell.classList.toggle('off', !!u.off);
+    cell.classList.toggle('frozen', !!u.frozen);
+    const flag = cell.querySelector('.flag');
+    flag.hidden = !u.off && !u.frozen;
+    flag.textContent = u.off ? t('unitOff') : t('unitStill');
+  }
+  renderSelection();
+}
+
+// Units are 16:9; the wall takes the width it has, and no more height than
+// leaves the controls in reach. Small cells drop their corner label, tiny
+// ones their text: the selection line still says what is selected.
+function sizeWall() {
+  const grid = $('wall');
+  const { rows, columns } = view.wall;
+  if (!rows || !columns) return;
+  const width = grid.parentElement.clientWidth;
+  const landscape = window.innerWidth >= 900 && window.innerWidth > window.innerHeight;
+  const height = landscape ? window.innerHeight - 300 : window.innerHeight * 0.5;
+  const gap = width / columns < 40 ? 2 : 3;
+  const cellWidth = Math.max(14, Math.floor(Math.min((width - gap * (columns - 1)) / columns,
+                                                     ((height - gap * (rows - 1)) / rows) * 16 / 9)));
+  const cellHeight = Math.max(10, Math.floor(cellWidth * 9 / 16));
+  grid.style.gap = `${gap}px`;
+  grid.style.gridTemplateColumns = `repeat(${columns}, ${cellWidth}px)`;
+  grid.style.gridAutoRows = `${cellHeight}px`;
+  grid.style.setProperty('--unit-font', `${Math.min(14, Math.max(9, Math.round(cellHeight * 0.3)))}px`);
+  grid.classList.toggle('small', cellWidth < 64);
+  grid.classList.toggle('tiny', cellWidth < 34);
+}
+window.addEventListener('resize', sizeWall);
+
+function cellFromPoint(x, y) {
+  const el = document.elementFromPoint(x, y);
+  const cell = el && el.closest('.unit');
+  return cell && $('wall').contains(cell) ? { c: Number(cell.dataset.c), r: Number(cell.dataset.r) } : null;
+}
+
+function setSelection(a, b) {
+  page.selection = { left: Math.min(a.c, b.c), top: Math.min(a.r, b.r),
+                     right: Math.max(a.c, b.c), bottom: Math.max(a.r, b.r) };
+  renderSelection();
+}
+
+function selectionText() {
+  const s = page.selection;
+  return s ? `${s.left},${s.top}:${s.right},${s.bottom}` : '';
+}
+
+function renderSelection() {
+  const s = page.selection;
+  for (const cell of $('wall').children) {
+    const c = Number(cell.dataset.c);
+    const r = Number(cell.dataset.r);
+    cell.classList.toggle('selected', !!s && c >= s.left && c <= s.right && r >= s.top && r <= s.bottom);
+  }
+  $('selection').textContent = s ? selectionText() : t('none');
+  $('execute').disabled = !s;
+}
+
+// One pointer drags a block: touch, pen or mouse alike.
+$('wall').addEventListener('pointerdown', (event) => {
+  const at = cellFromPoint(event.clientX, event.clientY);
+  if (!at || (event.pointerType === 'mouse' && event.button !== 0)) return;
+  event.preventDefault();
+  page.dragging = true;
+  page.anchor = at;
+  $('wall').setPointerCapture(event.pointerId);
+  setSelection(at, at);
+});
+$('wall').addEventListener('pointermove', (event) => {
+  if (!page.dragging) return;
+  const at = cellFromPoint(event.clientX, event.clientY);
+  if (at) setSelection(page.anchor, at);
+});
+for (const type of ['pointerup', 'pointercancel']) {
+  $('wall').addEventListener(type, () => { page.dragging = false; });
+}
+
+// --- sources, scenes, power ---------------------------------------------------
+
+function renderSource() {
+  const s = view.source;
+  if (!s) return;
+  const signal = $('signal');
+  const wanted = page.signalTouched ? signal.value : s.signalType;
+  signal.replaceChildren(...s.signalTypes.map((name) => new Option(name, name)));
+  const match = s.signalTypes.find((name) => name.toLowerCase() === (wanted || '').toLowerCase());
+  signal.value = match || s.signalTypes[0] || '';
+  renderChannels(page.signalTouched ? null : s.channel);
+  $('linkage').textContent = s.linkage ? t('on') : t('off');
+}
+
+function renderChannels(choose) {
+  const s = view.source;
+  const channel = $('channel');
+  const keep = choose || Number(channel.value) || 1;
+  const index = s.signalTypes.indexOf($('signal').value);
+  const entries = (s.channelsByType && s.channelsByType[index]) || s.channels || [];
+  channel.replaceChildren(...entries.map((entry, k) => {
+    const n = k + 1;
+    return new Option(entry === String(n) ? entry : `${n}  ${entry}`, String(n));
+  }));
+  channel.value = String(Math.min(Math.max(keep, 1), Math.max(entries.length, 1)));
+}
+
+$('signal').addEventListener('change', () => { page.signalTouched = true; renderChannels(null); });
+$('channel').addEventListener('change', () => { page.signalTouched = true; });
+
+function renderScenes() {
+  const scene = $('scene');
+  const keep = page.sceneTouched ? Number(scene.value) : (view.scene || Number(scene.value) || 1);
+  scene.replaceChildren(...view.scenes.map((name, k) => new Option(`${k + 1}  ${name}`, String(k + 1))));
+  scene.value = String(keep);
+}
+$('scene').addEventListener('change', () => { page.sceneTouched = true; });
+
+function act(message, label) {
+  const ref = page.nextRef++;
+  if (!send({ ...message, ref })) return notice('refused', `${label}: ${t('link').offline}`);
+  page.pending.set(ref, label);
+  notice('sent', t('sent') + label);
+}
+
+$('execute').addEventListener('click', () => {
+  const signal = $('signal').value;
+  const channel = Number($('channel').value);
+  act({ type: 'execute', selection: selectionText(), signal, channel },
+      `${t('execute')} ${selectionText()} ${signal} ${channel}`);
+});
+for (const [id, op, key] of [['scene-recall', 'recall', 'recall'], ['scene-save', 'save', 'save'],
+                             ['scene-show', 'show', 'show']]) {
+  $(id).addEventListener('click', () => {
+    const n = Number($('scene').value);
+    act({ type: 'scene', op, n }, `${t(key)} ${n}`);
+  });
+}
+$('power-on').addEventListener('click', () =>
+  ask(t('askPowerOn'), false, () => act({ type: 'power', on: true }, t('powerOn'))));
+$('power-off').addEventListener('click', () =>
+  ask(t('askPowerOff'), true, () => act({ type: 'power', on: false }, t('powerOff'))));
+$('stop').addEventListener('click', () => send({ type: 'stop' }));
+
+// --- confirmation -----------------------------------------------------------
+
+let confirmed = null;
+function ask(question, dangerous, then) {
+  confirmed = then;
+  $('confirm-text').textContent = question;
+  $('confirm').className = dangerous ? 'danger' : 'primary';
+  $('confirm-layer').hidden = false;
+  $('confirm-cancel').focus();
+}
+function answer(yes) {
+  $('confirm-layer').hidden = true;
+  const then = confirmed;
+  confirmed = null;
+  if (yes && then) then();
+}
+$('confirm').addEventListener('click', () => answer(true));
+$('confirm-cancel').addEventListener('click', () => answer(false));
+document.addEventListener('keydown', (event) => {
+  if (event.key === 'Escape' && !$('confirm-layer').hidden) answer(false);
+});
+
+// --- results, progress, link, journal --------------------------------------------
+
+function notice(kind, text) {
+  const el = $('notice');
+  el.dataset.kind = kind;
+  el.textContent = text;
+  el.hidden = false;
+  clearTimeout(page.noticeTimer);
+  page.noticeTimer = setTimeout(() => { el.hidden = true; }, 15000);
+}
+
+function actionRefused(m) {
+  const label = page.pending.get(m.ref) || '';
+  page.pending.delete(m.ref);
+  if (m.error === 'link closed') return notice('refused', `${label}: ${t('linkClosed')}`);
+  notice('refused', `${label}: ${t('refused')}: ${m.error}`);
+}
+
+function actionEnded(m) {
+  const label = page.pending.get(m.ref) || '';
+  page.pending.delete(m.ref);
+  const outcome = t(m.outcome) || m.outcome;
+  notice(m.outcome, m.message ? `${label}: ${outcome}: ${m.message}` : `${label}: ${outcome}`);
+}
+
+function setLink(state) {
+  view.link = state;
+  renderLink();
+}
+function renderLink() {
+  const badge = $('link-state');
+  badge.dataset.state = view.link;
+  badge.textContent = t('link')[view.link] || view.link;
+}
+
+function setProgress(p) {
+  view.progress = p;
+  view.progressAt = performance.now();
+  renderProgress();
+}
+
+function renderProgress() {
+  const p = view.progress || {};
+  $('progress').dataset.busy = p.busy ? '1' : '0';
+  $('stop').disabled = !p.busy;
+  if (!p.busy) {
+    $('progress-action').textContent = t('idle');
+    $('progress-time').textContent = '';
+    $('progress-fill').style.width = '0';
+    return;
+  }
+  const left = Math.max(0, p.msLeft - (performance.now() - view.progressAt));
+  const total = Math.max(p.msTotal, 1);
+  const waiting = p.queued ? ` · ${t('waiting')(p.queued)}` : '';
+  $('progress-action').textContent = `${p.action} (${p.origin})${waiting}`;
+  $('progress-time').textContent = t('time')(Math.floor((total - left) / 1000), Math.ceil(left / 1000));
+  $('progress-fill').style.width = `${Math.min(100, (100 * (total - left)) / total)}%`;
+}
+setInterval(() => { if (view.progress && view.progress.busy) renderProgress(); }, 250);
+
+function renderJournal() {
+  const list = $('journal');
+  list.replaceChildren(...view.journal.map((e) => {
+    const li = document.createElement('li');
+    const time = document.createElement('span');
+    time.className = 'time';
+    time.textContent = e.time.slice(11);
+    time.title = e.time;
+    const origin = document.createElement('span');
+    origin.className = 'origin';
+    origin.textContent = e.origin;
+    const action = document.createElement('span');
+    action.textContent = e.action;
+    const outcome = document.createElement('span');
+    outcome.className = /^(error|refused|stopped)/.test(e.outcome) ? 'outcome bad' : 'outcome';
+    outcome.textContent = e.outcome;
+    li.append(time, origin, action, outcome);
+    return li;
+  }));
+}
+
+start();

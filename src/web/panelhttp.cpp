@@ -1,0 +1,292 @@
+#include "panelhttp.h"
+
+#include "connectionguard.h"
+#include "control/controlcommand.h"
+#include "requestrules.h"
+#include "sessionstore.h"
+
+#include <QFile>
+#include <QHttpServerRequest>
+#include <QJsonDocument>
+#include <QTcpSocket>
+
+namespace qv::web {
+
+namespace {
+
+using Method = QHttpServerRequest::Method;
+
+constexpr char kCsrfHeader[] = "X-Quorvane-CSRF";
+
+struct PageFile {
+    const char* path;
+    const char* resource;
+    const char* type;
+};
+constexpr PageFile kPageFiles[] = {
+    {"/", ":/web/index.html", "text/html; charset=utf-8"},
+    {"/index.html", ":/web/index.html", "text/html; charset=utf-8"},
+    {"/panel.css", ":/web/panel.css", "text/css; charset=utf-8"},
+    {"/panel.js", ":/web/panel.js", "text/javascript; charset=utf-8"},
+};
+
+QByteArray resource(const char* path)
+{
+    QFile f(QString::fromLatin1(path));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QJsonObject errorBody(const QString& text)
+{
+    return {{QStringLiteral("error"), text}};
+}
+
+bool isJson(const QHttpServerRequest& request)
+{
+    return request.value("Content-Type").split(';').front().trimmed().toLower() == "application/json";
+}
+
+}  // namespace
+
+struct PanelHttp::Reply {
+    Status status = Status::Ok;
+    QByteArray type = "application/json";
+    QByteArray body;
+    QList<std::pair<QByteArray, QByteArray>> headers;
+
+    void json(Status s, const QJsonObject& o)
+    {
+        status = s;
+        type = "application/json";
+        body = QJsonDocument(o).toJson(QJsonDocument::Compact);
+    }
+    void error(Status s, const QString& text) { json(s, errorBody(text)); }
+    void header(const QByteArray& name, const QByteArray& value) { headers.append(std::make_pair(name, value)); }
+};
+
+PanelHttp::PanelHttp(actions::FrontEndActions& actions, SessionStore& sessions, ActionRouter& router, QByteArray token,
+                     const WebLimits& limits, bool https, QObject* parent)
+    : QAbstractHttpServer(parent)
+    , actions_(actions)
+    , sessions_(sessions)
+    , router_(router)
+    , token_(std::move(token))
+    , limits_(limits)
+    , https_(https)
+    , throttle_(limits.maxLoginFailures, limits.failureWindow, limits.lockout)
+{
+}
+
+bool PanelHttp::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
+{
+    // Qt asks here before it hands an upgrade to the WebSocket server: a
+    // refusal (false) is answered by missingHandler with a plain HTTP error.
+    if (isUpgrade(request)) {
+        if (upgradeRefusal(request))
+            return false;
+        releaseConnection(socket);
+        return true;
+    }
+    Reply reply;
+    route(request, reply);
+    send(request, socket, reply);
+    return true;
+}
+
+void PanelHttp::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket)
+{
+    Reply reply;
+    if (const auto refusal = upgradeRefusal(request))
+        reply.error(refusal->first, refusal->second);
+    else
+        reply.error(Status::NotFound, QStringLiteral("no such page"));
+    reply.header("Connection", "close");
+    send(request, socket, reply);
+}
+
+bool PanelHttp::isUpgrade(const QHttpServerRequest& request)
+{
+    return !request.value("Upgrade").isEmpty();
+}
+
+std::optional<std::pair<PanelHttp::Status, QString>> PanelHttp::upgradeRefusal(const QHttpServerRequest& request) const
+{
+    const QByteArray host = request.value("Host");
+    if (request.url().path() != u"/ws" || request.value("Upgrade").toLower() != "websocket")
+        return std::make_pair(Status::NotFound, QStringLiteral("no such endpoint"));
+    if (!hostAllowed(host, !token_.isEmpty()))
+        return std::make_pair(Status::MisdirectedRequest, QStringLiteral("this panel answers only on this machine's names"));
+    if (!sameOrigin(request.value("Origin"), host, https_))
+        return std::make_pair(Status::Forbidden, QStringLiteral("origin refused"));
+    if (!sessions_.find(sessionCookie(request.value("Cookie"))))
+        return std::make_pair(Status::Unauthorized, QStringLiteral("not logged in"));
+    return std::nullopt;
+}
+
+void PanelHttp::send(const QHttpServerRequest& request, QTcpSocket* socket, const Reply& reply)
+{
+    QHttpServerResponder responder = makeResponder(request, socket);
+    responder.writeStatusLine(reply.status);
+    responder.writeHeader("Content-Type", reply.type);
+    responder.writeHeader("Content-Length", QByteArray::number(reply.body.size()));
+    responder.writeHeader("Cache-Control", "no-store");
+    responder.writeHeader("X-Content-Type-Options", "nosniff");
+    responder.writeHeader("Referrer-Policy", "no-referrer");
+    responder.writeHeader("X-Frame-Options", "DENY");
+    responder.writeHeader("Content-Security-Policy",
+                          "default-src 'none'; script-src 'self'; style-src 'self'; img-src 'self' data:; "
+                          "connect-src 'self'; form-action 'none'; frame-ancestors 'none'; base-uri 'none'");
+    for (const auto& [name, value] : reply.headers)
+        responder.writeHeader(name, value);
+    responder.writeBody(reply.body);
+}
+
+void PanelHttp::route(const QHttpServerRequest& request, Reply& reply)
+{
+    if (!hostAllowed(request.value("Host"), !token_.isEmpty()))
+        return reply.error(Status::MisdirectedRequest, QStringLiteral("this panel answers only on this machine's names"));
+    if (request.body().size() > limits_.maxBodyBytes)
+        return reply.error(Status::PayloadTooLarge, QStringLiteral("request too large"));
+    const QString path = request.url().path();
+    const Method method = request.method();
+    for (const PageFile& f : kPageFiles) {
+        if (path == QLatin1String(f.path)) {
+            if (method != Method::Get)
+                break;
+            reply.type = f.type;
+            reply.body = resource(f.resource);
+            return;
+        }
+    }
+    struct Route {
+        const char* path;
+        Method method;
+        void (PanelHttp::*handler)(const QHttpServerRequest&, Reply&);
+    };
+    static const Route routes[] = {
+        {"/api/session", Method::Get, &PanelHttp::session},
+        {"/api/login", Method::Post, &PanelHttp::login},
+        {"/api/logout", Method::Post, &PanelHttp::logout},
+        {"/api/action", Method::Post, &PanelHttp::action},
+    };
+    for (const Route& r : routes) {
+        if (path != QLatin1String(r.path))
+            continue;
+        if (method != r.method) {
+            reply.header("Allow", r.method == Method::Get ? "GET" : "POST");
+            return reply.error(Status::MethodNotAllowed,
+                               r.method == Method::Post ? QStringLiteral("changes need POST") : QStringLiteral("use GET"));
+        }
+        return (this->*r.handler)(request, reply);
+    }
+    for (const PageFile& f : kPageFiles) {
+        if (path == QLatin1String(f.path)) {
+            reply.header("Allow", "GET");
+            return reply.error(Status::MethodNotAllowed, QStringLiteral("use GET"));
+        }
+    }
+    reply.error(Status::NotFound, QStringLiteral("no such page"));
+}
+
+void PanelHttp::session(const QHttpServerRequest& request, Reply& reply)
+{
+    const auto s = sessions_.find(sessionCookie(request.value("Cookie")));
+    if (!s)
+        return reply.json(Status::Unauthorized, {{QStringLiteral("error"), QStringLiteral("not logged in")},
+                                                 {QStringLiteral("tokenRequired"), !token_.isEmpty()}});
+    reply.json(Status::Ok, {{QStringLiteral("csrf"), QString::fromLatin1(s->csrf)},
+                            {QStringLiteral("language"), actions_.language()}});
+}
+
+void PanelHttp::login(const QHttpServerRequest& request, Reply& reply)
+{
+    const QByteArray origin = request.value("Origin");
+    if (!origin.isEmpty() && !sameOrigin(origin, request.value("Host"), https_))
+        return reply.error(Status::Forbidden, QStringLiteral("origin refused"));
+    if (throttle_.blocked(request.remoteAddress())) {
+        reply.header("Retry-After", QByteArray::number(limits_.lockout.count() / 1000));
+        return reply.error(Status::TooManyRequests, QStringLiteral("too many wrong tokens; try again in a minute"));
+    }
+    if (!isJson(request))
+        return reply.error(Status::UnsupportedMediaType, QStringLiteral("send the token as JSON"));
+    const QJsonDocument doc = QJsonDocument::fromJson(request.body());
+    const QJsonValue token = doc.object().value(u"token");
+    if (!doc.isObject() || !token.isString())
+        return reply.error(Status::BadRequest, QStringLiteral("send {\"token\": \"...\"}"));
+    if (!token_.isEmpty() && !control::constantTimeEquals(token.toString().trimmed().toUtf8(), token_)) {
+        throttle_.failed(request.remoteAddress());
+        return reply.error(Status::Unauthorized, QStringLiteral("wrong token"));
+    }
+    throttle_.succeeded(request.remoteAddress());
+    // A session the browser brings along is not carried over into the new one.
+    const QByteArray previous = sessionCookie(request.value("Cookie"));
+    if (!previous.isEmpty())
+        sessions_.close(previous);
+    const auto s = sessions_.open();
+    if (!s)
+        return reply.error(Status::ServiceUnavailable, QStringLiteral("too many sessions; log out elsewhere first"));
+    reply.header("Set-Cookie", cookie(s->id, false));
+    reply.json(Status::Ok, {{QStringLiteral("csrf"), QString::fromLatin1(s->csrf)},
+                            {QStringLiteral("language"), actions_.language()}});
+}
+
+void PanelHttp::logout(const QHttpServerRequest& request, Reply& reply)
+{
+    const auto session = changingSession(request, reply);
+    if (!session)
+        return;
+    sessions_.close(*session);
+    reply.header("Set-Cookie", cookie({}, true));
+    reply.json(Status::Ok, {{QStringLiteral("loggedOut"), true}});
+}
+
+void PanelHttp::action(const QHttpServerRequest& request, Reply& reply)
+{
+    const auto session = changingSession(request, reply);
+    if (!session)
+        return;
+    if (!isJson(request))
+        return reply.error(Status::UnsupportedMediaType, QStringLiteral("send the action as JSON"));
+    const actions::WallView wall = actions_.wall();
+    const ParsedRequest parsed = parseRequest(request.body(), wall.rows, wall.columns);
+    if (!parsed.request)
+        return reply.error(Status::BadRequest, parsed.error);
+    const PanelRequest& r = *parsed.request;
+    if (r.kind == RequestKind::Stop) {
+        router_.stop();
+        return reply.json(Status::Ok, {{QStringLiteral("stopping"), true}});
+    }
+    if (!r.isAction())
+        return reply.error(Status::BadRequest, QStringLiteral("not an action"));
+    const actions::Queued q = router_.take(*session, 0, r);
+    if (!q.ok())
+        return reply.error(Status::Conflict, q.error);
+    reply.json(Status::Ok, {{QStringLiteral("id"), double(q.id)}});
+}
+
+std::optional<QByteArray> PanelHttp::changingSession(const QHttpServerRequest& request, Reply& reply)
+{
+    const QByteArray id = sessionCookie(request.value("Cookie"));
+    const auto s = sessions_.use(id);
+    if (!s) {
+        reply.error(Status::Unauthorized, QStringLiteral("not logged in"));
+        return std::nullopt;
+    }
+    if (!control::constantTimeEquals(request.value(kCsrfHeader), s->csrf)) {
+        reply.error(Status::Forbidden, QStringLiteral("changes need the X-Quorvane-CSRF header of the session"));
+        return std::nullopt;
+    }
+    return s->id;
+}
+
+QByteArray PanelHttp::cookie(const QByteArray& value, bool clear) const
+{
+    QByteArray c = QByteArray(kSessionCookieName) + '=' + value + "; Path=/; HttpOnly; SameSite=Strict";
+    if (https_)
+        c += "; Secure";
+    if (clear)
+        c += "; Max-Age=0";
+    return c;
+}
+
+}  // namespace qv::web

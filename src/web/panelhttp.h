@@ -1,0 +1,54 @@
+#pragma once
+
+#include "actionrouter.h"
+#include "loginthrottle.h"
+#include "weblimits.h"
+
+#include <QAbstractHttpServer>
+#include <QHttpServerResponder>
+
+#include <optional>
+
+namespace qv::web {
+
+class SessionStore;
+
+// The page and the requests around it: the login, the logout, the session's
+// CSRF value and actions for scripts, and the gate to the WebSocket, over
+// which live updates and the page's own actions go.
+class PanelHttp : public QAbstractHttpServer {
+    Q_OBJECT
+public:
+    PanelHttp(actions::FrontEndActions& actions, SessionStore& sessions, ActionRouter& router, QByteArray token,
+              const WebLimits& limits, bool https, QObject* parent = nullptr);
+
+protected:
+    bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
+    void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
+
+private:
+    using Status = QHttpServerResponder::StatusCode;
+    struct Reply;
+    static bool isUpgrade(const QHttpServerRequest& request);
+    // Why a WebSocket may not open; none when it may.
+    std::optional<std::pair<Status, QString>> upgradeRefusal(const QHttpServerRequest& request) const;
+    void send(const QHttpServerRequest& request, QTcpSocket* socket, const Reply& reply);
+    void route(const QHttpServerRequest& request, Reply& reply);
+    void session(const QHttpServerRequest& request, Reply& reply);
+    void login(const QHttpServerRequest& request, Reply& reply);
+    void logout(const QHttpServerRequest& request, Reply& reply);
+    void action(const QHttpServerRequest& request, Reply& reply);
+    // The session of a change that came over plain HTTP: cookie and CSRF header both right.
+    std::optional<QByteArray> changingSession(const QHttpServerRequest& request, Reply& reply);
+    QByteArray cookie(const QByteArray& value, bool clear) const;
+
+    actions::FrontEndActions& actions_;
+    SessionStore& sessions_;
+    ActionRouter& router_;
+    QByteArray token_;
+    WebLimits limits_;
+    bool https_;
+    LoginThrottle throttle_;
+};
+
+}  // namespace qv::web

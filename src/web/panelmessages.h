@@ -1,0 +1,51 @@
+#pragma once
+
+// What the page and the server say to each other: JSON objects with a
+// "type". Pure functions, so that anything a browser sends can be checked
+// without a socket.
+
+#include "actions/frontendactions.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <optional>
+
+namespace qv::web {
+
+enum class RequestKind { Execute, Scene, Power, Stop, Ping };
+
+struct PanelRequest {
+    RequestKind kind = RequestKind::Ping;
+    double ref = 0;  // the page's number for this request, echoed in the replies
+    Selection selection;
+    QString signalType;
+    int channel = 0;
+    actions::SceneOp sceneOp = actions::SceneOp::Recall;
+    int scene = 0;
+    bool on = false;
+
+    bool isAction() const { return kind == RequestKind::Execute || kind == RequestKind::Scene || kind == RequestKind::Power; }
+};
+
+struct ParsedRequest {
+    std::optional<PanelRequest> request;
+    QString error;  // plain English when there is no request
+    double ref = 0;
+};
+
+// One message of the page, checked against the wall as the grid shows it.
+ParsedRequest parseRequest(QByteArrayView json, int rows, int columns);
+
+QJsonObject wallJson(const actions::WallView& wall);
+QJsonObject sourceJson(const actions::SourceView& source);
+QJsonObject progressJson(const actions::ProgressView& progress);
+QJsonObject journalEntryJson(const actions::JournalEntry& entry);
+QJsonArray journalJson(const QList<actions::JournalEntry>& entries);
+
+// "done", "error" (the plan's own stop) or "stopped" (dropped by a stop or the link).
+QString outcomeName(PlanOutcome outcome);
+
+QByteArray compact(const QJsonObject& object);
+
+}  // namespace qv::web

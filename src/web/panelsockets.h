@@ -1,0 +1,59 @@
+#pragma once
+
+#include "actionrouter.h"
+#include "weblimits.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <map>
+#include <memory>
+
+class QWebSocket;
+
+namespace qv::web {
+
+class SessionStore;
+
+// The pages' live connections, once the HTTP side let them open: each
+// hears every change of the wall, the sources, the scenes,
+// the link, the progress and the journal, and may ask for actions.
+class PanelSockets : public QObject {
+    Q_OBJECT
+public:
+    PanelSockets(actions::FrontEndActions& actions, SessionStore& sessions, ActionRouter& router, const WebLimits& limits,
+                 QObject* parent = nullptr);
+    ~PanelSockets() override;
+
+    void accept(std::unique_ptr<QWebSocket> socket);
+    int count() const { return int(clients_.size()); }
+    // Its pages go back to the login.
+    void sessionEnded(const QByteArray& session);
+
+private:
+    struct Client;
+    void refuse(std::unique_ptr<QWebSocket> socket, const QString& why);
+    void received(ClientKey key, const QString& text);
+    void reply(ClientKey key, const QJsonObject& message);
+    void send(Client& client, const QByteArray& bytes);
+    void drop(ClientKey key);
+    void broadcast(const QJsonObject& message);
+    QJsonObject state() const;
+    void markDirty(unsigned part);
+    void flush();
+
+    actions::FrontEndActions& actions_;
+    SessionStore& sessions_;
+    ActionRouter& router_;
+    WebLimits limits_;
+    std::map<ClientKey, std::unique_ptr<Client>> clients_;
+    ClientKey nextKey_ = 1;
+    // Changes are gathered and sent once per turn of the event loop, whatever
+    // their number: an execute over 225 units is one update, not 225.
+    QTimer flushTimer_;
+    unsigned dirty_ = 0;
+    QList<actions::JournalEntry> newEntries_;
+    int chosenScene_ = 0;
+};
+
+}  // namespace qv::web

@@ -1,0 +1,68 @@
+"""What stands behind the panel in a browser test: the test host with the
+fake actions (tests/helpers/web_testhost.cpp). Each backend answers in the
+same words: the actions the page asked for, as "execute 1,1:2,2 RGB 1 web";
+a backend that cannot do something leaves the method out, and the checks
+that need it are skipped."""
+
+import subprocess
+
+
+class TestHost:
+    """qv_web_testhost: the panel over the fake actions, steered through stdin."""
+
+    def __init__(self, program, token='browser-test-token-0123456789', demo=True):
+        args = [program, '--token', token] + (['--demo'] if demo else [])
+        self.process = subprocess.Popen(args, stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1)
+        self.url = self.token = None
+        for line in self.process.stdout:
+            line = line.rstrip('\n')
+            if line.startswith('url '):
+                self.url = line[4:]
+            elif line.startswith('token '):
+                self.token = line[6:]
+            elif line == 'ready':
+                break
+        if not self.url:
+            self.close()
+            raise RuntimeError('the test host did not start')
+
+    def _command(self, line):
+        self.process.stdin.write(line + '\n')
+        self.process.stdin.flush()
+        answer = []
+        for out in self.process.stdout:
+            out = out.rstrip('\n')
+            if out == 'ok':
+                return answer
+            if out.startswith('error'):
+                raise RuntimeError(f'test host: {line}: {out}')
+            answer.append(out)
+        raise RuntimeError('the test host went away')
+
+    def actions_taken(self):
+        return [line[5:] for line in self._command('calls') if line.startswith('call ')]
+
+    def forget_actions(self):
+        self._command('clear')
+
+    def show_unit_text(self, column, row, text):
+        """What another front end's execute does to the grid."""
+        self._command(f'text {column} {row} {text}')
+
+    def set_wall(self, rows, columns):
+        self._command(f'wall {rows} {columns}')
+
+    def refuse_actions(self, reason):
+        self._command(f'refuse {reason}'.rstrip())
+
+    def end_latest(self, outcome, message=''):
+        self._command(f'endlast {outcome} {message}'.rstrip())
+
+    def close(self):
+        if self.process.poll() is None:
+            try:
+                self.process.stdin.write('quit\n')
+                self.process.stdin.flush()
+                self.process.wait(5)
+            except (OSError, subprocess.TimeoutExpired):
+                self.process.kill()

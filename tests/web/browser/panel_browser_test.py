@@ -1,0 +1,251 @@
+#!/usr/bin/env python3
+"""The web panel in a real browser: Debian's chromium, headless, driven
+over WebDriver on loopback.
+
+  panel_browser_test.py --host PROGRAM [--pictures DIR]
+      starts the test host (the panel over the fake actions) and runs every check;
+  panel_browser_test.py --url URL --token TOKEN [--pictures DIR]
+      drives a panel that already runs; checks that need to see behind it are skipped.
+
+Exit status 0 when every check passed, 1 when one failed, 77 when there is
+no chromium or chromedriver here."""
+
+import argparse
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from backends import TestHost  # noqa: E402
+from panelpage import PanelPage  # noqa: E402
+from webdriver import Browser, WebDriverError, find_browser, wait_for  # noqa: E402
+
+SIZES = [('tablet-portrait', 768, 1024, True), ('tablet-landscape', 1024, 768, True),
+         ('phone', 390, 844, True), ('desktop', 1440, 900, False)]
+REQUIRED_IDS = ['signal', 'channel', 'execute', 'scene', 'scene-recall', 'scene-save', 'scene-show',
+                'power-on', 'power-off', 'stop', 'link-state', 'progress', 'journal', 'language']
+
+
+class Skip(Exception):
+    pass
+
+
+def expect(condition, message):
+    if not condition:
+        raise AssertionError(message)
+
+
+def needs(backend, method):
+    if backend is None or not hasattr(backend, method):
+        raise Skip(f'the backend cannot {method.replace("_", " ")}')
+    return getattr(backend, method)
+
+
+def wait_for_action(backend, action, timeout=3.0):
+    taken = needs(backend, 'actions_taken')
+    found = wait_for(lambda: action in taken(), timeout)
+    expect(found, f'expected "{action}", the backend saw {taken()}')
+
+
+# --- the checks, in the order they run: each starts where the last one left off ---
+
+def wrong_token_is_refused(page, token, backend):
+    page.open()
+    expect(wait_for(lambda: page.visible('login')), 'no login page')
+    page.log_in('not-' + token)
+    expect(wait_for(lambda: page.text('login-error')), 'no message for a wrong token')
+    expect(page.text('login-error') in ('令牌不正确。', 'Wrong token.'), page.text('login-error'))
+    expect(not page.visible('execute'), 'the panel showed after a wrong token')
+
+
+def log_in(page, token, backend):
+    page.log_in(token)
+    expect(page.wait_for_panel(), 'the panel did not show after the login')
+    missing = [i for i in REQUIRED_IDS if not page.browser.find_all(f'[data-testid="{i}"]')]
+    expect(not missing, f'no element for {missing}')
+    expect(page.browser.find_all('[data-testid="confirm"]'), 'no confirmation button')
+    expect(not page.visible('token'), 'the token field is still shown')
+
+
+def drag_select_and_run(page, token, backend):
+    page.drag_select((1, 1), (2, 2))
+    expect(page.text('selection') == '1,1:2,2', f'selection reads {page.text("selection")!r}')
+    selected = page.selected_units()
+    expect(selected == ['unit-1-1', 'unit-1-2', 'unit-2-1', 'unit-2-2'], f'highlighted: {selected}')
+    if hasattr(backend, 'forget_actions'):
+        backend.forget_actions()
+    page.choose('signal', 'RGB')
+    page.choose('channel', '1')
+    page.click('execute')
+    wait_for_action(backend, 'execute 1,1:2,2 RGB 1 web')
+
+
+def drag_with_a_mouse_too(page, token, backend):
+    page.drag_select((3, 1), (2, 3), pointer='mouse')
+    expect(page.text('selection') == '2,1:3,3', f'selection reads {page.text("selection")!r}')
+    page.drag_select((1, 1), (1, 1), pointer='mouse')
+    expect(page.text('selection') == '1,1:1,1', 'a tap selects one unit')
+
+
+def result_shows_as_a_notice(page, token, backend):
+    needs(backend, 'end_latest')('done')
+    expect(wait_for(lambda: page.visible('notice') and ('完成' in page.text('notice') or 'done' in page.text('notice'))),
+           f'notice: {page.text("notice")!r}')
+
+
+def recall_a_scene(page, token, backend):
+    page.choose('scene', '3')
+    page.click('scene-recall')
+    wait_for_action(backend, 'scene recall 3 web')
+
+
+def pushed_update_shows_within_a_second(page, token, backend):
+    show = needs(backend, 'show_unit_text')
+    started = time.monotonic()
+    show(3, 2, 'HDMI 7')
+    shown = wait_for(lambda: page.unit_text(3, 2) == 'HDMI 7', timeout=1.0, interval=0.01)
+    elapsed = time.monotonic() - started
+    expect(shown, f'unit 3,2 reads {page.unit_text(3, 2)!r} after {elapsed:.2f} s')
+    print(f'    the grid showed the update after {elapsed * 1000:.0f} ms')
+
+
+def power_off_asks_first(page, token, backend):
+    taken = needs(backend, 'actions_taken')
+    before = list(taken())
+    page.click('power-on')
+    expect(wait_for(lambda: page.visible('confirm')), 'power on did not ask')
+    page.click('confirm-cancel')
+    expect(wait_for(lambda: not page.visible('confirm')), 'the question stayed')
+    page.click('power-off')
+    expect(wait_for(lambda: page.visible('confirm')), 'power off did not ask')
+    time.sleep(0.2)
+    expect(taken() == before, f'an action went before the answer: {taken()[len(before):]}')
+    page.click('confirm')
+    wait_for_action(backend, 'power off web')
+    expect('power on web' not in taken()[len(before):], 'the cancelled power on went out')
+
+
+def closed_link_is_said_plainly(page, token, backend):
+    refuse = needs(backend, 'refuse_actions')
+    refuse('link closed')
+    try:
+        page.click('execute')
+        expect(wait_for(lambda: '连接未打开' in page.text('notice') or 'link is closed' in page.text('notice')),
+               f'notice: {page.text("notice")!r}')
+    finally:
+        refuse('')
+
+
+def language_toggles(page, token, backend):
+    first = page.text('execute')
+    page.click('language')
+    expect(wait_for(lambda: page.text('execute') != first), 'the captions did not change')
+    expect({first, page.text('execute')} == {'执行', 'Run'}, f'captions {first!r}, {page.text("execute")!r}')
+    page.click('language')
+    expect(wait_for(lambda: page.text('execute') == first), 'the toggle did not come back')
+
+
+def sizes_and_pictures(page, token, backend, pictures):
+    problems = []
+    for name, width, height, mobile in SIZES:
+        page.browser.emulate(width, height, mobile)
+        time.sleep(0.3)
+        small = page.small_touch_targets()
+        if small:
+            problems.append(f'{name}: controls under 44 px: {small}')
+        if page.overflowing(width):
+            problems.append(f'{name}: the page scrolls sideways')
+        if pictures and name != 'desktop':
+            for language in ('zh', 'en'):
+                if (page.text('execute') == '执行') != (language == 'zh'):
+                    page.click('language')
+                    wait_for(lambda: (page.text('execute') == '执行') == (language == 'zh'))
+                time.sleep(0.3)
+                page.browser.picture(os.path.join(pictures, f'panel-{name}-{language}.png'))
+    expect(not problems, '; '.join(problems))
+
+
+def largest_wall_fits(page, token, backend, pictures):
+    needs(backend, 'set_wall')(15, 15)
+    expect(wait_for(lambda: page.browser.find_all('[data-testid="unit-15-15"]')), 'no 15 x 15 grid')
+    problems = []
+    for name, width, height, mobile in SIZES:
+        page.browser.emulate(width, height, mobile)
+        time.sleep(0.3)
+        if page.overflowing(width):
+            problems.append(f'{name}: the page scrolls sideways')
+        if pictures and name in ('tablet-landscape', 'phone'):
+            page.browser.picture(os.path.join(pictures, f'panel-{name}-15x15.png'), whole_page=False)
+    page.drag_select((15, 15), (14, 13))
+    expect(page.text('selection') == '14,13:15,15', f'selection reads {page.text("selection")!r}')
+    page.browser.emulate(1024, 768, True)
+    expect(not problems, '; '.join(problems))
+
+
+def logout_returns_to_the_login(page, token, backend):
+    page.click('logout')
+    expect(wait_for(lambda: page.visible('token')), 'no login page after logging out')
+    page.open()
+    expect(wait_for(lambda: page.visible('token')), 'the session outlived the logout')
+
+
+CHECKS = [wrong_token_is_refused, log_in, drag_select_and_run, drag_with_a_mouse_too, result_shows_as_a_notice,
+          recall_a_scene, pushed_update_shows_within_a_second, power_off_asks_first, closed_link_is_said_plainly,
+          language_toggles, sizes_and_pictures, largest_wall_fits, logout_returns_to_the_login]
+
+
+def run(url, token, backend, pictures):
+    found = find_browser()
+    if not found:
+        print('no chromium or chromedriver here: skipped')
+        return 77
+    if pictures:
+        os.makedirs(pictures, exist_ok=True)
+    browser = Browser(*found)
+    failed = 0
+    try:
+        browser.emulate(1024, 768, True)
+        page = PanelPage(browser, url)
+        for check in CHECKS:
+            try:
+                if check in (sizes_and_pictures, largest_wall_fits):
+                    check(page, token, backend, pictures)
+                else:
+                    check(page, token, backend)
+                print(f'ok      {check.__name__}')
+            except Skip as why:
+                print(f'skipped {check.__name__}: {why}')
+            except (AssertionError, WebDriverError, RuntimeError) as why:
+                failed += 1
+                print(f'FAILED  {check.__name__}: {why}')
+    finally:
+        browser.quit()
+    if pictures:
+        print(f'pictures of the page are in {pictures}')
+    return 1 if failed else 0
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument('--host', help='the test host program (qv_web_testhost)')
+    parser.add_argument('--url', help="a running panel's address")
+    parser.add_argument('--token', help="that panel's token")
+    parser.add_argument('--pictures', help='save pictures of the page here')
+    args = parser.parse_args()
+    if bool(args.host) == bool(args.url):
+        parser.error('give either --host or --url (with --token)')
+    if args.url:
+        return run(args.url, args.token or '', None, args.pictures)
+    if not find_browser():
+        print('no chromium or chromedriver here: skipped')
+        return 77
+    host = TestHost(args.host)
+    try:
+        return run(host.url, host.token, host, args.pictures)
+    finally:
+        host.close()
+
+
+if __name__ == '__main__':
+    sys.exit(main())

@@ -1,0 +1,66 @@
+"""The panel's page as a test or a person's script sees it: elements by
+their data-testid."""
+
+from webdriver import element_arg, wait_for
+
+
+class PanelPage:
+    def __init__(self, browser, url):
+        self.browser = browser
+        self.url = url
+
+    def open(self):
+        self.browser.get(self.url)
+
+    def element(self, testid):
+        return self.browser.find(f'[data-testid="{testid}"]')
+
+    def text(self, testid):
+        return self.browser.text(self.element(testid))
+
+    def visible(self, testid):
+        found = self.browser.find_all(f'[data-testid="{testid}"]')
+        return bool(found) and self.browser.displayed(found[0])
+
+    def click(self, testid):
+        self.browser.click(self.element(testid))
+
+    def choose(self, testid, value):
+        self.browser.click(self.browser.find(f'[data-testid="{testid}"] option[value="{value}"]'))
+
+    def value(self, testid):
+        return self.browser.script('return arguments[0].value;', element_arg(self.element(testid)))
+
+    def log_in(self, token):
+        self.browser.type(self.element('token'), token)
+        self.click('login')
+
+    def wait_for_panel(self, timeout=5.0):
+        return wait_for(lambda: self.browser.find_all('[data-testid="unit-1-1"]') and self.visible('execute'),
+                        timeout)
+
+    def unit_text(self, column, row):
+        return self.browser.script(
+            'const c = document.querySelector(`[data-testid="unit-${arguments[0]}-${arguments[1]}"] .text`);'
+            'return c ? c.textContent : null;', column, row)
+
+    def selected_units(self):
+        return self.browser.script(
+            'return [...document.querySelectorAll(".unit.selected")].map(e => e.dataset.testid).sort();')
+
+    def drag_select(self, first, last, pointer='touch'):
+        self.browser.drag(self.element(f'unit-{first[0]}-{first[1]}'),
+                          self.element(f'unit-{last[0]}-{last[1]}'), pointer)
+
+    def small_touch_targets(self, least=44):
+        """Visible controls smaller than least px either way (the wall's cells apart)."""
+        return self.browser.script(
+            'return [...document.querySelectorAll("button, select, input")].filter(e => {'
+            '  const r = e.getBoundingClientRect();'
+            '  return e.offsetParent !== null && (r.width < arguments[0] || r.height < arguments[0]);'
+            '}).map(e => `${e.dataset.testid || e.id} ${Math.round(e.getBoundingClientRect().width)}x`'
+            '         + `${Math.round(e.getBoundingClientRect().height)}`);', least)
+
+    def overflowing(self, width):
+        """True when the page is wider than a screen this wide (a sideways scroll)."""
+        return self.browser.script('return document.documentElement.scrollWidth > arguments[0] + 1;', width)
