@@ -48,6 +48,7 @@ public:
             closeAfterReplies();
         });
         tokenTurn_.setSingleShot(true);
+        tokenTurn_.setTimerType(Qt::PreciseTimer);
         connect(&tokenTurn_, &QTimer::timeout, this, &Session::process);
         unsent_.setSingleShot(true);
         unsent_.setInterval(server.limits_.unsentTimeout);
@@ -307,6 +308,7 @@ void ControlServer::accept()
             holders.push_back({id, session->peer(), session->authorised()});
         const Admission admission = admit(holders, socket->peerAddress(), limits_.maxClients);
         if (!admission.admitted) {
+            socket->setReadBufferSize(limits_.readBufferBytes);  // what it sends meanwhile is never read
             socket->write(reply::error(errors::kTooManyClients) + "\r\n");
             connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
             QTimer::singleShot(kCloseGraceMs, socket, [socket] { socket->abort(); });

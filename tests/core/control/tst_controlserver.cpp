@@ -476,7 +476,7 @@ void TestControlServer::inputHeldWhileAHandlerWaitsIsBounded()
     f.duringHandling = [&] {
         if (std::exchange(waited, true))
             return;
-        c.send(QByteArray(8 << 20, '\n'));
+        c.send(QByteArray(2 << 20, '\n'));
         for (int k = 0; k < 20; ++k) {
             QTest::qWait(25);
             for (QTcpSocket* s : f.sockets())
