@@ -2,10 +2,12 @@
 
 #include "control/linebuffer.h"
 
+#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <algorithm>
 #include <optional>
 
 namespace qv::control {
@@ -47,6 +49,8 @@ public:
             sendLine(reply::error(errors::kAuthTimeout));
             closeAfterReplies();
         });
+        inputPause_.setSingleShot(true);
+        connect(&inputPause_, &QTimer::timeout, this, &Session::process);
         tokenTurn_.setSingleShot(true);
         tokenTurn_.setTimerType(Qt::PreciseTimer);
         connect(&tokenTurn_, &QTimer::timeout, this, &Session::process);
@@ -91,6 +95,7 @@ public:
         idle_.stop();
         authDeadline_.stop();
         tokenTurn_.stop();
+        inputPause_.stop();
         QTimer::singleShot(kCloseGraceMs, socket_, [s = socket_] { s->abort(); });
         socket_->disconnectFromHost();
     }
@@ -148,13 +153,33 @@ private:
                 closeAfterReplies();
                 break;
             }
-            if (socket_->bytesAvailable() <= 0)
+            if (!readMore())
                 break;
-            buffer_.append(socket_->read(kReadChunk));
         }
         processing_ = false;
         if (gone_)
             finish();
+    }
+
+    // The next piece of the client's input, within its budget; false when none may be read now.
+    bool readMore()
+    {
+        if (!inputWindow_.isValid() || inputWindow_.hasExpired(1000)) {
+            inputWindow_.start();
+            readInWindow_ = 0;
+        }
+        const qint64 room = server_.limits_.maxInputBytesPerSecond - readInWindow_;
+        if (room <= 0) {
+            if (!inputPause_.isActive())
+                inputPause_.start(int(std::max<qint64>(1, 1000 - inputWindow_.elapsed())));
+            return false;
+        }
+        if (socket_->bytesAvailable() <= 0)
+            return false;
+        const QByteArray bytes = socket_->read(std::min(kReadChunk, room));
+        readInWindow_ += bytes.size();
+        buffer_.append(bytes);
+        return true;
     }
 
     void handle(const QByteArray& line)
@@ -230,6 +255,7 @@ private:
         idle_.stop();
         authDeadline_.stop();
         tokenTurn_.stop();
+        inputPause_.stop();
         unsent_.stop();
         server_.sessionEnded(id_);
         deleteLater();
@@ -244,6 +270,9 @@ private:
     QTimer authDeadline_;
     QTimer tokenTurn_;  // a token waits for its peer's turn
     QTimer unsent_;
+    QTimer inputPause_;  // the input of this second has been read
+    QElapsedTimer inputWindow_;
+    qint64 readInWindow_ = 0;
     std::optional<QByteArray> held_;  // the auth line that waits for its turn
     bool authorised_;
     bool waitingForWrites_ = false;

@@ -38,6 +38,9 @@ struct ServerLimits {
     qint64 maxUnsentBytes = 64 * 1024;
     // A client's input held beyond what the kernel holds for it.
     qint64 readBufferBytes = 16 * 1024;
+    // A client's input read in one second at most; the rest waits for the next,
+    // so that a runaway script cannot keep the window's thread busy.
+    qint64 maxInputBytesPerSecond = 256 * 1024;
 };
 
 // The remote control's TCP side: connections, lines, limits and the token.

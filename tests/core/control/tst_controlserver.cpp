@@ -75,6 +75,7 @@ private Q_SLOTS:
     void slowReaderGetsEveryReply();
     void clientThatReadsNothingIsCutOff();
     void inputHeldWhileAHandlerWaitsIsBounded();
+    void floodIsReadAtItsPace();
     void addressInUseIsReported();
     void linesArrivingWhileAHandlerWaitsKeepTheirOrder();
     void clientLeavingWhileItsCommandRunsIsSafe();
@@ -462,7 +463,9 @@ void TestControlServer::inputHeldWhileAHandlerWaitsIsBounded()
 {
     // A modal box inside a command: what the client sends meanwhile stays in the
     // kernel's hands beyond a small buffer, and is read once the command returns.
-    Fixture f;
+    ServerLimits limits;
+    limits.maxInputBytesPerSecond = 64 << 20;  // here, only the buffer
+    Fixture f({}, limits);
     Client c;
     QVERIFY(c.connectTo(f.port()));
     qint64 heldMost = 0;
@@ -484,6 +487,28 @@ void TestControlServer::inputHeldWhileAHandlerWaitsIsBounded()
     c.timeoutMs = 20000;
     c.send("status\n");
     QCOMPARE(c.line(), QByteArray("reply 2"));
+}
+
+void TestControlServer::floodIsReadAtItsPace()
+{
+    // A runaway script sends line ends as fast as it can: its input is read a
+    // second's worth at a time, and the others are answered meanwhile.
+    ServerLimits limits;
+    limits.maxInputBytesPerSecond = 32 * 1024;
+    Fixture f({}, limits);
+    Client flood;
+    Client other;
+    QVERIFY(flood.connectTo(f.port()));
+    QVERIFY(other.connectTo(f.port()));
+    QElapsedTimer clock;
+    clock.start();
+    flood.send(QByteArray(3 * 32 * 1024, '\n') + "status\n");
+    QTest::qWait(300);
+    other.send("status\n");
+    QCOMPARE(other.line(), QByteArray("reply 1"));
+    QVERIFY2(clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(flood.line(), QByteArray("reply 2"));
+    QVERIFY2(clock.elapsed() >= 1900, qPrintable(QString::number(clock.elapsed())));
 }
 
 void TestControlServer::addressInUseIsReported()
