@@ -1,8 +1,12 @@
 // Whatever a remote client sends: cutting it into lines and reading each one
-// never crashes, no line outgrows the limit, and every line is either a command
-// within its ranges or a refusal that fits on one printable reply line.
+// never crashes, no line outgrows the limit, the lines and the empty lines are
+// those of a plain byte-by-byte split however the bytes arrive, and every line
+// is either a command within its ranges or a refusal that fits on one
+// printable reply line.
 #include "control/controlcommand.h"
 #include "control/linebuffer.h"
+
+#include <QList>
 
 #include <cstdint>
 #include <cstdlib>
@@ -47,6 +51,25 @@ void checkCommand(const qv::control::Command& c, qv::control::WallSize wall)
     }
 }
 
+// The lines and the count of empty lines (the LF of a CR LF aside) up to the last line end.
+void splitPlainly(const QByteArray& bytes, QList<QByteArray>* lines, int* empty)
+{
+    QByteArray line;
+    bool afterCR = false;
+    for (char c : bytes) {
+        if (c != '\r' && c != '\n') {
+            line += c;
+            continue;
+        }
+        if (!line.isEmpty())
+            lines->append(line);
+        else if (c == '\r' || !afterCR)
+            ++*empty;
+        afterCR = c == '\r';
+        line.clear();
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -59,9 +82,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray bytes(reinterpret_cast<const char*>(data + 2), qsizetype(size - 2));
     constexpr int kLimit = 256;  // small, so that overflows happen often
     qv::control::LineBuffer buffer(kLimit);
+    QList<QByteArray> lines;
+    int empty = 0;
     for (qsizetype pos = 0; pos < bytes.size() && !buffer.overflowed(); pos += qsizetype(piece)) {
         buffer.append(bytes.mid(pos, qsizetype(piece)));
         while (const auto line = buffer.takeLine()) {
+            lines << *line;
             check(!line->isEmpty() && line->size() <= kLimit);
             check(!line->contains('\r') && !line->contains('\n'));
             if (qv::control::isBlank(*line))
@@ -77,6 +103,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                     check(c >= 0x20 && c < 0x7F);
             }
         }
+        empty += buffer.takeEmptyLines();
+    }
+    if (!buffer.overflowed()) {
+        QList<QByteArray> plainLines;
+        int plainEmpty = 0;
+        splitPlainly(bytes, &plainLines, &plainEmpty);
+        check(lines == plainLines && empty == plainEmpty);
     }
     return 0;
 }

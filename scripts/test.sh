@@ -9,9 +9,9 @@ source scripts/deps.sh
 qv_install_deps
 
 jobs=2
-fuzz_seconds=${QV_FUZZ_SECONDS:-60}
-decoder_fuzz_seconds=${QV_FUZZ_DECODER_SECONDS:-30}
-control_fuzz_seconds=${QV_FUZZ_CONTROL_SECONDS:-20}
+fuzz_seconds=${QV_FUZZ_SECONDS:-180}
+decoder_fuzz_seconds=${QV_FUZZ_DECODER_SECONDS:-180}
+control_fuzz_seconds=${QV_FUZZ_CONTROL_SECONDS:-120}
 
 echo "== build and test"
 cmake -S . -B build/release -G Ninja -DQV_WERROR=ON
@@ -28,25 +28,31 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0 \
   ctest --test-dir build/asan --output-on-failure -j"$jobs"
 
-echo "== fuzz the cfg.ini reader for ${fuzz_seconds} s"
+echo "== build the fuzz targets, the code under test instrumented with them"
 CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DQV_FUZZ=ON -DQV_TESTS=OFF -DQV_BENCH=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined"
 cmake --build build/fuzz -j"$jobs" --target qv_fuzz_ini qv_fuzz_framedecoder qv_fuzz_controlparser
-corpus=$(mktemp -d)
-cp fuzz/corpus/* "$corpus"/
-./build/fuzz/bin/qv_fuzz_ini -max_total_time="$fuzz_seconds" -max_len=8192 "$corpus" 2>&1 | tail -n 3
-rm -rf "$corpus"
 
-echo "== fuzz the wall-line decoder for ${decoder_fuzz_seconds} s"
-corpus=$(mktemp -d)
-cp fuzz/corpus-frames/* "$corpus"/
-./build/fuzz/bin/qv_fuzz_framedecoder -max_total_time="$decoder_fuzz_seconds" -max_len=4096 "$corpus" 2>&1 | tail -n 3
-rm -rf "$corpus"
-
-echo "== fuzz the remote control's line reader for ${control_fuzz_seconds} s"
-corpus=$(mktemp -d)
-cp fuzz/corpus-control/* "$corpus"/
-./build/fuzz/bin/qv_fuzz_controlparser -max_total_time="$control_fuzz_seconds" -max_len=4096 "$corpus" 2>&1 | tail -n 3
-rm -rf "$corpus"
+# fuzz TARGET SEEDS SECONDS MAX_LEN WHAT: from the seed corpus in the tree, on a
+# scratch copy; prints the coverage reached (cov: edges, ft: features), or the
+# fuzzer's last words when it found a fault.
+fuzz() {
+  local corpus log
+  echo "== fuzz $5 for $3 s"
+  corpus=$(mktemp -d)
+  log=$(mktemp)
+  cp "fuzz/$2"/* "$corpus"/
+  if ! ./build/fuzz/bin/"$1" -max_total_time="$3" -max_len="$4" "$corpus" >"$log" 2>&1; then
+    tail -n 60 "$log"
+    rm -rf "$corpus" "$log"
+    return 1
+  fi
+  grep -E '^#[0-9]+' "$log" | tail -n 1
+  grep -E '^Done' "$log"
+  rm -rf "$corpus" "$log"
+}
+fuzz qv_fuzz_ini corpus-ini "$fuzz_seconds" 8192 "the cfg.ini reader"
+fuzz qv_fuzz_framedecoder corpus-frames "$decoder_fuzz_seconds" 4096 "the wall-line decoder"
+fuzz qv_fuzz_controlparser corpus-control "$control_fuzz_seconds" 4096 "the remote control's line reader"
 
 echo "== all tests passed"

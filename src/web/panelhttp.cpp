@@ -215,6 +215,7 @@ void PanelHttp::login(const QHttpServerRequest& request, Reply& reply)
         return reply.error(Status::BadRequest, QStringLiteral("send {\"token\": \"...\"}"));
     if (!token_.isEmpty() && !control::constantTimeEquals(token.toString().trimmed().toUtf8(), token_)) {
         throttle_.failed(request.remoteAddress());
+        actions_.loginRefused(actions::Origin::Web, request.remoteAddress().toString());
         return reply.error(Status::Unauthorized, QStringLiteral("wrong token"));
     }
     throttle_.succeeded(request.remoteAddress());

@@ -25,6 +25,7 @@ public:
     actions::Queued unitCommand(const Selection& selection, int command, int value, actions::Origin origin) override;
     void stop(actions::Origin origin) override;
     bool cancel(PlanId id) override;
+    void loginRefused(actions::Origin origin, const QString& peer) override { refusedLogins.append({origin, peer}); }
 
     actions::WallView wall() const override { return wall_; }
     actions::SourceView source() const override { return source_; }
@@ -49,6 +50,11 @@ public:
 
     // Plan ids handed out that have not ended yet.
     QList<PlanId> open;
+    struct RefusedLogin {
+        actions::Origin origin;
+        QString peer;
+    };
+    QList<RefusedLogin> refusedLogins;
 
 private:
     actions::Queued queued(const QString& call);

@@ -11,6 +11,11 @@
 
 #include <optional>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace qv::test {
 
 struct LineClient {
@@ -22,6 +27,24 @@ struct LineClient {
     {
         socket.connectToHost(QHostAddress::LocalHost, port);
         return QTest::qWaitFor([&] { return socket.state() == QAbstractSocket::ConnectedState; }, 3000);
+    }
+    // A client that takes its replies slowly or not at all: the kernel holds
+    // about this much for it (set before connecting, so that TCP's window
+    // follows), and Qt no more than it until the test reads.
+    bool connectSmall(quint16 port, int receiveBufferBytes)
+    {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBufferBytes, sizeof receiveBufferBytes);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(port);
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+            ::close(fd);
+            return false;
+        }
+        socket.setReadBufferSize(receiveBufferBytes);
+        return socket.setSocketDescriptor(fd);
     }
     // The bytes as they are.
     void send(const QByteArray& bytes)

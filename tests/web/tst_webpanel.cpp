@@ -177,6 +177,12 @@ void TestWebPanel::fiveWrongTokensTurnTheAddressAwayForAWhile()
     Panel p(limits);
     for (int k = 0; k < 5; ++k)
         QCOMPARE(p.login("wrong-token-" + QByteArray::number(k)).status, 401);
+    // Each is reported by address, never with what was typed.
+    QCOMPARE(p.actions.refusedLogins.size(), 5);
+    for (const auto& refused : p.actions.refusedLogins) {
+        QCOMPARE(refused.origin, actions::Origin::Web);
+        QCOMPARE(refused.peer, QStringLiteral("127.0.0.1"));
+    }
     // Even the right token, from that address, for the lockout.
     const HttpResponse locked = p.login();
     QCOMPARE(locked.status, 429);

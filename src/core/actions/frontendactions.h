@@ -96,6 +96,8 @@ public:
     virtual void stop(Origin origin) = 0;
     // Drops one action still waiting (its asker left); one already playing goes on.
     virtual bool cancel(PlanId id) = 0;
+    // A wrong token from `peer`: journaled and logged, the token never.
+    virtual void loginRefused(Origin origin, const QString& peer) = 0;
 
     virtual WallView wall() const = 0;
     virtual SourceView source() const = 0;

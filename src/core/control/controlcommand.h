@@ -86,6 +86,7 @@ namespace errors {
 inline const QString kNotAuthorised = QStringLiteral("not authorised");
 inline const QString kLineTooLong = QStringLiteral("line too long (at most 4096 bytes)");
 inline const QString kTooManyClients = QStringLiteral("too many clients");
+inline const QString kAuthTimeout = QStringLiteral("authentication timeout");
 inline const QString kLinkClosed = QStringLiteral("link closed");
 inline const QString kClosing = QStringLiteral("program closing");
 inline const QString kTooManyActions = QStringLiteral("too many actions waiting (at most 16 per client)");

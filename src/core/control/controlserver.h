@@ -1,8 +1,10 @@
 #pragma once
 
+#include "control/admission.h"
 #include "control/controlcommand.h"
 #include "control/listenaddress.h"
 
+#include <QHostAddress>
 #include <QObject>
 
 #include <chrono>
@@ -14,16 +16,31 @@ class QTcpServer;
 
 namespace qv::control {
 
-// Names one connection for as long as the server runs; never reused.
-using ClientId = quint64;
-
 struct ServerLimits {
-    int maxClients = 8;
+    int maxClients = 8;  // one of them kept for this machine
     int maxLineBytes = kMaxLineBytes;
     std::chrono::milliseconds idleTimeout = std::chrono::minutes(10);
+    // With a token: from connecting to a good auth.
+    std::chrono::milliseconds authTimeout = std::chrono::seconds(10);
+    // Refused lines before a good auth (wrong tokens, commands, blank lines).
     int maxAuthFailures = 3;
-    // Replies a client leaves unread; beyond this it is cut off.
+    // After a wrong token, the next from that peer waits this long, doubling up to the cap.
+    std::chrono::milliseconds authDelay = std::chrono::milliseconds(250);
+    std::chrono::milliseconds maxAuthDelay = std::chrono::seconds(5);
+    // Replies that wait this long with nothing of them taken by the client: it is cut off.
+    std::chrono::milliseconds unsentTimeout = std::chrono::seconds(30);
+    // What the kernel holds of one client's replies (it may double it). Beyond
+    // it, replies wait in the program, and nothing more of the client's input is
+    // read until they leave.
+    int sendBufferBytes = 64 * 1024;
+    // Replies waiting in the program for one client at most; only plan endings
+    // can pile up this far.
     qint64 maxUnsentBytes = 64 * 1024;
+    // A client's input held beyond what the kernel holds for it.
+    qint64 readBufferBytes = 16 * 1024;
+    // A client's input read in one second at most; the rest waits for the next,
+    // so that a runaway script cannot keep the window's thread busy.
+    qint64 maxInputBytesPerSecond = 256 * 1024;
 };
 
 // The remote control's TCP side: connections, lines, limits and the token.
@@ -49,6 +66,8 @@ public:
 Q_SIGNALS:
     void clientCountChanged(int count);
     void clientGone(qv::control::ClientId client);
+    // A wrong token; the token itself is never passed on.
+    void authFailed(const QHostAddress& peer);
 
 private:
     class Session;
@@ -60,6 +79,7 @@ private:
     std::function<WallSize()> wallSize_;
     Handler handler_;
     ServerLimits limits_;
+    AuthThrottle throttle_;
     QTcpServer* server_;
     std::map<ClientId, Session*> sessions_;
     ClientId nextId_ = 1;

@@ -1,34 +1,45 @@
 #include "control/linebuffer.h"
 
+#include <algorithm>
+
 namespace qv::control {
 
 void LineBuffer::append(QByteArrayView bytes)
 {
-    if (!overflowed_)
-        buffer_.append(bytes);
+    if (overflowed_)
+        return;
+    if (start_ > 0) {
+        buffer_.remove(0, start_);
+        start_ = 0;
+    }
+    buffer_.append(bytes);
 }
 
 std::optional<QByteArray> LineBuffer::takeLine()
 {
     while (!overflowed_) {
-        qsizetype end = -1;
-        for (qsizetype k = 0; k < buffer_.size(); ++k) {
-            if (buffer_[k] == '\r' || buffer_[k] == '\n') {
-                end = k;
-                break;
-            }
-        }
-        if (end < 0 ? buffer_.size() > max_ : end > max_) {
+        const char* begin = buffer_.constData() + start_;
+        const char* endOfData = buffer_.constData() + buffer_.size();
+        const char* end = std::find_if(begin + scanned_, endOfData, [](char c) { return c == '\r' || c == '\n'; });
+        const qsizetype length = end - begin;
+        if (length > max_) {
             overflowed_ = true;
             buffer_.clear();
+            start_ = scanned_ = 0;
             break;
         }
-        if (end < 0)
+        if (end == endOfData) {
+            scanned_ = length;
             break;
-        QByteArray line = buffer_.left(end);
-        buffer_.remove(0, end + 1);
-        if (!line.isEmpty())
-            return line;
+        }
+        const bool lfOfCrLf = length == 0 && *end == '\n' && afterCR_;
+        afterCR_ = *end == '\r';
+        start_ += length + 1;
+        scanned_ = 0;
+        if (length > 0)
+            return QByteArray(begin, length);
+        if (!lfOfCrLf)
+            ++emptyLines_;
     }
     return std::nullopt;
 }

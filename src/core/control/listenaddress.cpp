@@ -38,4 +38,30 @@ std::optional<ListenAddress> parseListenAddress(const QString& text, QString* er
     return a;
 }
 
+std::optional<ListenRefusal> listenRefusal(const ListenAddress& address, QByteArrayView token)
+{
+    if (address.isLoopback())
+        return std::nullopt;
+    const QString where = address.toString();
+    if (token.isEmpty())
+        return ListenRefusal{
+            QStringLiteral("%1 can be reached from other machines, so cfg.ini must set a token "
+                           "([control] token=...), or listen on 127.0.0.1")
+                .arg(where),
+            QStringLiteral("%1 可从其他计算机访问，必须在 cfg.ini 的 [control] 中设置 token，或改为监听 127.0.0.1").arg(where)};
+    const qsizetype length = QString::fromUtf8(token).size();
+    if (length < kMinRemoteTokenLength)
+        return ListenRefusal{
+            QStringLiteral("%1 can be reached from other machines, so the token must have at least %2 characters "
+                           "(it has %3), or listen on 127.0.0.1")
+                .arg(where)
+                .arg(kMinRemoteTokenLength)
+                .arg(length),
+            QStringLiteral("%1 可从其他计算机访问，token 至少需要 %2 个字符（现为 %3 个），或改为监听 127.0.0.1")
+                .arg(where)
+                .arg(kMinRemoteTokenLength)
+                .arg(length)};
+    return std::nullopt;
+}
+
 }  // namespace qv::control

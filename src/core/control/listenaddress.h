@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QHostAddress>
 #include <QString>
 
@@ -20,10 +21,21 @@ struct ListenAddress {
 // Host names other than localhost are refused: nothing is looked up at start.
 std::optional<ListenAddress> parseListenAddress(const QString& text, QString* error);
 
-// Anything beyond this machine needs a token.
-inline bool mayListen(const ListenAddress& address, bool tokenSet)
+// Anything beyond this machine needs a token long enough not to be guessed.
+inline constexpr int kMinRemoteTokenLength = 16;
+
+struct ListenRefusal {
+    QString english;
+    QString chinese;
+};
+
+// Why the remote control must not listen on `address` with `token` (empty:
+// none), for the operator; none when it may.
+std::optional<ListenRefusal> listenRefusal(const ListenAddress& address, QByteArrayView token);
+
+inline bool mayListen(const ListenAddress& address, QByteArrayView token)
 {
-    return tokenSet || address.isLoopback();
+    return !listenRefusal(address, token);
 }
 
 }  // namespace qv::control

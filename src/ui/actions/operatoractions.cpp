@@ -527,6 +527,15 @@ void OperatorActions::note(Origin origin, const QString& action, const QString& 
     journal({QDateTime(), actions::originName(origin), action, outcome});
 }
 
+void OperatorActions::loginRefused(Origin origin, const QString& peer)
+{
+    note(origin, QStringLiteral("auth"), QStringLiteral("refused: wrong token from %1").arg(peer));
+    const QString who = origin == Origin::Web ? QStringLiteral("Web panel") : QStringLiteral("Remote control");
+    const QString whoChinese = origin == Origin::Web ? QStringLiteral("网页面板") : QStringLiteral("远程控制");
+    Q_EMIT logLine(d_.state.english() ? QStringLiteral("%1: wrong token from %2").arg(who, peer)
+                                      : QStringLiteral("%1：来自 %2 的令牌错误").arg(whoChinese, peer));
+}
+
 void OperatorActions::journal(const actions::JournalEntry& entry)
 {
     actions::JournalEntry e = entry;

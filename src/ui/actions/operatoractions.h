@@ -113,6 +113,7 @@ public:
     actions::Queued unitCommand(const Selection& selection, int command, int value, actions::Origin origin) override;
     void stop(actions::Origin origin) override;
     bool cancel(PlanId id) override;
+    void loginRefused(actions::Origin origin, const QString& peer) override;
     actions::WallView wall() const override;
     actions::SourceView source() const override;
     QStringList sceneNames() const override;

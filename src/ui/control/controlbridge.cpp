@@ -24,6 +24,9 @@ ControlBridge::ControlBridge(ListenAddress address, QByteArray token, actions::F
         [this](ClientId client, const Command& command) { return handle(client, command); }, limits);
     connect(server_.get(), &ControlServer::clientCountChanged, this, &ControlBridge::clientCountChanged);
     connect(server_.get(), &ControlServer::clientGone, this, &ControlBridge::clientGone);
+    connect(server_.get(), &ControlServer::authFailed, this, [this](const QHostAddress& peer) {
+        actions_.loginRefused(actions::Origin::Remote, peer.toString());
+    });
     connect(&actions_, &actions::FrontEndActions::actionEnded, this,
             [this](PlanId id, PlanOutcome outcome, const QString&) { actionEnded(id, outcome); });
 }

@@ -72,13 +72,8 @@ std::unique_ptr<ControlBridge> startRemoteControl(actions::FrontEndActions& acti
         return nullptr;
     }
     const QByteArray token = config.get(keys::ControlToken).trimmed().toUtf8();
-    if (!control::mayListen(*address, !token.isEmpty())) {
-        report(window, state, notifier,
-               {QStringLiteral("%1 can be reached from other machines, so cfg.ini must set a token "
-                               "([control] token=...), or listen on 127.0.0.1")
-                    .arg(address->toString()),
-                QStringLiteral("%1 可从其他计算机访问，必须在 cfg.ini 的 [control] 中设置 token，或改为监听 127.0.0.1")
-                    .arg(address->toString())});
+    if (const auto why = control::listenRefusal(*address, token)) {
+        report(window, state, notifier, {why->english, why->chinese});
         return nullptr;
     }
     auto bridge = std::make_unique<ControlBridge>(*address, token, actions);

@@ -53,6 +53,8 @@ private Q_SLOTS:
     void tokenCompare();
     void listenAddresses_data();
     void listenAddresses();
+    void listenRefusals_data();
+    void listenRefusals();
 };
 
 void TestControlCommand::lines_data()
@@ -172,29 +174,36 @@ void TestControlCommand::cutIntoLines_data()
 {
     QTest::addColumn<QList<QByteArray>>("pieces");
     QTest::addColumn<QList<QByteArray>>("lines");
+    QTest::addColumn<int>("emptyLines");  // passed over, the LF of a CR LF aside
     using L = QList<QByteArray>;
-    QTest::newRow("LF") << L{"status\nstop\n"} << L{"status", "stop"};
-    QTest::newRow("CR") << L{"status\rstop\r"} << L{"status", "stop"};
-    QTest::newRow("CR LF") << L{"status\r\nstop\r\n"} << L{"status", "stop"};
-    QTest::newRow("CR LF split between reads") << L{"status\r", "\nstop\r", "\n"} << L{"status", "stop"};
-    QTest::newRow("a line in pieces") << L{"sce", "ne rec", "all 1", "\n"} << L{"scene recall 1"};
-    QTest::newRow("no end yet") << L{"status\nsto"} << L{"status"};
-    QTest::newRow("empty lines passed over") << L{"\n\r\n\r\rstatus\n\n"} << L{"status"};
-    QTest::newRow("blanks kept for the parser") << L{"  \n"} << L{"  "};
+    QTest::newRow("LF") << L{"status\nstop\n"} << L{"status", "stop"} << 0;
+    QTest::newRow("CR") << L{"status\rstop\r"} << L{"status", "stop"} << 0;
+    QTest::newRow("CR LF") << L{"status\r\nstop\r\n"} << L{"status", "stop"} << 0;
+    QTest::newRow("CR LF split between reads") << L{"status\r", "\nstop\r", "\n"} << L{"status", "stop"} << 0;
+    QTest::newRow("a line in pieces") << L{"sce", "ne rec", "all 1", "\n"} << L{"scene recall 1"} << 0;
+    QTest::newRow("no end yet") << L{"status\nsto"} << L{"status"} << 0;
+    QTest::newRow("empty lines passed over") << L{"\n\r\n\r\rstatus\n\n"} << L{"status"} << 5;
+    QTest::newRow("CR LF pairs alone") << L{"\r\n\r", "\n\r\n"} << L{} << 3;
+    QTest::newRow("LF CR is two ends") << L{"status\n\rstop\n"} << L{"status", "stop"} << 1;
+    QTest::newRow("blanks kept for the parser") << L{"  \n"} << L{"  "} << 0;
 }
 
 void TestControlCommand::cutIntoLines()
 {
     QFETCH(QList<QByteArray>, pieces);
     QFETCH(QList<QByteArray>, lines);
+    QFETCH(int, emptyLines);
     LineBuffer buffer;
     QList<QByteArray> got;
+    int empty = 0;
     for (const QByteArray& p : pieces) {
         buffer.append(p);
         while (const auto line = buffer.takeLine())
             got << *line;
+        empty += buffer.takeEmptyLines();
     }
     QCOMPARE(got, lines);
+    QCOMPARE(empty, emptyLines);
     QVERIFY(!buffer.overflowed());
 }
 
@@ -290,8 +299,52 @@ void TestControlCommand::listenAddresses()
     QVERIFY2(a, qPrintable(error));
     QCOMPARE(a->toString(), address);
     QCOMPARE(a->isLoopback(), loopback);
-    QCOMPARE(mayListen(*a, false), loopback);
-    QVERIFY(mayListen(*a, true));
+    QCOMPARE(mayListen(*a, ""), loopback);
+    QVERIFY(mayListen(*a, "a-long-random-token"));
+}
+
+void TestControlCommand::listenRefusals_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QByteArray>("token");
+    QTest::addColumn<QString>("english");  // empty: it may listen
+    QTest::addColumn<QString>("chinese");
+    QTest::newRow("loopback, no token") << "127.0.0.1:7400" << QByteArray() << "" << "";
+    QTest::newRow("loopback, short token") << "[::1]:7400" << QByteArray("abc") << "" << "";
+    QTest::newRow("every address, no token")
+        << "0.0.0.0:7400" << QByteArray()
+        << "0.0.0.0:7400 can be reached from other machines, so cfg.ini must set a token ([control] token=...), "
+           "or listen on 127.0.0.1"
+        << "0.0.0.0:7400 可从其他计算机访问，必须在 cfg.ini 的 [control] 中设置 token，或改为监听 127.0.0.1";
+    QTest::newRow("a LAN address, 15 characters")
+        << "192.168.1.20:23" << QByteArray("123456789012345")
+        << "192.168.1.20:23 can be reached from other machines, so the token must have at least 16 characters "
+           "(it has 15), or listen on 127.0.0.1"
+        << "192.168.1.20:23 可从其他计算机访问，token 至少需要 16 个字符（现为 15 个），或改为监听 127.0.0.1";
+    QTest::newRow("16 characters") << "[::]:7400" << QByteArray("1234567890123456") << "" << "";
+    // Characters, not bytes: eight Chinese characters are 24 bytes.
+    QTest::newRow("8 Chinese characters")
+        << "[::]:7400" << QStringLiteral("控制室的远程令牌").toUtf8()
+        << "[::]:7400 can be reached from other machines, so the token must have at least 16 characters (it has 8), "
+           "or listen on 127.0.0.1"
+        << "[::]:7400 可从其他计算机访问，token 至少需要 16 个字符（现为 8 个），或改为监听 127.0.0.1";
+}
+
+void TestControlCommand::listenRefusals()
+{
+    QFETCH(QString, address);
+    QFETCH(QByteArray, token);
+    QFETCH(QString, english);
+    QFETCH(QString, chinese);
+    const auto a = parseListenAddress(address, nullptr);
+    QVERIFY(a);
+    const auto why = listenRefusal(*a, token);
+    QCOMPARE(why.has_value(), !english.isEmpty());
+    QCOMPARE(mayListen(*a, token), english.isEmpty());
+    if (why) {
+        QCOMPARE(why->english, english);
+        QCOMPARE(why->chinese, chinese);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestControlCommand)

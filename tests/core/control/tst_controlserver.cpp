@@ -1,11 +1,13 @@
-// The remote control's server: the token, the limits (line length, clients,
-// idle clients, unread replies), line ends, and commands handled while the
-// handler runs an event loop of its own.
+// The remote control's server: the token, the limits (line length, clients and
+// who gets a place, idle and unauthorised clients, token guessing, replies a
+// client does not take, input held), line ends, and commands handled while
+// the handler runs an event loop of its own.
 
 #include "control/controlserver.h"
 #include "control/linebuffer.h"
 #include "lineclient.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QSignalSpy>
 #include <QTcpSocket>
@@ -24,6 +26,7 @@ using Client = test::LineClient;
 struct Fixture {
     QList<QByteArray> seen;  // what reached the handler, as "client verb"
     std::function<void()> duringHandling;
+    QByteArray replyPadding;  // makes every reply this much longer
     std::unique_ptr<ControlServer> server;
 
     explicit Fixture(const QByteArray& token = {}, ServerLimits limits = {})
@@ -36,7 +39,7 @@ struct Fixture {
                 seen << QByteArray::number(client) + ' ' + QByteArray::number(int(c.verb));
                 if (duringHandling)
                     duringHandling();
-                return QList<QByteArray>{"reply " + QByteArray::number(seen.size())};
+                return QList<QByteArray>{"reply " + QByteArray::number(seen.size()) + replyPadding};
             },
             limits);
         QString error;
@@ -44,6 +47,8 @@ struct Fixture {
             qFatal("cannot listen: %s", qPrintable(error));
     }
     quint16 port() const { return server->port(); }
+    // The server's side of its connections.
+    QList<QTcpSocket*> sockets() const { return server->findChildren<QTcpSocket*>(); }
 };
 
 }  // namespace
@@ -61,8 +66,16 @@ private Q_SLOTS:
     void overlongLineIsRefusedAndCloses();
     void atMostEightClients();
     void idleClientIsClosed();
+    void clientMustAuthoriseInTime();
+    void strangersDoNotKeepTheControllerOut();
+    void guessesFromOnePeerWaitTheirTurn();
+    void clientLeavingWhileItsTokenWaitsIsSafe();
     void laterLinesGoToTheirClientOnly();
+    void pipelinedBurstGetsEveryReply();
+    void slowReaderGetsEveryReply();
     void clientThatReadsNothingIsCutOff();
+    void inputHeldWhileAHandlerWaitsIsBounded();
+    void floodIsReadAtItsPace();
     void addressInUseIsReported();
     void linesArrivingWhileAHandlerWaitsKeepTheirOrder();
     void clientLeavingWhileItsCommandRunsIsSafe();
@@ -89,6 +102,8 @@ void TestControlServer::wrongTokensCloseTheConnection_data()
     QTest::newRow("three wrong tokens") << L{"auth nope", "auth s3c", "auth s3cret!"};
     QTest::newRow("commands without auth count too") << L{"scene recall 1", "power on", "status"};
     QTest::newRow("lines that do not parse") << L{"auth", "hello", "auth S3CRET"};
+    QTest::newRow("blank lines count too") << L{"", "  \t", "\r"};
+    QTest::newRow("a blank line, a command, a token") << L{"\r", "status", "auth s3cre"};
 }
 
 void TestControlServer::wrongTokensCloseTheConnection()
@@ -234,6 +249,113 @@ void TestControlServer::idleClientIsClosed()
     QTRY_COMPARE(f.server->clientCount(), 1);
 }
 
+void TestControlServer::clientMustAuthoriseInTime()
+{
+    ServerLimits limits;
+    limits.authTimeout = 300ms;
+    Fixture f("s3cret", limits);
+    Client silent;
+    Client trickling;  // bytes, never a line
+    Client controller;
+    QVERIFY(silent.connectTo(f.port()));
+    QVERIFY(trickling.connectTo(f.port()));
+    QVERIFY(controller.connectTo(f.port()));
+    controller.send("auth s3cret\n");
+    QCOMPARE(controller.line(), QByteArray("ok authorised"));
+    for (int k = 0; k < 5; ++k) {
+        trickling.send("x");
+        QTest::qWait(100);
+    }
+    QCOMPARE(silent.line(), QByteArray("error authentication timeout"));
+    QCOMPARE(trickling.line(), QByteArray("error authentication timeout"));
+    QVERIFY(silent.closedByServer());
+    QVERIFY(trickling.closedByServer());
+    controller.send("status\n");
+    QCOMPARE(controller.line(), QByteArray("reply 1"));
+    QTRY_COMPARE(f.server->clientCount(), 1);
+}
+
+void TestControlServer::strangersDoNotKeepTheControllerOut()
+{
+    Fixture f("s3cret");
+    std::vector<std::unique_ptr<Client>> strangers;
+    for (int k = 0; k < 8; ++k) {
+        strangers.push_back(std::make_unique<Client>());
+        QVERIFY(strangers.back()->connectTo(f.port()));
+        QTRY_COMPARE(f.server->clientCount(), k + 1);
+    }
+    // The controller takes the place of the stranger that has waited longest.
+    Client controller;
+    QVERIFY(controller.connectTo(f.port()));
+    QCOMPARE(strangers[0]->line(), QByteArray("error too many clients"));
+    QVERIFY(strangers[0]->closedByServer());
+    controller.send("auth s3cret\n");
+    QCOMPARE(controller.line(), QByteArray("ok authorised"));
+    // More strangers push out each other, never the controller.
+    std::vector<std::unique_ptr<Client>> more;
+    for (int k = 1; k < 8; ++k) {
+        more.push_back(std::make_unique<Client>());
+        QVERIFY(more.back()->connectTo(f.port()));
+        QCOMPARE(strangers[k]->line(), QByteArray("error too many clients"));
+    }
+    QCOMPARE(f.server->clientCount(), 8);
+    controller.send("status\n");
+    QCOMPARE(controller.line(), QByteArray("reply 1"));
+    QCOMPARE(controller.socket.state(), QAbstractSocket::ConnectedState);
+}
+
+void TestControlServer::guessesFromOnePeerWaitTheirTurn()
+{
+    ServerLimits limits;
+    limits.authDelay = 200ms;
+    limits.maxAuthDelay = 400ms;
+    Fixture f("s3cret", limits);
+    QSignalSpy failed(f.server.get(), &ControlServer::authFailed);
+    Client guesser;
+    QVERIFY(guesser.connectTo(f.port()));
+    QElapsedTimer clock;
+    clock.start();
+    guesser.send("auth a\nauth b\nauth c\n");
+    QList<qint64> at;
+    for (int k = 0; k < 3; ++k) {
+        QCOMPARE(guesser.line(), QByteArray("error not authorised"));
+        at << clock.elapsed();
+    }
+    QVERIFY(guesser.closedByServer());
+    // When each was read here lags its answer by up to a turn of this event loop.
+    QVERIFY2(at[1] - at[0] >= 180 && at[2] - at[1] >= 380,
+             qPrintable(QStringLiteral("%1 %2 %3").arg(at[0]).arg(at[1]).arg(at[2])));
+    // The good token from the same machine waits its turn too: an early answer would tell it from a bad one.
+    Client controller;
+    QVERIFY(controller.connectTo(f.port()));
+    controller.send("auth s3cret\n");
+    QCOMPARE(controller.line(), QByteArray("ok authorised"));
+    QVERIFY2(clock.elapsed() - at[2] >= 380, qPrintable(QString::number(clock.elapsed() - at[2])));
+    QCOMPARE(failed.size(), 3);
+    for (const QList<QVariant>& args : failed) {
+        QCOMPARE(args.size(), 1);
+        QCOMPARE(args[0].value<QHostAddress>(), QHostAddress(QHostAddress::LocalHost));
+    }
+}
+
+void TestControlServer::clientLeavingWhileItsTokenWaitsIsSafe()
+{
+    ServerLimits limits;
+    limits.authDelay = 300ms;
+    Fixture f("s3cret", limits);
+    Client c;
+    QVERIFY(c.connectTo(f.port()));
+    c.send("auth a\nauth b\n");
+    QCOMPARE(c.line(), QByteArray("error not authorised"));
+    c.socket.abort();  // the second waits for its turn
+    QTRY_COMPARE(f.server->clientCount(), 0);
+    QTest::qWait(400);
+    Client next;
+    QVERIFY(next.connectTo(f.port()));
+    next.send("auth s3cret\n");
+    QCOMPARE(next.line(), QByteArray("ok authorised"));
+}
+
 void TestControlServer::laterLinesGoToTheirClientOnly()
 {
     Fixture f;
@@ -258,21 +380,135 @@ void TestControlServer::laterLinesGoToTheirClientOnly()
     QVERIFY(!f.server->send(idB, "done 8"));
 }
 
+void TestControlServer::pipelinedBurstGetsEveryReply()
+{
+    // 1,370 status lines in one write: their replies, as long as the program's, are
+    // more than 64 KiB, none sent yet when the last line is read. A client that
+    // reads promptly gets them all.
+    Fixture f;
+    f.replyPadding = QByteArray(40, '.');
+    Client c;
+    QVERIFY(c.connectTo(f.port()));
+    QByteArray burst;
+    for (int k = 0; k < 1370; ++k)
+        burst += "status\r\n";
+    c.send(burst);
+    for (int k = 1; k <= 1370; ++k) {
+        const QByteArray expected = "reply " + QByteArray::number(k) + f.replyPadding;
+        const QByteArray got = c.line();
+        if (got != expected)
+            QFAIL(qPrintable(QStringLiteral("reply %1: %2").arg(k).arg(QString::fromLatin1(got))));
+    }
+    QCOMPARE(c.socket.state(), QAbstractSocket::ConnectedState);
+}
+
+void TestControlServer::slowReaderGetsEveryReply()
+{
+    // Replies pile up faster than the client takes them, but it takes some all the
+    // time. (The kernel tells of room for more only once a good part of its buffer
+    // is free, so the time-out is longer than the client's pauses by far.)
+    ServerLimits limits;
+    limits.unsentTimeout = 2s;
+    Fixture f({}, limits);
+    f.replyPadding = QByteArray(40, '.');
+    Client c;
+    QVERIFY(c.connectSmall(f.port(), 4096));
+    constexpr int kLines = 6000;  // about 300 KB of replies
+    QByteArray burst;
+    for (int k = 0; k < kLines; ++k)
+        burst += "status\n";
+    c.send(burst);
+    int got = 0;
+    QByteArray bytes;
+    QElapsedTimer sinceLast;
+    sinceLast.start();
+    while (got < kLines && sinceLast.elapsed() < 5000) {
+        QTest::qWait(20);
+        bytes += c.socket.read(16384);
+        for (qsizetype end; (end = bytes.indexOf('\n')) >= 0; bytes.remove(0, end + 1)) {
+            ++got;
+            sinceLast.start();
+        }
+    }
+    QCOMPARE(got, kLines);
+    QCOMPARE(c.socket.state(), QAbstractSocket::ConnectedState);
+    QCOMPARE(f.seen.size(), kLines);
+}
+
 void TestControlServer::clientThatReadsNothingIsCutOff()
 {
     ServerLimits limits;
-    limits.maxUnsentBytes = 1000;
+    limits.unsentTimeout = 300ms;
+    Fixture f({}, limits);
+    Client c;
+    QVERIFY(c.connectSmall(f.port(), 4096));
+    constexpr int kLines = 100000;
+    QByteArray burst;
+    for (int k = 0; k < kLines; ++k)
+        burst += "status\n";
+    c.send(burst);
+    // The server reads no more of it while its replies wait, and lets it go once nothing of them leaves.
+    QTRY_COMPARE(f.server->clientCount(), 0);
+    QVERIFY2(f.seen.size() < kLines / 4, qPrintable(QString::number(f.seen.size())));
+    // A socket whose buffer is full hears of it only once it reads.
+    QTRY_VERIFY((c.socket.readAll(), c.socket.state() == QAbstractSocket::UnconnectedState));
+    // A line handed over for a client that has gone is dropped.
+    Client other;
+    QVERIFY(other.connectTo(f.port()));
+    other.send("status\n");
+    QVERIFY(other.line().startsWith("reply "));
+}
+
+void TestControlServer::inputHeldWhileAHandlerWaitsIsBounded()
+{
+    // A modal box inside a command: what the client sends meanwhile stays in the
+    // kernel's hands beyond a small buffer, and is read once the command returns.
+    ServerLimits limits;
+    limits.maxInputBytesPerSecond = 64 << 20;  // here, only the buffer
     Fixture f({}, limits);
     Client c;
     QVERIFY(c.connectTo(f.port()));
-    c.send("status\n");
+    qint64 heldMost = 0;
+    bool waited = false;
+    f.duringHandling = [&] {
+        if (std::exchange(waited, true))
+            return;
+        c.send(QByteArray(2 << 20, '\n'));
+        for (int k = 0; k < 20; ++k) {
+            QTest::qWait(25);
+            for (QTcpSocket* s : f.sockets())
+                heldMost = std::max(heldMost, s->bytesAvailable());
+        }
+    };
+    c.send("power on\n");
     QCOMPARE(c.line(), QByteArray("reply 1"));
-    const ClientId id = f.seen[0].split(' ')[0].toULongLong();
-    // Lines handed over faster than they leave pile up; beyond the limit the client goes.
-    for (int k = 0; k < 200 && f.server->send(id, QByteArray(20, 'z')); ++k) {
-    }
-    QVERIFY(c.closedByServer());
-    QTRY_COMPARE(f.server->clientCount(), 0);
+    QVERIFY2(heldMost <= ServerLimits{}.readBufferBytes, qPrintable(QString::number(heldMost)));
+    QVERIFY(heldMost > 0);
+    c.timeoutMs = 20000;
+    c.send("status\n");
+    QCOMPARE(c.line(), QByteArray("reply 2"));
+}
+
+void TestControlServer::floodIsReadAtItsPace()
+{
+    // A runaway script sends line ends as fast as it can: its input is read a
+    // second's worth at a time, and the others are answered meanwhile.
+    ServerLimits limits;
+    limits.maxInputBytesPerSecond = 32 * 1024;
+    Fixture f({}, limits);
+    Client flood;
+    Client other;
+    QVERIFY(flood.connectTo(f.port()));
+    QVERIFY(other.connectTo(f.port()));
+    QElapsedTimer clock;
+    clock.start();
+    flood.send(QByteArray(3 * 32 * 1024, '\n') + "status\n");
+    QTest::qWait(300);
+    other.send("status\n");
+    QCOMPARE(other.line(), QByteArray("reply 1"));
+    QVERIFY2(clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(flood.line(), QByteArray("reply 2"));
+    QVERIFY2(clock.elapsed() >= 1900, qPrintable(QString::number(clock.elapsed())));
 }
 
 void TestControlServer::addressInUseIsReported()

@@ -25,6 +25,7 @@ private Q_SLOTS:
     void cancelDropsOnlyAWaitingAction();
     void powerAndFreezeShowInTheUnits();
     void aJournalThatCannotBeWrittenChangesNoResult();
+    void refusedLoginsAreJournaledAndLogged();
 };
 
 void TestOperatorActions::frontEndExecuteRunsTheButtonsPlan()
@@ -217,6 +218,20 @@ void TestOperatorActions::aJournalThatCannotBeWrittenChangesNoResult()
         QCOMPARE(e.at(1).value<PlanOutcome>(), PlanOutcome::Played);
     QCOMPARE(warnings.size(), 1);  // one warning, not one per action
     QCOMPARE(l.actions->journalTail(2).size(), 2);  // the views still have them
+}
+
+void TestOperatorActions::refusedLoginsAreJournaledAndLogged()
+{
+    Layer l;
+    QSignalSpy log(l.actions.get(), &OperatorActions::logLine);
+    l.actions->loginRefused(Origin::Web, QStringLiteral("192.0.2.7"));
+    const actions::JournalEntry e = l.lastEntry();
+    QCOMPARE(e.origin, QStringLiteral("web"));
+    QCOMPARE(e.action, QStringLiteral("auth"));
+    QCOMPARE(e.outcome, QStringLiteral("refused: wrong token from 192.0.2.7"));
+    QCOMPARE(actions::ActionJournal::readTail(l.journal.path(), 1).value(0), e);
+    QCOMPARE(log.size(), 1);
+    QVERIFY(log.first().at(0).toString().contains(QStringLiteral("192.0.2.7")));
 }
 
 QTEST_MAIN(TestOperatorActions)

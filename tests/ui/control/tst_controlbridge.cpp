@@ -89,6 +89,10 @@ public:
         sequencer_.stop();
     }
     bool cancel(PlanId id) override { return sequencer_.cancel(id); }
+    void loginRefused(actions::Origin origin, const QString& peer) override
+    {
+        calls << QStringLiteral("refused %1 %2").arg(actions::originName(origin), peer);
+    }
     actions::WallView wall() const override { return {3, 3, {}}; }
     actions::SourceView source() const override { return {}; }
     QStringList sceneNames() const override { return {}; }
@@ -124,10 +128,10 @@ struct Fixture {
     QStringList& calls = actions.calls;
     std::unique_ptr<ControlBridge> bridge;
 
-    Fixture()
+    explicit Fixture(const QByteArray& token = {})
     {
         bridge = std::make_unique<ControlBridge>(control::ListenAddress{QHostAddress(QHostAddress::LocalHost), 0},
-                                                 QByteArray(), actions);
+                                                 token, actions);
         QString error;
         if (!bridge->start(&error))
             qFatal("cannot listen: %s", qPrintable(error));
@@ -151,6 +155,7 @@ private Q_SLOTS:
     void operatorsPlansAreNobodysBusiness();
     void aDepartedClientsWaitingActionsGoWithIt();
     void remoteClientsTogetherKeepABoundedBacklog();
+    void wrongTokensAreReportedWithoutTheToken();
 };
 
 void TestControlBridge::actionsAnswerOkThenTheirEnd_data()
@@ -338,6 +343,21 @@ void TestControlBridge::aDepartedClientsWaitingActionsGoWithIt()
     QCOMPARE(b.line(), QByteArray("ok 14"));
     QCOMPARE(b.line(3000), QByteArray("done 14"));
     QCOMPARE(f.router.writes, (QList<QByteArray>{"01", "D5 11 FF 10 00 AA"}));
+}
+
+void TestControlBridge::wrongTokensAreReportedWithoutTheToken()
+{
+    Fixture f("0123456789abcdef");
+    Client c;
+    QVERIFY(c.connectTo(f.bridge->port()));
+    c.sendLine("auth guess-one");
+    QVERIFY(c.line(3000).startsWith("error"));
+    QCOMPARE(f.calls, QStringList{QStringLiteral("refused remote 127.0.0.1")});
+    // Neither the good token nor the guess is passed on; a good one is no refusal.
+    c.sendLine("auth 0123456789abcdef");
+    QCOMPARE(c.line(8000), QByteArray("ok authorised"));
+    QCOMPARE(f.calls.size(), 1);
+    QVERIFY(!f.calls.join(' ').contains("guess"));
 }
 
 void TestControlBridge::remoteClientsTogetherKeepABoundedBacklog()

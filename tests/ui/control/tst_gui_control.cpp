@@ -242,6 +242,12 @@ void TestGuiControl::startRefusals_data()
                                              << "The remote control interface did not start: 0.0.0.0:0 can be reached "
                                                 "from other machines, so cfg.ini must set a token";
     QTest::newRow("in Chinese") << "[::]:0" << "" << 0 << "远程控制接口未启动：[::]:0 可从其他计算机访问，必须在 cfg.ini 的 [control] 中设置 token";
+    QTest::newRow("every address, a short token")
+        << "0.0.0.0:0" << "r00m-ctl" << 1
+        << "The remote control interface did not start: 0.0.0.0:0 can be reached from other machines, so the token "
+           "must have at least 16 characters (it has 8)";
+    QTest::newRow("a short token, in Chinese") << "[::]:0" << "r00m-ctl" << 0
+                                               << "远程控制接口未启动：[::]:0 可从其他计算机访问，token 至少需要 16 个字符（现为 8 个）";
     QTest::newRow("no address") << "wall-pc:7400" << "t" << 1 << "'wall-pc:7400' is no listen address";
     QTest::newRow("in use") << "127.0.0.1:%1" << "" << 1 << "cannot listen on 127.0.0.1:";
     QTest::newRow("in use, in Chinese") << "127.0.0.1:%1" << "" << 0 << "无法在 127.0.0.1:";
