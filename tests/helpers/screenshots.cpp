@@ -72,11 +72,13 @@ void saveUnitSettings(const QString& out, int language)
         s.program->state().superAdministrator = true;
         main.policy().refresh();
         QTabWidget* tabs = main.pages().tabs();
-        for (const char* name : {"TabSheet2", "TabSheet3", "TabSheet4", "TabSheet1", "TabSheet8", "TabSheet9", "TabSheet10",
-                                 "TabSheet14", "TabSheet19", "TabSheet18", "ts1", "TabSheet21"}) {
+        using qv::ui::Pages;
+        for (const qv::ui::PageName name : {Pages::FrameEffect, Pages::Fan, Pages::Test, Pages::Other, Pages::SoftId,
+                                            Pages::Overscan, Pages::Upgrade, Pages::Logo, Pages::Backlight,
+                                            Pages::GeneralReset, Pages::SystemSettings, Pages::UsageTime}) {
             main.pages().setPageVisible(name, true);
             main.pages().setCurrent(name);
-            save(*tabs, QStringLiteral("%1/page_%2_%3.png").arg(out, QLatin1String(name), lang));
+            save(*tabs, QStringLiteral("%1/page_%2_%3.png").arg(out, QLatin1String(name.objectName()), lang));
         }
         main.exitAtOnce();
     }
@@ -156,12 +158,15 @@ int main(int argc, char** argv)
             save(program.console(), out + QStringLiteral("/TForm6_") + suffix.mid(1, 2) + QStringLiteral(".png"));
             // The scene pages, and the three scene windows.
             const QString lang = suffix.mid(1, 2);
-            for (const char* page : {"TabSheet5", "TabSheet6", "TabSheet7", "TabSheet11", "TabSheet16"}) {
+            using qv::ui::Pages;
+            for (const qv::ui::PageName page : {Pages::Scenes, Pages::MatrixBrowse, Pages::SceneBrowse,
+                                                Pages::MatrixCycle, Pages::Schedule}) {
                 main.pages().setPageVisible(page, true);
                 main.pages().setCurrent(page);
-                save(main, out + QStringLiteral("/main_%1_").arg(QLatin1String(page)) + lang + QStringLiteral(".png"));
+                save(main, out + QStringLiteral("/main_%1_").arg(QLatin1String(page.objectName())) + lang
+                               + QStringLiteral(".png"));
             }
-            auto* scenes = main.pages().built<qv::ui::ScenesPage>("TabSheet5");
+            auto* scenes = main.pages().built<qv::ui::ScenesPage>(qv::ui::Pages::Scenes);
             scenes->findChild<QPushButton*>(QStringLiteral("Button2"))->click();
             for (QWidget* w : QApplication::topLevelWidgets()) {
                 if (w->objectName() == u"TForm9")

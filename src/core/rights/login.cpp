@@ -10,15 +10,15 @@ Step act(Action a)
 {
     return Step{a};
 }
-Step show(const char* page)
+Step show(PageName page)
 {
     return Step{Action::ShowPage, page};
 }
-Step hide(const char* page)
+Step hide(PageName page)
 {
     return Step{Action::HidePage, page};
 }
-Step pageShown(const char* page, bool shown)
+Step pageShown(PageName page, bool shown)
 {
     return shown ? show(page) : hide(page);
 }
@@ -130,8 +130,8 @@ QString describe(const Step& s)
     case Action::ShowMessage: return QStringLiteral("message ") + QLatin1String(messageName(s.message));
     case Action::RefreshRights: return QStringLiteral("refresh");
     case Action::ReapplyModel: return QStringLiteral("model");
-    case Action::ShowPage: return QStringLiteral("page %1 shown").arg(QLatin1String(s.page));
-    case Action::HidePage: return QStringLiteral("page %1 hidden").arg(QLatin1String(s.page));
+    case Action::ShowPage: return QStringLiteral("page %1 shown").arg(QLatin1String(s.page->objectName()));
+    case Action::HidePage: return QStringLiteral("page %1 hidden").arg(QLatin1String(s.page->objectName()));
     case Action::ShowSubtitleControls: return QStringLiteral("subtitle controls shown");
     case Action::HideSubtitleControls: return QStringLiteral("subtitle controls hidden");
     case Action::ShowTemporaryField: return QStringLiteral("temporary field shown");
@@ -158,17 +158,17 @@ Steps loginSteps(Code code, std::optional<wall::Model> model)
     case Code::Administrator: {
         Steps s{act(Action::ClearBox), act(Action::SetAdministrator), status(Level::Administrator),
                 act(Action::LockLogin), act(Action::EnableLogout), act(Action::EnableChangePassword),
-                act(Action::RefreshRights), message(Message::AdministratorIn), show("TabSheet5")};
+                act(Action::RefreshRights), message(Message::AdministratorIn), show(Pages::Scenes)};
         // For GORSE the window stays open, with the soft-ID page.
-        s << (gorse ? show("TabSheet8") : act(Action::CloseWindow));
+        s << (gorse ? show(Pages::SoftId) : act(Action::CloseWindow));
         return s;
     }
     case Code::SuperAdministrator:
         return {act(Action::ClearBox), act(Action::SetAdministrator), status(Level::SuperAdministrator),
                 act(Action::LockLogin), act(Action::EnableLogout), act(Action::RefreshRights),
-                show("TabSheet11"), message(Message::SuperAdministratorIn), act(Action::SetSuperAdministrator),
-                show("TabSheet14"), show("TabSheet5"), act(Action::RefreshRights), act(Action::ReapplyModel),
-                pageShown("TabSheet8", gorse), act(Action::CloseWindow)};
+                show(Pages::MatrixCycle), message(Message::SuperAdministratorIn), act(Action::SetSuperAdministrator),
+                show(Pages::Logo), show(Pages::Scenes), act(Action::RefreshRights), act(Action::ReapplyModel),
+                pageShown(Pages::SoftId, gorse), act(Action::CloseWindow)};
     case Code::SubtitleOn:
         return {act(Action::ShowSubtitleControls), message(Message::SubtitleOn), act(Action::CloseWindow),
                 act(Action::ClearBox)};
@@ -177,10 +177,11 @@ Steps loginSteps(Code code, std::optional<wall::Model> model)
                 act(Action::ClearBox)};
     case Code::Page: {
         Steps s;
-        for (const char* page : {"ts1", "TabSheet8", "TabSheet19", "TabSheet16", "TabSheet14", "TabSheet18"})
+        for (const PageName page : {Pages::SystemSettings, Pages::SoftId, Pages::Backlight, Pages::Schedule,
+                                    Pages::Logo, Pages::GeneralReset})
             s << show(page);
         s << act(Action::SetSuperAdministrator) << act(Action::RefreshRights) << act(Action::ReapplyModel)
-          << show("TabSheet10") << act(Action::CloseWindow) << act(Action::ClearBox);
+          << show(Pages::Upgrade) << act(Action::CloseWindow) << act(Action::ClearBox);
         return s;
     }
     case Code::None: return {message(Message::WrongCode)};
@@ -200,25 +201,27 @@ Steps gridKeySteps(bool onAccessRect, bool accessKey, bool superAdministrator, s
     Steps s;
     if (onAccessRect && accessKey) {
         s << act(Action::SetSuperAdministrator);
-        for (const char* page : {"ts1", "TabSheet8", "TabSheet19", "TabSheet16", "TabSheet14", "TabSheet18"})
+        for (const PageName page : {Pages::SystemSettings, Pages::SoftId, Pages::Backlight, Pages::Schedule,
+                                    Pages::Logo, Pages::GeneralReset})
             s << show(page);
         s << act(Action::ShowTemporaryField);
         if (model == wall::Model::Gorse)
-            s << show("TabSheet8") << show("TabSheet14") << show("TabSheet5");
+            s << show(Pages::SoftId) << show(Pages::Logo) << show(Pages::Scenes);
         else if (model == wall::Model::Birch || model == wall::Model::Larch)
-            s << show("TabSheet14") << show("TabSheet5");
+            s << show(Pages::Logo) << show(Pages::Scenes);
         superAdministrator = true;
     } else if (onAccessRect) {
         s << act(Action::ClearSuperAdministrator);
-        for (const char* page : {"ts1", "TabSheet8", "TabSheet17", "TabSheet18"})
+        for (const PageName page : {Pages::SystemSettings, Pages::SoftId, Pages::BurnIn, Pages::GeneralReset})
             s << hide(page);
         s << act(Action::HideTemporaryField);
         superAdministrator = false;
     }
     // Every key, whatever the selection, applies the flag again.
-    for (const char* page : {"TabSheet16", "TabSheet14", "TabSheet19", "TabSheet21", "TabSheet18"})
+    for (const PageName page :
+         {Pages::Schedule, Pages::Logo, Pages::Backlight, Pages::UsageTime, Pages::GeneralReset})
         s << pageShown(page, superAdministrator);
-    s << act(Action::RefreshRights) << act(Action::ReapplyModel) << pageShown("TabSheet10", superAdministrator);
+    s << act(Action::RefreshRights) << act(Action::ReapplyModel) << pageShown(Pages::Upgrade, superAdministrator);
     return s;
 }
 

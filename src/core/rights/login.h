@@ -1,5 +1,9 @@
 #pragma once
 
+#include "rights/pagenames.h"
+
+#include <optional>
+
 // What a code typed into the administrator window, a logout or a key in the
 // wall grid does to the rights, as an ordered list of steps. The windows run
 // the steps; nothing here touches a widget.
@@ -67,7 +71,7 @@ enum class Action {
 
 struct Step {
     Action action;
-    const char* page = nullptr;
+    std::optional<PageName> page = std::nullopt;
     Level level = Level::Operator;
     Message message = Message::WrongCode;
 

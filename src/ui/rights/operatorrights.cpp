@@ -1,16 +1,16 @@
 #include "rights/operatorrights.h"
 
 #include "base/appstate.h"
+#include "base/pagenames.h"
+#include "base/rightspolicy.h"
+#include "base/shellcontext.h"
 #include "config/configstore.h"
 #include "rights/administratorwindow.h"
 #include "rights/passwordwindow.h"
-#include "shell/pagehost.h"
-#include "base/rightspolicy.h"
-#include "base/shellcontext.h"
 
 namespace qv::ui {
 
-OperatorRights::OperatorRights(ShellContext& context, PageHost& pages, QObject* parent)
+OperatorRights::OperatorRights(ShellContext& context, PageVisibility& pages, QObject* parent)
     : QObject(parent)
     , context_(context)
     , pages_(pages)
@@ -76,8 +76,10 @@ void OperatorRights::run(const rights::Step& step)
     case Action::ShowStatus: context_.setRightsStatus(rights::statusText(step.level, state.english())); break;
     case Action::RefreshRights: context_.policy.refresh(); break;
     case Action::ReapplyModel: context_.reapplyModel(); break;
-    case Action::ShowPage: pages_.setPageVisible(step.page, true); break;
-    case Action::HidePage: pages_.setPageVisible(step.page, false); break;
+    case Action::ShowPage:
+    case Action::HidePage:
+        pages_.setPageVisible(*step.page, step.action == Action::ShowPage);
+        break;
     case Action::ShowSubtitleControls:
     case Action::HideSubtitleControls: {
         const bool on = step.action == Action::ShowSubtitleControls;

@@ -8,7 +8,7 @@
 namespace qv::ui {
 
 class AdministratorWindow;
-class PageHost;
+class PageVisibility;
 class PasswordWindow;
 struct ShellContext;
 
@@ -19,7 +19,7 @@ struct ShellContext;
 class OperatorRights : public QObject {
     Q_OBJECT
 public:
-    OperatorRights(ShellContext& context, PageHost& pages, QObject* parent = nullptr);
+    OperatorRights(ShellContext& context, PageVisibility& pages, QObject* parent = nullptr);
     ~OperatorRights() override;
 
     // "管理员" of the menu "文件".
@@ -38,7 +38,7 @@ public:
 
 private:
     ShellContext& context_;
-    PageHost& pages_;
+    PageVisibility& pages_;
     LazyWindow<AdministratorWindow> administrator_;
     LazyWindow<PasswordWindow> password_;
 };

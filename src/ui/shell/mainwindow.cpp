@@ -28,6 +28,7 @@
 #include "shell/closingsequence.h"
 #include "shell/mainmenus.h"
 #include "shell/pagehost.h"
+#include "shell/pagetable.h"
 #include "shell/secondarywindows.h"
 #include "shell/shellparts.h"
 #include "unitsettings/imageadjustwindow.h"
@@ -89,15 +90,18 @@ void MainWindow::makeParts()
     pageTabs_ = named(new QTabWidget, "PageControl1");
     pageTabs_->setMinimumHeight(150);
     pageHost_ = std::make_unique<PageHost>(pageTabs_);
-    for (const char* name : PageHost::order())
-        pageHost_->add(makePage(name, *context_));
-    // Pages the operator does not see until rights or settings show them.
-    for (const char* name : {"TabSheet5", "TabSheet11", "TabSheet17", "TabSheet18"})
-        pageHost_->setPageVisible(name, false);
+    for (const PageRow& row : pageTable()) {
+        pageHost_->add(row.make(*context_));
+        if (row.rule)
+            policy_->add(pageHost_->page(row.name), *row.rule);
+    }
+    for (const PageRow& row : pageTable()) {
+        if (!row.shownAtStart)
+            pageHost_->setPageVisible(row.name, false);
+    }
     // The page every show makes current, already now: the first page is not
     // built for a glimpse before the first show switches away from it.
-    pageHost_->setCurrent("TabSheet1");
-    registerPageRules(*policy_, *pageHost_);
+    pageHost_->setCurrent(Pages::Other);
     linkSession_ = std::make_unique<LinkSession>(LinkSessionDeps{d_.link, d_.comm, d_.config, d_.state, d_.actions,
                                                                  d_.notifier, *policy_, *pageHost_, this});
     commandLog_ = new CommandLog(*policy_);
@@ -191,7 +195,7 @@ void MainWindow::connectParts()
     connect(sourcePanel_, &SourcePanel::modelApplied, this, [this](const wall::ModelControls& controls) {
         policy_->modelApplied(controls);
         if (controls.upgradeTab != wall::Visibility::Unchanged)
-            pageHost_->setPageVisible("TabSheet10", controls.upgradeTab == wall::Visibility::Shown);
+            pageHost_->setPageVisible(Pages::Upgrade, controls.upgradeTab == wall::Visibility::Shown);
     });
     connect(sourcePanel_, &SourcePanel::choiceChanged, &d_.actions, &OperatorActions::notifySourceChanged);
     context_->reapplyModel = [this] { sourcePanel_->reapplyModel(); };
@@ -212,7 +216,7 @@ void MainWindow::connectParts()
     connect(&d_.actions, &OperatorActions::stopped, commandLog_, &CommandLog::addLine);
     connect(&d_.actions, &OperatorActions::errorToShow, this,
             [this](const QString& message) { d_.notifier.error(this, errorCaption(), message); });
-    for (const char* name : {"TabSheet6", "TabSheet7"}) {
+    for (const PageName name : {Pages::MatrixBrowse, Pages::SceneBrowse}) {
         if (auto* browse = qobject_cast<BrowsePage*>(pageHost_->page(name)))
             connect(clock_, &StatusClock::ticked, browse, &BrowsePage::clockTick);
     }
@@ -277,8 +281,8 @@ void MainWindow::everyShowSteps()
 {
     commandLog_->clear();                           // S1
     sourcePanel_->refillChannelNumbers();           // S3
-    pageHost_->setCurrent("TabSheet1");             // S4
-    pageHost_->setPageVisible("TabSheet8", false);  // S6
+    pageHost_->setCurrent(Pages::Other);             // S4
+    pageHost_->setPageVisible(Pages::SoftId, false);  // S6
     pageHost_->everyShow();                         // S2, S5
 }
 
@@ -299,14 +303,14 @@ void MainWindow::firstShowSteps()
     d_.state.passwords = {c.get(keys::Password), c.get(keys::SubtitlePassword),        // F11
                           c.get(keys::SubtitleOffPassword), c.get(keys::PagePassword), c.get(keys::SuperAdministrator)};
     d_.state.fQuinceKalmia = c.get(keys::FQuinceKalmia);                                // F12
-    pageHost_->setPageVisible("TabSheet6", c.get(keys::MatrixBrowse));                  // F13
-    pageHost_->setPageVisible("TabSheet7", c.get(keys::SceneBrowse));
+    pageHost_->setPageVisible(Pages::MatrixBrowse, c.get(keys::MatrixBrowse));                  // F13
+    pageHost_->setPageVisible(Pages::SceneBrowse, c.get(keys::SceneBrowse));
     sourcePanel_->loadLinkage();                                                         // F14
     d_.state.subtitleAccess = {c.get(keys::ZimuSettingsButton), c.get(keys::ZimuSyncButton),  // F15
                                c.get(keys::ZimuMenuEntry)};
     policy_->refresh();
     if (d_.state.fQuinceKalmia)                                                          // F17
-        pageHost_->setPageVisible("TabSheet1", false);
+        pageHost_->setPageVisible(Pages::Other, false);
     sourcePanel_->loadChannelNames();                                                    // F20, F25
     pageHost_->firstShow();                                                              // F18, F19, F21, F22
     d_.matrixSettings = matrix::MatrixSettings::load(c);                                // F23
@@ -325,8 +329,8 @@ void MainWindow::laterShowSteps()
 {
     d_.maps.load(d_.config);                                                // T1
     windows_->showManualFlags();
-    pageHost_->setPageVisible("TabSheet10", d_.state.superAdministrator);  // T2
-    pageHost_->setPageVisible("ts1", false);
+    pageHost_->setPageVisible(Pages::Upgrade, d_.state.superAdministrator);  // T2
+    pageHost_->setPageVisible(Pages::SystemSettings, false);
     sourcePanel_->restoreStoredChoice();                                    // T3, T4
     wallArea_->setDipHints(d_.state.dipHints);                              // T5
     linkSession_->powerOnAtShow();                                          // T6

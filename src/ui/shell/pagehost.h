@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/pagenames.h"
 #include "base/timedsending.h"
 
 #include <QList>
@@ -14,23 +15,23 @@ class Page;
 // The main window's page control `PageControl1`: the pages in their fixed
 // order, their tab captions in both languages, and the main-window steps the
 // pages take part in. It holds no page's logic.
-class PageHost : public TimedSending {
+class PageHost : public TimedSending, public PageVisibility {
 public:
     explicit PageHost(QTabWidget* tabs);
 
     QTabWidget* tabs() const { return tabs_; }
 
     // The page names in their order.
-    static QList<const char*> order();
+    static QList<PageName> order();
 
     // Appends the next page in order: a Page, or a plain widget for a page
     // without behaviour of its own. The page's objectName is its name.
     void add(QWidget* page);
 
-    QWidget* page(const char* name) const;
+    QWidget* page(PageName name) const;
     // The page as its class, built; null when the name is not a page of that class.
     template <typename P>
-    P* built(const char* name) const
+    P* built(PageName name) const
     {
         P* p = qobject_cast<P*>(page(name));
         if (p)
@@ -38,10 +39,10 @@ public:
         return p;
     }
 
-    void setPageVisible(const char* name, bool visible);
+    void setPageVisible(PageName name, bool visible) override;
     void setPageVisible(QWidget* page, bool visible);
-    bool isPageVisible(const char* name) const;
-    void setCurrent(const char* name);
+    bool isPageVisible(PageName name) const;
+    void setCurrent(PageName name);
 
     // The pages' parts of the main window's steps and caption set.
     void firstShow();

@@ -3,17 +3,10 @@
 #include "actions/operatoractions.h"
 #include "base/appstate.h"
 #include "base/shellcontext.h"
-#include "common/named.h"
 #include "link/commsettings.h"
 #include "link/linkcontroller.h"
 #include "matrix/matrixsettings.h"
-#include "scenes/browsepages.h"
-#include "scenes/matrixcyclepage.h"
-#include "scenes/schedulepage.h"
-#include "scenes/scenespage.h"
 #include "shell/mainwindow.h"
-#include "shell/pagehost.h"
-#include "unitsettings/pages.h"
 
 namespace qv::ui {
 
@@ -53,32 +46,6 @@ std::unique_ptr<ShellContext> makeShellContext(MainWindowDeps& d, RightsPolicy& 
     };
     c.startupModel = [&a]() -> std::optional<wall::Model> { return a.models().startup; };
     return context;
-}
-
-QWidget* makePage(const char* name, ShellContext& context)
-{
-    const QLatin1String n(name);
-    if (n == QLatin1String("TabSheet5"))
-        return new ScenesPage(context);
-    if (n == QLatin1String("TabSheet6"))
-        return new MatrixBrowsePage(context);
-    if (n == QLatin1String("TabSheet7"))
-        return new SceneBrowsePage(context);
-    if (n == QLatin1String("TabSheet11"))
-        return new MatrixCyclePage(context);
-    if (n == QLatin1String("TabSheet16"))
-        return new SchedulePage(context);
-    if (Page* p = makeUnitSettingsPage(name, context))
-        return p;
-    return named(new QWidget, name);
-}
-
-void registerPageRules(RightsPolicy& policy, const PageHost& pages)
-{
-    for (const char* name : {"TabSheet3", "TabSheet4", "TabSheet8", "TabSheet9", "ts1", "TabSheet14", "TabSheet16",
-                             "TabSheet19", "TabSheet21"})
-        policy.add(pages.page(name), Rule::SuperAdministratorPage);
-    policy.add(pages.page("TabSheet10"), Rule::UpgradePage);
 }
 
 ActionLabel consoleLabel(const QByteArray& bytes)

@@ -1,7 +1,7 @@
 #pragma once
 
 // The pieces of wiring the main window hands its parts: the rights state,
-// the context of pages and windows, the pages themselves.
+// the context of pages and windows.
 
 #include "actions/actionlabel.h"
 #include "base/rightspolicy.h"
@@ -19,7 +19,6 @@ struct AppState;
 
 namespace qv::ui {
 
-class PageHost;
 struct MainWindowDeps;
 struct ShellContext;
 
@@ -28,11 +27,6 @@ struct ShellContext;
 RightsState rightsState(const AppState& state, const LinkController& link, int modelIndex);
 
 std::unique_ptr<ShellContext> makeShellContext(MainWindowDeps& deps, RightsPolicy& policy, QWidget* window);
-
-// The page of that name, a class of its own where it has behaviour.
-QWidget* makePage(const char* name, ShellContext& context);
-// The pages the super administrator sees, and the upgrade page.
-void registerPageRules(RightsPolicy& policy, const PageHost& pages);
 
 // What the manual console's typed bytes are called in the journal.
 ActionLabel consoleLabel(const QByteArray& bytes);

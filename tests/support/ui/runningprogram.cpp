@@ -92,14 +92,20 @@ void RunningProgram::setLinkOpen(bool open) const
         qFatal("the fake link did not open");
 }
 
+qv::ui::PageName RunningProgram::pageNamed(const char* name)
+{
+    const auto page = qv::ui::Pages::named(name);
+    if (!page)
+        qFatal("no page %s", name);
+    return *page;
+}
+
 QWidget* RunningProgram::showPage(const char* name) const
 {
-    main().pages().setPageVisible(name, true);
-    main().pages().setCurrent(name);
-    QWidget* p = main().pages().page(name);
-    if (!p)
-        qFatal("no page %s", name);
-    return p;
+    const qv::ui::PageName page = pageNamed(name);
+    main().pages().setPageVisible(page, true);
+    main().pages().setCurrent(page);
+    return main().pages().page(page);
 }
 
 void RunningProgram::click(const char* name) const

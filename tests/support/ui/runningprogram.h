@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/pagenames.h"
+
 // The whole program running in a test, its main window shown, with message
 // boxes and file dialogs that never wait for anyone. On request: port names the system
 // does not list, a fake link whose writes are journalled, and every step the
@@ -70,6 +72,8 @@ public:
     void setLinkOpen(bool open = true) const;
     // A page, built, made visible and current whatever the rights.
     QWidget* showPage(const char* name) const;
+    // The page of that objectName; a name no page has ends the test program.
+    static qv::ui::PageName pageNamed(const char* name);
 
     // A control by name; a missing one ends the test program at once.
     template <typename T>

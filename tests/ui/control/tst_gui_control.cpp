@@ -118,7 +118,7 @@ void TestGuiControl::executeAndSceneRecallReachTheWall()
     QCOMPARE(ok2, "ok " + QByteArray::number(id.toInt() + 1));
     QCOMPARE(c.line(), "done " + ok2.mid(3));
     QTRY_COMPARE_WITH_TIMEOUT(r.sim.bytes(QStringLiteral("wall")), QStringLiteral("D5 11 22 20 00 AA D5 11 FF A1 0C AA"), 5000);
-    auto* scenes = main.pages().built<ScenesPage>("TabSheet5");
+    auto* scenes = main.pages().built<ScenesPage>(qv::ui::Pages::Scenes);
     QCOMPARE(scenes->findChild<QComboBox*>(QStringLiteral("ComboBox3"))->currentIndex(), 11);
 
     // Two lines at once: both are queued at once, and end in their order.

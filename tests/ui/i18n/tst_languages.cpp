@@ -85,7 +85,7 @@ void TestLanguages::toggleReachesEachWindowAtItsNextShow()
     r.main().rights().openAdministratorWindow();
     AdministratorWindow& admin = r.main().rights().administratorWindow();
     QCOMPARE(r.text(admin, "Button1"), QStringLiteral("登录"));
-    r.main().rights().run(rights::Step{rights::Action::ShowStatus, nullptr, rights::Level::Administrator});
+    r.main().rights().run(rights::Step{rights::Action::ShowStatus, std::nullopt, rights::Level::Administrator});
 
     r.toggle();
     QCOMPARE(ConfigStore(cfg.path()).get(keys::Language), 1);

@@ -344,7 +344,7 @@ void TestGuiLink::sceneSaveAndRecallReachTheSimulatorAndTheMatrix()
     QVERIFY(r.program->link().isOpen());
     r.state().currentSignalName = QStringLiteral("VIDEO");
     main.grid()->select(Selection{2, 2, 2, 2});  // the scene commands ignore the selection
-    auto* scenes = main.pages().built<ScenesPage>("TabSheet5");
+    auto* scenes = main.pages().built<ScenesPage>(qv::ui::Pages::Scenes);
     scenes->findChild<QComboBox*>(QStringLiteral("ComboBox3"))->setCurrentIndex(11);
     scenes->findChild<QPushButton*>(QStringLiteral("BitBtn12"))->click();
     scenes->findChild<QPushButton*>(QStringLiteral("BitBtn13"))->click();

@@ -51,7 +51,7 @@ struct Running : test::RunningProgram {
         openAdmin();
         QTest::mouseClick(adminButton("Button4"), Qt::LeftButton);
     }
-    bool tabVisible(const char* name) const { return main().pages().isPageVisible(name); }
+    bool tabVisible(const char* name) const { return main().pages().isPageVisible(pageNamed(name)); }
     QString rightsStatus() const { return find<QLabel>(main(), "StatusBar1Panel1")->text(); }
     QString lastMessage() const { return notifier.boxes.isEmpty() ? QString() : notifier.boxes.back().text; }
     bool shown(const char* name) const
@@ -292,9 +292,9 @@ void TestRights::logoutBringsBackNoHiddenPage()
         r.main().show();
     }
     QStringList hidden;
-    for (const char* page : PageHost::order()) {
-        if (!r.tabVisible(page))
-            hidden << QLatin1String(page);
+    for (const PageName page : PageHost::order()) {
+        if (!r.tabVisible(page.objectName()))
+            hidden << QLatin1String(page.objectName());
     }
     QVERIFY(!hidden.isEmpty());
     r.logout();

@@ -75,7 +75,7 @@ struct Wall : test::RunningProgram {
     template <typename P>
     P* page(const char* name) const
     {
-        return main().pages().built<P>(name);
+        return main().pages().built<P>(pageNamed(name));
     }
 };
 

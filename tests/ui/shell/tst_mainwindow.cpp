@@ -8,6 +8,7 @@
 #include "scenes/scenespage.h"
 #include "base/page.h"
 #include "shell/pagehost.h"
+#include "shell/pagetable.h"
 #include "link/linkcontroller.h"
 #include "shell/aboutdialog.h"
 #include "shell/mainwindow.h"
@@ -81,6 +82,7 @@ private Q_SLOTS:
     void aPictureNameTheFileCannotHoldIsRefused();
     void systemWindowIsMadeWhenFirstOpened();
     void onlyThePageShownAtStartIsBuilt();
+    void everyPageSitsWhereItsRowSays();
     void nameFieldShowsTheDefaultName();
     void numbersOutsideTheirRange_data();
     void numbersOutsideTheirRange();
@@ -132,7 +134,7 @@ void TestMainWindow::almostEmptyFileGivesTheDefaults()
     QVERIFY(!r.find<QPushButton>(r.main(), "BitBtn3")->isEnabled());
     QVERIFY(!r.find<QCheckBox>(r.main(), "CheckBox3")->isChecked());
     QCOMPARE(r.program->maps().entry(MapId::Dvi, 225), 225);
-    auto* scenes = r.find<QComboBox>(*r.main().pages().built<ScenesPage>("TabSheet5"), "ComboBox3");
+    auto* scenes = r.find<QComboBox>(*r.main().pages().built<ScenesPage>(qv::ui::Pages::Scenes), "ComboBox3");
     QCOMPARE(scenes->itemText(0), QStringLiteral("scene1"));
     QCOMPARE(scenes->itemText(15), QStringLiteral("scene16"));
     QCOMPARE(r.find<QLabel>(r.main(), "Label3")->text(), QStringLiteral("LCD WALL"));
@@ -269,7 +271,7 @@ void TestMainWindow::comingBackFromTheMiniPanel()
     QCOMPARE(channels->count(), 99);
     QCOMPARE(channels->itemText(0), QStringLiteral("1"));
     QCOMPARE(r.program->maps().entry(MapId::Vga, 4), 9);
-    QCOMPARE(r.find<QComboBox>(*r.main().pages().built<ScenesPage>("TabSheet5"), "ComboBox3")->itemText(0),
+    QCOMPARE(r.find<QComboBox>(*r.main().pages().built<ScenesPage>(qv::ui::Pages::Scenes), "ComboBox3")->itemText(0),
              QStringLiteral("Lobby"));
 }
 
@@ -424,6 +426,22 @@ void TestMainWindow::onlyThePageShownAtStartIsBuilt()
             built << p->objectName();
     }
     QCOMPARE(built, QStringList{QStringLiteral("TabSheet1")});
+}
+
+void TestMainWindow::everyPageSitsWhereItsRowSays()
+{
+    ScratchConfig cfg(QStringLiteral("[config]\r\npicturename=\r\n"));
+    Running r(cfg);
+    QTabWidget* tabs = r.main().pages().tabs();
+    const auto rows = pageTable();
+    QCOMPARE(tabs->count(), int(rows.size()));
+    for (int k = 0; k < tabs->count(); ++k) {
+        const PageRow& row = rows[k];
+        QCOMPARE(tabs->widget(k)->objectName(), QLatin1String(row.name.objectName()));
+        QCOMPARE(r.main().pages().page(row.name), tabs->widget(k));
+        // Names that come as text find it too.
+        QCOMPARE(Pages::named(row.name.objectName()), std::optional<PageName>(row.name));
+    }
 }
 
 void TestMainWindow::systemWindowIsMadeWhenFirstOpened()
@@ -767,7 +785,7 @@ void TestMainWindow::englishTabsShowWholeCaptions()
     r.state().superAdministrator = true;
     r.main().policy().refresh();
     if (everyPage) {
-        for (const char* name : PageHost::order())
+        for (const PageName name : PageHost::order())
             r.main().pages().setPageVisible(name, true);
     }
     QCOMPARE(r.main().size(), QSize(1100, 760));  // the default size

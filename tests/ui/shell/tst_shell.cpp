@@ -26,9 +26,9 @@ struct PolicyFixture {
     RightsPolicy policy{[this] { return state; }, [this](QWidget* p, bool v) { host.setPageVisible(p, v); }};
     PolicyFixture()
     {
-        for (const char* name : PageHost::order()) {
+        for (const PageName name : PageHost::order()) {
             auto* w = new QWidget;
-            w->setObjectName(QString::fromLatin1(name));
+            w->setObjectName(QString::fromLatin1(name.objectName()));
             host.add(w);
         }
     }
@@ -113,11 +113,11 @@ void TestShell::rulesFollowTheState()
     f.policy.add(&openButton, Rule::LinkClosed);
     f.policy.add(&image, Rule::LinkOpenAdministrator);
     f.policy.add(&console, Rule::SuperAdministratorTool);
-    f.policy.add(f.host.page("TabSheet3"), Rule::SuperAdministratorPage);
+    f.policy.add(f.host.page(qv::ui::Pages::Fan), Rule::SuperAdministratorPage);
     f.state = {open, connecting, admin, superAdmin, std::nullopt, false, false, false};
     f.policy.refresh();
     QCOMPARE((QList<bool>{execute.isEnabled(), openButton.isEnabled(), image.isEnabled(), console.isVisible(),
-                          f.host.isPageVisible("TabSheet3")}),
+                          f.host.isPageVisible(qv::ui::Pages::Fan)}),
              expected);
 }
 
@@ -143,18 +143,18 @@ void TestShell::aControlAddedLaterGetsTheStateAtOnce()
 void TestShell::upgradePageIsOnlyEverHiddenForGorse()
 {
     PolicyFixture f;
-    QWidget* upgrade = f.host.page("TabSheet10");
+    QWidget* upgrade = f.host.page(qv::ui::Pages::Upgrade);
     f.policy.add(upgrade, Rule::UpgradePage);
     f.host.setPageVisible(upgrade, false);
     f.state.model = wall::Model::Ebony;
     f.policy.refresh();
-    QVERIFY(!f.host.isPageVisible("TabSheet10"));  // the refresh never shows it
+    QVERIFY(!f.host.isPageVisible(qv::ui::Pages::Upgrade));  // the refresh never shows it
     f.host.setPageVisible(upgrade, true);
     f.policy.refresh();
-    QVERIFY(f.host.isPageVisible("TabSheet10"));
+    QVERIFY(f.host.isPageVisible(qv::ui::Pages::Upgrade));
     f.state.model = wall::Model::Gorse;
     f.policy.refresh();
-    QVERIFY(!f.host.isPageVisible("TabSheet10"));
+    QVERIFY(!f.host.isPageVisible(qv::ui::Pages::Upgrade));
 }
 
 void TestShell::modelGroupsKeepWhatEarlierModelsDecided()
@@ -231,14 +231,14 @@ void TestShell::captionSetsOtherThanTheTwoLanguagesChangeNothing()
 void TestShell::tabCaptionsFollowTheLanguage()
 {
     PolicyFixture f;
-    const auto tabText = [&](const char* name) { return f.tabs.tabText(f.tabs.indexOf(f.host.page(name))); };
-    QCOMPARE(tabText("TabSheet16"), QStringLiteral("定时开关机"));
+    const auto tabText = [&](PageName name) { return f.tabs.tabText(f.tabs.indexOf(f.host.page(name))); };
+    QCOMPARE(tabText(Pages::Schedule), QStringLiteral("定时开关机"));
     f.host.applyLanguage(1);
-    QCOMPARE(tabText("TabSheet16"), QStringLiteral("Automatic Switching"));
-    QCOMPARE(tabText("TabSheet6"), QStringLiteral("矩阵浏览"));  // keeps its design caption
+    QCOMPARE(tabText(Pages::Schedule), QStringLiteral("Automatic Switching"));
+    QCOMPARE(tabText(Pages::MatrixBrowse), QStringLiteral("矩阵浏览"));  // keeps its design caption
     f.host.applyLanguage(0);
-    QCOMPARE(tabText("TabSheet16"), QStringLiteral("自动开关机"));
-    QCOMPARE(tabText("ts1"), QStringLiteral("系统配置 "));
+    QCOMPARE(tabText(Pages::Schedule), QStringLiteral("自动开关机"));
+    QCOMPARE(tabText(Pages::SystemSettings), QStringLiteral("系统配置 "));
 }
 
 void TestShell::lazyWindowIsMadeOnceOnFirstUse()
