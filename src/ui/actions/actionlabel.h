@@ -1,5 +1,7 @@
 #pragma once
 
+#include "actions/frontendactions.h"
+
 #include <QString>
 
 namespace qv {
@@ -22,5 +24,14 @@ struct ActionLabel {
 // A plan without a name of its own, named by what it sends first:
 // "send D5 11 33 5C 01 AA" (and "…" when more follows).
 ActionLabel describePlan(const Plan& plan);
+
+// A timed function's step, named by the function and what it sends:
+// "matrix browse: send D5 …", shown as "矩阵浏览" / "Matrix browse".
+ActionLabel timedLabel(const char* journal, const char* chinese, const char* english, const Plan& plan);
+
+ActionLabel sceneLabel(actions::SceneOp op, int n);
+ActionLabel powerLabel(bool on);
+// A unit-setting control's command: "unit-setting TabSheet4 Button1 0".
+ActionLabel settingLabel(const char* page, const char* control, int item);
 
 }  // namespace qv::ui

@@ -38,21 +38,6 @@ QString byteText(int value)
                                                                                         QLatin1String("0x"));
 }
 
-ActionLabel sceneLabel(SceneOp op, int n)
-{
-    switch (op) {
-    case SceneOp::Save:
-        return {QStringLiteral("scene save %1").arg(n), QStringLiteral("保存预案 %1").arg(n),
-                QStringLiteral("Save plan %1").arg(n)};
-    case SceneOp::Show:
-        return {QStringLiteral("scene show %1").arg(n), QStringLiteral("查看预案 %1").arg(n),
-                QStringLiteral("Check plan %1").arg(n)};
-    case SceneOp::Recall: break;
-    }
-    return {QStringLiteral("scene recall %1").arg(n), QStringLiteral("调入预案 %1").arg(n),
-            QStringLiteral("Load plan %1").arg(n)};
-}
-
 }  // namespace
 
 int firstWallWrite(const Plan& plan)
@@ -343,9 +328,7 @@ Queued OperatorActions::scene(SceneOp op, int n, Origin origin)
 
 Queued OperatorActions::power(bool on, Origin origin)
 {
-    const ActionLabel label{on ? QStringLiteral("power on") : QStringLiteral("power off"),
-                            on ? QStringLiteral("电源开") : QStringLiteral("电源关"),
-                            on ? QStringLiteral("Power On") : QStringLiteral("Power Off")};
+    const ActionLabel label = powerLabel(on);
     if (auto refused = refusal(origin, label.journal))
         return *refused;
     // The whole wall, as the light-up at start does, whatever the grid's selection.

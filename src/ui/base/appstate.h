@@ -17,14 +17,6 @@ struct AppState {
     bool dipHints = false;
     QString mainCaption;
 
-    struct Passwords {
-        QString administrator;
-        QString subtitle;
-        QString subtitleOff;
-        QString page;
-        QString superAdministrator;
-    } passwords;
-
     // Whether "字幕设定" (button), "字幕同步" and the menu entry "字幕设定" are
     // offered: from `zimu` at start-up, switched by the subtitle codes.
     struct SubtitleAccess {

@@ -3,6 +3,7 @@
 #include "common/named.h"
 #include "common/notifier.h"
 #include "base/appstate.h"
+#include "config/configstore.h"
 #include "i18n/captions.h"
 #include "rights/secretbox.h"
 #include "base/shellcontext.h"
@@ -80,9 +81,11 @@ bool AdministratorWindow::eventFilter(QObject* watched, QEvent* event)
 
 void AdministratorWindow::login()
 {
-    const AppState::Passwords& p = context_.state.passwords;
-    const rights::Codes codes{p.administrator, p.superAdministrator, p.subtitle, p.subtitleOff, p.page};
-    run(rights::loginSteps(rights::matchCode(codes, box_->text()), context_.selectedModel()));
+    // Read at each login, so that a changed password counts at once.
+    const ConfigStore& c = context_.config;
+    const rights::Codes codes{c.get(keys::Password), c.get(keys::SuperAdministrator), c.get(keys::SubtitlePassword),
+                              c.get(keys::SubtitleOffPassword), c.get(keys::PagePassword)};
+    run(rights::loginSteps(rights::matchCode(codes, box_->text()), context_.models->selectedModel()));
 }
 
 void AdministratorWindow::logout()

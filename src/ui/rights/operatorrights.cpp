@@ -54,8 +54,8 @@ void OperatorRights::gridKeyPressed(const QString& text)
     const auto rect = parseSelectionText(context_.config.get(keys::GridAccessRect));
     const QString key = context_.config.get(keys::GridAccessKey);
     // Without both settings the grid is no way in; keys only apply the flag again.
-    const bool onRect = rect && key.size() == 1 && context_.selection() == *rect;
-    run(rights::gridKeySteps(onRect, text == key, context_.state.superAdministrator, context_.selectedModel()));
+    const bool onRect = rect && key.size() == 1 && context_.commands->selection() == *rect;
+    run(rights::gridKeySteps(onRect, text == key, context_.state.superAdministrator, context_.models->selectedModel()));
 }
 
 void OperatorRights::run(const rights::Steps& steps)
@@ -75,7 +75,7 @@ void OperatorRights::run(const rights::Step& step)
     case Action::ClearSuperAdministrator: state.superAdministrator = false; break;
     case Action::ShowStatus: context_.setRightsStatus(rights::statusText(step.level, state.english())); break;
     case Action::RefreshRights: context_.policy.refresh(); break;
-    case Action::ReapplyModel: context_.reapplyModel(); break;
+    case Action::ReapplyModel: context_.models->reapplyModel(); break;
     case Action::ShowPage:
     case Action::HidePage:
         pages_.setPageVisible(*step.page, step.action == Action::ShowPage);

@@ -97,9 +97,8 @@ bool PasswordWindow::eventFilter(QObject* watched, QEvent* event)
 
 void PasswordWindow::change()
 {
-    AppState& state = context_.state;
-    const bool english = state.english();
-    const auto outcome = rights::checkPasswordChange(state.passwords.administrator, old_->text(), fresh_->text(),
+    const bool english = context_.state.english();
+    const auto outcome = rights::checkPasswordChange(context_.config.get(keys::Password), old_->text(), fresh_->text(),
                                                      again_->text());
     switch (outcome) {
     case rights::PasswordChange::WrongOld:
@@ -124,7 +123,6 @@ void PasswordWindow::change()
         }
         return;
     }
-    state.passwords.administrator = fresh_->text();
     context_.notifier.information(this, QApplication::applicationName(), rights::passwordChangeMessage(outcome, english));
     close();
 }

@@ -33,7 +33,7 @@ BrowsePage::BrowsePage(const char* pageName, const char* buttonName, const char*
     , idleCaption_(QString::fromUtf8(idleCaption))
     , fields_(std::move(fields))
     , startField_(startField)
-    , slot_(context)
+    , slot_(context, actions::Origin::Browse)
 {
     for (const Field& f : fields_)
         texts_ << f.key->fallback;
@@ -73,7 +73,7 @@ void BrowsePage::everyShow()
 {
     // The position from the start field, as "start" takes it: a start that is
     // no number is reported (once for that text) and leaves the position.
-    startReport_.offer(begin(), text(startField_), [this](const Plan& p) { context_.play(p); });
+    startReport_.offer(begin(), text(startField_), [this](const Plan& p) { context_.commands->play(p); });
     machine().clearCounter();
 }
 
@@ -92,7 +92,7 @@ void BrowsePage::toggle()
     if (!browsing_) {
         const Plan started = begin();
         if (started.stopped()) {
-            context_.play(started);  // the message, once; the browse does not start
+            context_.commands->play(started);  // the message, once; the browse does not start
             return;
         }
         setBrowsing(true);
@@ -122,10 +122,10 @@ void BrowsePage::clockTick()
     if (plan.stopped()) {
         // Reported once; the browse ends instead of failing again every second.
         setBrowsing(false);
-        context_.play(plan);
+        slot_.report(plan, stepLabel(plan));
         return;
     }
-    slot_.play(plan);
+    slot_.play(plan, stepLabel(plan));
 }
 
 MatrixBrowsePage::MatrixBrowsePage(ShellContext& context)
@@ -145,7 +145,7 @@ Plan MatrixBrowsePage::begin()
 
 Plan MatrixBrowsePage::step()
 {
-    return browse_.tick({text(StartInput), text(EndInput), text(Output), text(Interval)}, context_.switchContext());
+    return browse_.tick({text(StartInput), text(EndInput), text(Output), text(Interval)}, context_.commands->switchContext());
 }
 
 SceneBrowsePage::SceneBrowsePage(ShellContext& context)
@@ -157,6 +157,11 @@ SceneBrowsePage::SceneBrowsePage(ShellContext& context)
 {
 }
 
+ActionLabel MatrixBrowsePage::stepLabel(const Plan& plan) const
+{
+    return timedLabel("matrix browse", "矩阵浏览", "Matrix browse", plan);
+}
+
 Plan SceneBrowsePage::begin()
 {
     return browse_.start(text(StartScene));
@@ -165,6 +170,11 @@ Plan SceneBrowsePage::begin()
 Plan SceneBrowsePage::step()
 {
     return browse_.tick({text(StartScene), text(EndScene), text(SceneInterval)}, sceneInputs(context_));
+}
+
+ActionLabel SceneBrowsePage::stepLabel(const Plan& plan) const
+{
+    return timedLabel("scene browse", "预案浏览", "Scene browse", plan);
 }
 
 }  // namespace qv::ui

@@ -45,6 +45,8 @@ protected:
     // "Start" pressed: the plan holds a Stop when the start is no number.
     virtual Plan begin() = 0;
     virtual Plan step() = 0;
+    // What a step is called in the journal and on the progress display.
+    virtual ActionLabel stepLabel(const Plan& plan) const = 0;
 
 private:
     void setBrowsing(bool on);
@@ -71,6 +73,7 @@ protected:
     scenes::Browse& machine() override { return browse_; }
     Plan begin() override;
     Plan step() override;
+    ActionLabel stepLabel(const Plan& plan) const override;
 
 private:
     scenes::MatrixBrowse browse_;
@@ -86,6 +89,7 @@ protected:
     scenes::Browse& machine() override { return browse_; }
     Plan begin() override;
     Plan step() override;
+    ActionLabel stepLabel(const Plan& plan) const override;
 
 private:
     scenes::SceneBrowse browse_;

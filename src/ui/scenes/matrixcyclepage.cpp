@@ -23,7 +23,7 @@ const IntKey* const kKeys[] = {&keys::MatrixStart, &keys::MatrixEnd, &keys::Pane
 
 MatrixCyclePage::MatrixCyclePage(ShellContext& context)
     : Page("TabSheet11", context)
-    , slot_(context)
+    , slot_(context, actions::Origin::Cycle)
     , timer_(this)  // a child, so that it can be found by name
 {
     timer_.setObjectName(QStringLiteral("Timer2"));
@@ -105,8 +105,8 @@ void MatrixCyclePage::start()
     for (int k = 0; k < 5; ++k)
         texts[k] = edits_[k]->text();
     slot_.cancel();  // a tick still waiting gives way to the new start
-    const Plan plan = cycle_.start(scenes::MatrixCycleSettings::fromTexts(texts), context_.switchContext());
-    slot_.play(plan);
+    const Plan plan = cycle_.start(scenes::MatrixCycleSettings::fromTexts(texts), context_.commands->switchContext());
+    slot_.play(plan, timedLabel("matrix cycle", "矩阵循环", "Matrix cycle", plan));
     if (plan.stopped())
         return;  // a matrix ID that is no number: the cycle does not start
     if (const int ms = cycle_.intervalMs(); ms > 0)
@@ -136,13 +136,13 @@ void MatrixCyclePage::tick()
 {
     if (slot_.busy())
         return;
-    const Plan plan = cycle_.tick(context_.switchContext());
+    const Plan plan = cycle_.tick(context_.commands->switchContext());
     if (plan.stopped()) {
         stop();  // a matrix ID that is no number: said once, not at every tick
-        context_.play(plan);
+        slot_.report(plan, timedLabel("matrix cycle", "矩阵循环", "Matrix cycle", plan));
         return;
     }
-    slot_.play(plan);
+    slot_.play(plan, timedLabel("matrix cycle", "矩阵循环", "Matrix cycle", plan));
 }
 
 }  // namespace qv::ui

@@ -71,9 +71,9 @@ void MiniPanel::closeEvent(QCloseEvent* event)
 void MiniPanel::recall()
 {
     Plan plan;
-    scenes::sendSceneCommand(plan, context_.wallLink(), cmd::SceneRecall,
-                             scenes::sceneNumber(scenes_->currentIndex()));
-    context_.play(plan);
+    const int scene = scenes::sceneNumber(scenes_->currentIndex());
+    scenes::sendSceneCommand(plan, context_.commands->wallLink(), cmd::SceneRecall, scene);
+    context_.commands->run(plan, sceneLabel(actions::SceneOp::Recall, scene), actions::Origin::Window);
 }
 
 }  // namespace qv::ui

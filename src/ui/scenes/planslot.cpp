@@ -9,12 +9,18 @@ bool PlanSlot::busy() const
     return id_ != 0 && context_.sequencer.isPending(id_);
 }
 
-PlanId PlanSlot::play(const Plan& plan)
+PlanId PlanSlot::play(const Plan& plan, const ActionLabel& label)
 {
     if (plan.isEmpty())
         return 0;
-    id_ = context_.play(plan);
+    id_ = context_.commands->run(plan, label, origin_);
     return id_;
+}
+
+void PlanSlot::report(const Plan& plan, const ActionLabel& label)
+{
+    if (!plan.isEmpty())
+        context_.commands->run(plan, label, origin_);
 }
 
 void PlanSlot::cancel()

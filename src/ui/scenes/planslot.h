@@ -1,5 +1,7 @@
 #pragma once
 
+#include "actions/actionlabel.h"
+#include "actions/origin.h"
 #include "plan/sequencer.h"
 
 namespace qv::ui {
@@ -8,21 +10,26 @@ struct ShellContext;
 
 // The one plan a timed function may have queued or playing. A tick that
 // comes while it is still pending is skipped, so a slow plan never builds a
-// backlog; a stop drops it if it has not started.
+// backlog; a stop drops it if it has not started. Its plans go to the action
+// layer as the timed function's own (browse, cycle), not the window's.
 class PlanSlot {
 public:
-    explicit PlanSlot(ShellContext& context)
+    PlanSlot(ShellContext& context, actions::Origin origin)
         : context_(context)
+        , origin_(origin)
     {
     }
 
     bool busy() const;
-    PlanId play(const Plan& plan);
+    PlanId play(const Plan& plan, const ActionLabel& label);
+    // A plan that only reports (a field that is no number): played, not held.
+    void report(const Plan& plan, const ActionLabel& label);
     // Drops the plan if it is still waiting; one already playing finishes.
     void cancel();
 
 private:
     ShellContext& context_;
+    actions::Origin origin_;
     PlanId id_ = 0;
 };
 

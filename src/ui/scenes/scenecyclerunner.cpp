@@ -20,7 +20,7 @@ SceneCycleRunner::SceneCycleRunner(ShellContext& context, SceneCycleView view, Q
     : QObject(parent)
     , context_(context)
     , view_(std::move(view))
-    , slot_(context)
+    , slot_(context, actions::Origin::Cycle)
     , timer_(this)  // a child, so that it can be found by name
     , prompt_([this] {
         auto p = std::make_unique<CyclePrompt>(context_);
@@ -47,7 +47,7 @@ void SceneCycleRunner::start()
 {
     const scenes::SceneCycle::Start s = scenes::SceneCycle::start(view_.fields());
     if (s.plan.stopped()) {
-        context_.play(s.plan);
+        context_.commands->play(s.plan);
         return;
     }
     view_.select(s.selection);
@@ -86,7 +86,7 @@ void SceneCycleRunner::tick()
         fail(step.plan);
         return;
     }
-    recall_ = slot_.play(step.plan);
+    recall_ = slot_.play(step.plan, sceneLabel(actions::SceneOp::Recall, step.scene));
     recallScene_ = step.scene;
     recallEntry_ = step.selection;
 }
@@ -122,7 +122,7 @@ void SceneCycleRunner::showProgress()
 void SceneCycleRunner::fail(const Plan& plan)
 {
     stop();
-    context_.play(plan);
+    slot_.report(plan, timedLabel("scene cycle", "预案循环", "Scene cycle", plan));
 }
 
 }  // namespace qv::ui

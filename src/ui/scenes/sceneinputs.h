@@ -9,8 +9,8 @@ namespace qv::ui {
 inline scenes::SceneInputs sceneInputs(const ShellContext& c)
 {
     scenes::SceneInputs in;
-    in.matrix = c.switchContext();
-    const LinkageSwitches l = c.linkage();
+    in.matrix = c.commands->switchContext();
+    const LinkageSwitches l = c.commands->linkage();
     in.mainLinkage = l.main;
     in.videoLinkage = l.video;
     in.rgbDviLinkage = l.rgbDvi;

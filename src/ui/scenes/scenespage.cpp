@@ -178,7 +178,7 @@ void ScenesPage::everyShow()
 {
     // A start that is no number is reported, once for that text, and leaves the counter.
     const QString startText = isBuilt() ? start_->text() : QStringLiteral("1");
-    startReport_.offer(cycle_->machine().restartAt(startText), startText, [this](const Plan& p) { context_.play(p); });
+    startReport_.offer(cycle_->machine().restartAt(startText), startText, [this](const Plan& p) { context_.commands->play(p); });
 }
 
 int ScenesPage::currentPosition()

@@ -113,15 +113,22 @@ void SchedulePage::timeEdited()
 void SchedulePage::checkNow()
 {
     const auto due = schedule_.tick(context_.now());
-    if (due.powerOn || due.powerOff)
-        context_.play(scenes::PowerSchedule::plan(due, context_.state.superAdministrator));
+    if (!due.powerOn && !due.powerOff)
+        return;
+    ActionLabel label = powerLabel(due.powerOn);
+    if (due.powerOn && due.powerOff) {
+        const ActionLabel off = powerLabel(false);
+        label = {label.journal + QStringLiteral(", ") + off.journal, label.chinese + QStringLiteral("、") + off.chinese,
+                 label.english + QStringLiteral(", ") + off.english};
+    }
+    context_.commands->run(scenes::PowerSchedule::plan(due, context_.state.superAdministrator), label, actions::Origin::Schedule);
 }
 
 void SchedulePage::sendPower(int value)
 {
     Plan plan;
     sendSerialPowerFrame(plan, context_.state.superAdministrator, value);
-    context_.play(plan);
+    context_.commands->run(plan, powerLabel(value == 1), actions::Origin::Window);
 }
 
 void SchedulePage::powerOn()

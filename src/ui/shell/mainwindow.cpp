@@ -75,17 +75,18 @@ void MainWindow::makeParts()
     policy_ = std::make_unique<RightsPolicy>(
         [this] { return rightsState(d_.state, d_.link, windows_ ? windows_->modelIndex() : -1); },
         [this](QWidget* page, bool visible) { pageHost_->setPageVisible(page, visible); });
-    context_ = makeShellContext(d_, *policy_, this);
+    commands_ = std::make_unique<ShellCommands>(d_.actions, d_.comm);
+    context_ = makeShellContext(d_, *policy_, *commands_, this);
     windows_ = std::make_unique<SecondaryWindows>(SecondaryWindowsDeps{
         d_.state, d_.config, d_.files, d_.comm, d_.listPorts, d_.matrixSettings, d_.maps, *context_, d_.programFolder,
         d_.executablePath, this});
     menus_ = std::make_unique<MainMenus>(menuBar(), *policy_);
     wallArea_ = new WallArea(d_.wall);
-    context_->selection = [this] { return wallArea_->selection(); };
     context_->setTemporaryFieldVisible = [this](bool visible) { windows_->setTemporaryFieldVisible(visible); };
-    context_->selectedModel = [this] { return rightsState(d_.state, d_.link, windows_->modelIndex()).model; };
     sourcePanel_ = new SourcePanel(SourcePanelDeps{d_.actions, d_.config, d_.state, d_.notifier, *policy_,
                                                    d_.matrixSettings, *windows_, *wallArea_});
+    commands_->attach(*wallArea_, *sourcePanel_,
+                      [this] { return rightsState(d_.state, d_.link, windows_->modelIndex()).model; });
     wallButtons_ = std::make_unique<WallCommandButtons>(d_.actions, d_.state, *wallArea_, *policy_);
     pageTabs_ = named(new QTabWidget, "PageControl1");
     pageTabs_->setMinimumHeight(150);
@@ -198,7 +199,6 @@ void MainWindow::connectParts()
             pageHost_->setPageVisible(Pages::Upgrade, controls.upgradeTab == wall::Visibility::Shown);
     });
     connect(sourcePanel_, &SourcePanel::choiceChanged, &d_.actions, &OperatorActions::notifySourceChanged);
-    context_->reapplyModel = [this] { sourcePanel_->reapplyModel(); };
     context_->setRightsStatus = [this](const QString& text) { rightsStatus_->setText(text); };
 
     connect(linkSession_.get(), &LinkSession::statusText, linkStatus_, &QLabel::setText);
@@ -300,8 +300,6 @@ void MainWindow::firstShowSteps()
     windows_->setWallName(name);
     wallArea_->setTitle(name);
     windows_->setRowsAndColumns(c.get(keys::Row), c.get(keys::Col));                   // F7
-    d_.state.passwords = {c.get(keys::Password), c.get(keys::SubtitlePassword),        // F11
-                          c.get(keys::SubtitleOffPassword), c.get(keys::PagePassword), c.get(keys::SuperAdministrator)};
     d_.state.fQuinceKalmia = c.get(keys::FQuinceKalmia);                                // F12
     pageHost_->setPageVisible(Pages::MatrixBrowse, c.get(keys::MatrixBrowse));                  // F13
     pageHost_->setPageVisible(Pages::SceneBrowse, c.get(keys::SceneBrowse));

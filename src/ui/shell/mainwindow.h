@@ -51,6 +51,7 @@ class SystemConfigDialog;
 class WallArea;
 class WallCommandButtons;
 class WallGridWidget;
+class ShellCommands;
 struct ShellContext;
 struct UserInterfaceValues;
 
@@ -136,6 +137,7 @@ private:
     MainWindowDeps d_;
 
     std::unique_ptr<RightsPolicy> policy_;
+    std::unique_ptr<ShellCommands> commands_;
     std::unique_ptr<ShellContext> context_;
     std::unique_ptr<MainMenus> menus_;
     WallArea* wallArea_ = nullptr;

@@ -3,6 +3,8 @@
 #include "actions/operatoractions.h"
 #include "base/appstate.h"
 #include "base/shellcontext.h"
+#include "wall/sourcepanel.h"
+#include "wall/wallarea.h"
 #include "link/commsettings.h"
 #include "link/linkcontroller.h"
 #include "matrix/matrixsettings.h"
@@ -25,26 +27,83 @@ RightsState rightsState(const AppState& state, const LinkController& link, int m
     return r;
 }
 
-std::unique_ptr<ShellContext> makeShellContext(MainWindowDeps& d, RightsPolicy& policy, QWidget* window)
+ShellCommands::ShellCommands(OperatorActions& actions, const CommSettings& comm)
+    : actions_(actions)
+    , comm_(comm)
 {
-    auto context = std::make_unique<ShellContext>(d.state, d.config, d.notifier, d.sequencer, policy, window);
-    ShellContext& c = *context;
-    OperatorActions& a = d.actions;
-    c.actions = &a;
-    c.play = [&a](const Plan& plan) { return a.run(plan, describePlan(plan), actions::Origin::Window); };
-    c.run = [&a](const Plan& plan, const ActionLabel& label, actions::Origin origin) { return a.run(plan, label, origin); };
-    c.sendToSelection = [&c, &a](int command, int value) {
-        a.sendToSelection(c.selection(), command, value, actions::Origin::Window);
-    };
-    c.wallLink = [&a] { return a.wallLink(); };
-    c.link = &d.link;
-    c.addressing = [&c, &a] { return a.addressing(c.selection()); };
-    c.addressingUsed = [&a](const Addressing& used) { a.addressingUsed(used); };
-    c.switchContext = [&a] { return a.switchContext(); };
-    c.linkage = [&a, &d] {
-        return LinkageSwitches{a.source().linkage, d.comm.videoLinkage, d.comm.rgbDviLinkage};
-    };
-    c.startupModel = [&a]() -> std::optional<wall::Model> { return a.models().startup; };
+}
+
+PlanId ShellCommands::run(const Plan& plan, const ActionLabel& label, actions::Origin origin)
+{
+    return actions_.run(plan, label, origin);
+}
+
+void ShellCommands::sendToSelection(int command, int value)
+{
+    actions_.sendToSelection(selection(), command, value, actions::Origin::Window);
+}
+
+WallLink ShellCommands::wallLink() const
+{
+    return actions_.wallLink();
+}
+
+Selection ShellCommands::selection() const
+{
+    return area_ ? area_->selection() : Selection{};
+}
+
+Addressing ShellCommands::addressing() const
+{
+    return actions_.addressing(selection());
+}
+
+void ShellCommands::addressingUsed(const Addressing& used)
+{
+    actions_.addressingUsed(used);
+}
+
+matrix::SwitchContext ShellCommands::switchContext() const
+{
+    return actions_.switchContext();
+}
+
+LinkageSwitches ShellCommands::linkage() const
+{
+    return {actions_.source().linkage, comm_.videoLinkage, comm_.rgbDviLinkage};
+}
+
+std::optional<wall::Model> ShellCommands::selectedModel() const
+{
+    return selectedModel_ ? selectedModel_() : std::nullopt;
+}
+
+std::optional<wall::Model> ShellCommands::startupModel() const
+{
+    return actions_.models().startup;
+}
+
+void ShellCommands::reapplyModel()
+{
+    if (panel_)
+        panel_->reapplyModel();
+}
+
+void ShellCommands::attach(const WallArea& area, SourcePanel& panel,
+                           std::function<std::optional<wall::Model>()> selectedModel)
+{
+    area_ = &area;
+    panel_ = &panel;
+    selectedModel_ = std::move(selectedModel);
+}
+
+std::unique_ptr<ShellContext> makeShellContext(MainWindowDeps& d, RightsPolicy& policy, ShellCommands& commands,
+                                               QWidget* window)
+{
+    auto context = std::make_unique<ShellContext>(d.state, d.config, d.notifier, d.sequencer, policy, commands,
+                                                  commands, window);
+    context->actions = &d.actions;
+    context->link = &d.link;
     return context;
 }
 

@@ -98,7 +98,7 @@ SubtitleWindow::SubtitleWindow(ShellContext& context, QWidget* parent)
         groups->addWidget(group, k, 0);
         groups->addWidget(apply, k, 1, Qt::AlignVCenter);
         connect(apply, &QPushButton::clicked, this, [this, k] {
-            context_.sendToSelection(settings_[k].command, settings_[k].group->itemIndex());
+            context_.commands->sendToSelection(settings_[k].command, settings_[k].group->itemIndex());
         });
     }
 
@@ -148,15 +148,20 @@ void SubtitleWindow::sendText()
     // The frames and their pauses go as one plan; the window stays usable and
     // a second "应用" follows the first.
     Plan plan;
-    subtitles::buildSubtitleText(plan, context_.wallLink(), memo_->memoText());
-    context_.play(plan);
+    const QString text = memo_->memoText();
+    subtitles::buildSubtitleText(plan, context_.commands->wallLink(), text);
+    context_.commands->run(plan,
+                 {QStringLiteral("subtitle text (%1 characters)").arg(text.size()), QStringLiteral("字幕"),
+                  QStringLiteral("Subtitle")},
+                 actions::Origin::Window);
 }
 
 void SubtitleWindow::sendSync()
 {
     Plan plan;
-    subtitles::buildSubtitleSync(plan, context_.wallLink());
-    context_.play(plan);
+    subtitles::buildSubtitleSync(plan, context_.commands->wallLink());
+    context_.commands->run(plan, {QStringLiteral("subtitle sync"), QStringLiteral("字幕同步"), QStringLiteral("Subtitle sync")},
+                 actions::Origin::Window);
 }
 
 }  // namespace qv::ui

@@ -119,11 +119,11 @@ ImageAdjustWindow::ImageAdjustWindow(ShellContext& context, QWidget* parent)
     });
     // The colour table always goes to the selection, whatever the addressing.
     connect(colourTable_, &ColourTable::swatchClicked, this, [this](int i, int j) {
-        playPlan(context_, unitsettings::swatchPlan(context_.wallLink(), context_.selection(), i, j));
+        playPlan(context_, unitsettings::swatchPlan(context_.commands->wallLink(), context_.commands->selection(), i, j));
     });
     connect(applyDirection_, &QPushButton::clicked, this, [this] {
         playPlan(context_,
-                 unitsettings::colourDirectionPlan(context_.wallLink(), context_.selection(), direction_->itemIndex()));
+                 unitsettings::colourDirectionPlan(context_.commands->wallLink(), context_.commands->selection(), direction_->itemIndex()));
     });
 }
 
@@ -236,7 +236,7 @@ void ImageAdjustWindow::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;
     steps_->release();
-    range_->setText(unitsettings::selectionText(context_.selection()));
+    range_->setText(unitsettings::selectionText(context_.commands->selection()));
     choosePages();
     retranslate(context_.state.language);
     openOverMainWindow(*this, context_.window);
@@ -244,7 +244,7 @@ void ImageAdjustWindow::showEvent(QShowEvent* event)
 
 void ImageAdjustWindow::choosePages()
 {
-    const unitsettings::ImagePages p = unitsettings::imagePagesFor(context_.startupModel());
+    const unitsettings::ImagePages p = unitsettings::imagePagesFor(context_.models->startupModel());
     pages_->setTabVisible(pages_->indexOf(vgaFinePage_), p.vgaFine);
     for (QWidget* page : {vgaDvi1Page_, vgaDvi2Page_, backEndPage_})
         pages_->setTabVisible(pages_->indexOf(page), p.analogue);

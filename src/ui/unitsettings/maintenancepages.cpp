@@ -33,14 +33,14 @@ void UpgradePage::build()
 void UpgradePage::upgrade()
 {
     // The units named in the question are the ones the plan goes to.
-    Addressing a = context_.addressing();
+    Addressing a = context_.commands->addressing();
     const bool english = context_.state.english();
     if (!context_.notifier.question(context_.window,
                                     english ? QStringLiteral("Upgrade program") : QStringLiteral("程序升级"),
                                     unitsettings::firmwareUpgradeQuestion(a, english)))
         return;  // nothing sent; a pending override still waits for the next command
-    const Plan plan = unitsettings::firmwareUpgradePlan(context_.wallLink(), a, context_.startupModel());
-    context_.addressingUsed(a);
+    const Plan plan = unitsettings::firmwareUpgradePlan(context_.commands->wallLink(), a, context_.models->startupModel());
+    context_.commands->addressingUsed(a);
     playPlan(context_, plan);
 }
 

@@ -28,7 +28,7 @@ QueryButton::QueryButton(ShellContext& context, QPushButton* button, QLabel* ans
     // The frame leaves when its plan starts: the two seconds run from there.
     connect(&context_.sequencer, &Sequencer::planStarted, this, [this](PlanId id) {
         if (id == plan_ && answer_->state() == unitsettings::QueryAnswer::State::Queued)
-            answer_->sent(context_.wallLink().mode == LinkMode::Serial);
+            answer_->sent(context_.commands->wallLink().mode == LinkMode::Serial);
     });
     connect(&context_.sequencer, &Sequencer::planEnded, this, [this](PlanId id, PlanOutcome) {
         if (id == plan_ && answer_->state() == unitsettings::QueryAnswer::State::Queued)
@@ -68,7 +68,7 @@ void QueryButton::ask()
     if (queue.isPending(id) && queue.currentPlan() != id)
         answer_->queued();
     else
-        answer_->sent(context_.wallLink().mode == LinkMode::Serial);
+        answer_->sent(context_.commands->wallLink().mode == LinkMode::Serial);
 }
 
 }  // namespace qv::ui

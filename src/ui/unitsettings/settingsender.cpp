@@ -11,15 +11,18 @@ namespace qv::ui {
 
 PlanId playPlan(ShellContext& context, const Plan& plan)
 {
-    return plan.isEmpty() ? 0 : context.play(plan);
+    return plan.isEmpty() ? 0 : context.commands->play(plan);
 }
 
-PlanId playAddressed(ShellContext& context, const std::function<Plan(const WallLink&, Addressing&)>& build)
+PlanId playAddressed(ShellContext& context, const std::function<Plan(const WallLink&, Addressing&)>& build,
+                     const std::optional<ActionLabel>& label)
 {
-    Addressing a = context.addressing();
-    const Plan plan = build(context.wallLink(), a);
-    context.addressingUsed(a);
-    return playPlan(context, plan);
+    Addressing a = context.commands->addressing();
+    const Plan plan = build(context.commands->wallLink(), a);
+    context.commands->addressingUsed(a);
+    if (!label)
+        return playPlan(context, plan);
+    return plan.isEmpty() ? 0 : context.commands->run(plan, *label, actions::Origin::Window);
 }
 
 PlanId sendSetting(ShellContext& context, const char* page, const char* control, int item)
@@ -29,9 +32,9 @@ PlanId sendSetting(ShellContext& context, const char* page, const char* control,
     Q_ASSERT_X(c, "sendSetting", control);
     if (!c)
         return 0;
-    return playAddressed(context, [&](const WallLink& link, Addressing& a) {
-        return unitsettings::settingPlan(link, a, *c, item);
-    });
+    return playAddressed(
+        context, [&](const WallLink& link, Addressing& a) { return unitsettings::settingPlan(link, a, *c, item); },
+        settingLabel(page, control, item));
 }
 
 void connectSetting(QAbstractButton* button, ShellContext& context, const char* page, std::function<int()> item)

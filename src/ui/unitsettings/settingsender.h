@@ -4,6 +4,7 @@
 // plan is built with the shared addressing as it stands at the click, and the
 // override flag it used up goes back to the shared state.
 
+#include "actions/actionlabel.h"
 #include "link/senders.h"
 #include "plan/sequencer.h"
 #include "unitsettings/holdrepeat.h"
@@ -13,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAbstractButton;
 
@@ -22,7 +24,9 @@ struct ShellContext;
 
 // Plays the plan; 0 when there is nothing to play.
 PlanId playPlan(ShellContext& context, const Plan& plan);
-PlanId playAddressed(ShellContext& context, const std::function<Plan(const WallLink&, Addressing&)>& build);
+// Unnamed plans are named by what they send.
+PlanId playAddressed(ShellContext& context, const std::function<Plan(const WallLink&, Addressing&)>& build,
+                     const std::optional<ActionLabel>& label = std::nullopt);
 
 // The control's own unit setting (see settingcontrols.h); item is the
 // position chosen beside it, for controls that take one.

@@ -58,7 +58,7 @@ void SoftIdPage::build()
         {generate_, idcode::Generate}, {view_, idcode::View}, {closeMenu_, idcode::CloseMenu}};
     for (const auto& [b, value] : identification) {
         connect(b, &QPushButton::clicked, this,
-                [this, value] { playPlan(context_, unitsettings::identificationPlan(context_.wallLink(), value)); });
+                [this, value] { playPlan(context_, unitsettings::identificationPlan(context_.commands->wallLink(), value)); });
     }
     connect(apply_, &QPushButton::clicked, this, &SoftIdPage::apply);
 }
@@ -83,7 +83,7 @@ void SoftIdPage::apply()
 {
     const unitsettings::SoftIdFields fields{edits_[0]->text(), edits_[1]->text(), edits_[2]->text(),
                                             edits_[3]->text()};
-    playPlan(context_, unitsettings::softIdPlan(context_.wallLink(), fields));
+    playPlan(context_, unitsettings::softIdPlan(context_.commands->wallLink(), fields));
 }
 
 }  // namespace qv::ui

@@ -264,7 +264,7 @@ void TestRights::superAdministratorSurvivesLogout()
     for (const char* page : {"TabSheet3", "TabSheet4", "TabSheet9", "ts1", "TabSheet14", "TabSheet11", "TabSheet5"})
         QVERIFY2(r.tabVisible(page), page);
     QVERIFY(r.shown("Memo1"));
-    QVERIFY(r.main().context().wallLink().superAdmin);  // every command is still echoed
+    QVERIFY(r.main().context().commands->wallLink().superAdmin);  // every command is still echoed
     // The image adjustment wants an administrator as well as an open link.
     r.setLinkOpen();
     QVERIFY(!r.find<QPushButton>(r.main(), "BitBtn4")->isEnabled());
@@ -364,7 +364,7 @@ void TestRights::passwordChange()
     if (stored.isEmpty()) {
         QVERIFY(p.isVisible());
         QCOMPARE(p.focusWidget(), r.find<QWidget>(p, qPrintable(focus)));
-        QCOMPARE(r.state().passwords.administrator, QStringLiteral("580746"));
+        QCOMPARE(r.program->config().get(keys::Password), QStringLiteral("580746"));
         return;
     }
     QVERIFY(!p.isVisible());
@@ -445,7 +445,7 @@ void TestRights::aPasswordTheFileCannotHoldAsTypedIsRefused()
         QVERIFY(p.isVisible());
         QCOMPARE(p.focusWidget(), r.find<QWidget>(p, "Edit2"));
         QCOMPARE(cfg.bytes(), before);
-        QCOMPARE(r.state().passwords.administrator, QStringLiteral("580746"));
+        QCOMPARE(r.program->config().get(keys::Password), QStringLiteral("580746"));
         return;
     }
     QVERIFY(!p.isVisible());

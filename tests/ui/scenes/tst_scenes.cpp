@@ -72,6 +72,14 @@ struct Wall : test::RunningProgram {
             out << e.section(u' ', 2);
         return out;
     }
+    // The last n journal lines as "origin: action = outcome".
+    QStringList journal(int n) const
+    {
+        QStringList out;
+        for (const auto& e : program->actions().journalTail(n))
+            out << QStringLiteral("%1: %2 = %3").arg(e.origin, e.action, e.outcome);
+        return out;
+    }
     template <typename P>
     P* page(const char* name) const
     {
@@ -347,6 +355,7 @@ void TestScenes::sceneCycleQueuesOneStepAndStopsAtOnce()
     cycle.tick();
     QTRY_VERIFY(w.idle());
     QCOMPARE(w.writes(), (QStringList{"D5 11 FF A1 02 AA", "D5 11 FF A1 03 AA"}));
+    QCOMPARE(w.journal(2), (QStringList{"cycle: scene recall 2 = done", "cycle: scene recall 3 = done"}));
     w.find<QPushButton>(topLevel("TFrmTiShi"), "Button1")->click();
 }
 
@@ -494,6 +503,7 @@ void TestScenes::matrixBrowseStepsAndStopsOnABadField()
     }
     // Output 3 (index 2) gets 1, 2, 1 from the protocol "FF id 03 i o AA".
     QCOMPARE(w.writes(), (QStringList{"FF 01 03 01 03 AA", "FF 01 03 02 03 AA", "FF 01 03 01 03 AA"}));
+    QCOMPARE(w.journal(1), QStringList{"browse: matrix browse: send FF 01 03 01 03 AA = done"});
 
     w.find<QLineEdit>(page, "LabeledEdit4")->setText(QStringLiteral("1s"));
     page->clockTick();
@@ -616,6 +626,7 @@ void TestScenes::matrixCycleRunsAndIsStoredAtExit()
     QTRY_VERIFY(w.idle());
     QCOMPARE(w.writes(), (QStringList{"FF 01 03 05 01 AA", "FF 01 03 06 02 AA", "FF 01 03 05 01 AA",
                                       "FF 01 03 06 02 AA"}));
+    QCOMPARE(w.journal(1), QStringList{"cycle: matrix cycle: send FF 01 03 05 01 AA … = done"});
     w.find<QPushButton>(page, "BitBtn27")->click();
     QVERIFY(start->isEnabled());
     QVERIFY(!timer->isActive());
@@ -701,6 +712,8 @@ void TestScenes::scheduleOnTheTestsClock()
     page->checkNow();
     QTRY_VERIFY(w.idle());
     QCOMPARE(w.writes(), (QStringList{"D5 11 FF 10 01 AA", "D5 11 FF 10 00 AA"}));
+    // Both were due at the late tick: one action of the schedule's.
+    QCOMPARE(w.journal(1), QStringList{"schedule: power on, power off = done"});
 
     w.find<QCheckBox>(page, "CheckBox5")->setChecked(false);
     now = now.addDays(1).addSecs(-1);
@@ -710,6 +723,7 @@ void TestScenes::scheduleOnTheTestsClock()
     w.find<QPushButton>(page, "Button18")->click();  // by hand it still works
     QTRY_VERIFY(w.idle());
     QCOMPARE(w.writes().mid(2), QStringList{"D5 11 FF 10 00 AA"});
+    QCOMPARE(w.journal(1), QStringList{"window: power off = done"});
 }
 
 void TestScenes::aStartUpTimeThatIsNoTimeTakesTheDefault()

@@ -1,9 +1,11 @@
+#include "fakeshell.h"
 #include "common/lazywindow.h"
 #include "base/appstate.h"
 #include "config/configstore.h"
 #include "base/shellcontext.h"
 #include "uifakes.h"
 #include "base/page.h"
+#include "scenes/schedulepage.h"
 #include "shell/pagehost.h"
 #include "base/rightspolicy.h"
 
@@ -35,14 +37,7 @@ struct PolicyFixture {
 };
 
 // A context for pages that never reach the program.
-struct QuietContext {
-    AppState state;
-    ConfigStore config;
-    RecordingNotifier notifier;
-    Sequencer sequencer{nullptr};
-    RightsPolicy policy{[] { return RightsState{}; }, [](QWidget*, bool) {}};
-    ShellContext context{state, config, notifier, sequencer, policy, nullptr};
-};
+using QuietContext = qv::test::FakeShell;
 
 // A page that counts its builds and carries one caption.
 class ProbePage : public Page {
@@ -82,6 +77,7 @@ private Q_SLOTS:
     void tabCaptionsFollowTheLanguage();
     void lazyWindowIsMadeOnceOnFirstUse();
     void aControlHiddenByItsRuleStaysHiddenWhenItsPageIsBuiltOnScreen();
+    void aPageSendsThroughWhatItIsHanded();
 };
 
 void TestShell::rulesFollowTheState_data()
@@ -284,4 +280,20 @@ void TestShell::aControlHiddenByItsRuleStaysHiddenWhenItsPageIsBuiltOnScreen()
 }
 
 QTEST_MAIN(TestShell)
+// A real page on the fake shell: what it sends, named and with its origin,
+// and nothing of the program behind it.
+void TestShell::aPageSendsThroughWhatItIsHanded()
+{
+    QuietContext quiet;
+    quiet.state.superAdministrator = true;  // every command echoed to the log
+    SchedulePage page(quiet.context);
+    page.ensureBuilt();
+    page.findChild<QPushButton*>(QStringLiteral("Button18"))->click();
+    QCOMPARE(quiet.commands.sent.size(), 1);
+    const auto& sent = quiet.commands.sent.first();
+    QCOMPARE(sent.label.journal, QStringLiteral("power off"));
+    QCOMPARE(sent.origin, actions::Origin::Window);
+    QVERIFY(sent.lines.contains(QStringLiteral("write wall D5 11 FF 10 00 AA")));
+}
+
 #include "tst_shell.moc"

@@ -8,6 +8,7 @@
 #include "runningprogram.h"
 
 #include "base/appstate.h"
+#include "fakeshell.h"
 #include "manualtime.h"
 #include "plan/sequencer.h"
 #include "shell/mainwindow.h"
@@ -35,6 +36,7 @@ inline QString unitLine(const char* commandAndValue)
 struct UnitSettingsRun : RunningProgram {
     ManualTimeSource clock;
     QList<QStringList> plans;  // what the pages and windows handed to play, in order
+    std::unique_ptr<RecordingCommands> recorder;
 
     explicit UnitSettingsRun(const ScratchConfig& cfg)
         : RunningProgram(cfg, {.fakeLink = true, .recordSteps = true, .show = false})
@@ -46,15 +48,14 @@ struct UnitSettingsRun : RunningProgram {
         state().administrator = true;
         setLinkOpen();
     }
-    ~UnitSettingsRun() { program.reset(); }  // before the clock it was handed
+    ~UnitSettingsRun() { program.reset(); }  // before the clock and the recorder it was handed
 
     // From here on, plans are recorded and not played.
     void recordPlans()
     {
-        context().play = [this](const Plan& p) {
-            plans << p.toLines();
-            return PlanId(plans.size());
-        };
+        recorder = std::make_unique<RecordingCommands>(context().commands);
+        recorder->onRun = [this](const QStringList& lines) { plans << lines; };
+        context().commands = recorder.get();
     }
     // Everything recorded, one list.
     QStringList recorded() const
