@@ -1,48 +1,174 @@
-// The web panel's two figures, measured here against the fake actions in one
-// process (the panel, a page's WebSocket and a remote-control client share
-// the event loop):
-//  1. from a page's press (its WebSocket message) to the action layer's call,
-//     beside the same action sent as a remote-control line to the control
-//     server: median and p99 over 200 presses, and the ratio of the medians;
-//  2. from a change of the wall in the action layer to the page's WebSocket
-//     holding the update: median and p99 over 200 changes.
-// With the real program the ends move outwards: the first byte at the wall
-// simulator and the grid drawn in a browser (see the README's web panel section).
+// The web panel in the real program (offscreen): its window, its action
+// layer, its remote control and its web panel, the wall link over TCP
+// loopback to a receiver on its own thread that stamps every frame as it
+// arrives. A page (a WebSocket with a session) and a remote-control client
+// run on another thread of this process, as a browser and a room controller
+// would on other machines: they never wait for the window's event loop.
+//  1. a page's press (its WebSocket message) to the first byte at the link,
+//     beside the same execute sent as a remote-control line: median and p99
+//     over 200 presses each, and the ratio of the medians (target 1.5 or less);
+//  2. the window's "执行": its first byte at the link to the page holding the
+//     grid's update (target median 50 ms or less);
+//  3. the longest event-loop stall during a whole-wall execute with matrix
+//     linkage (225 matrix commands 20 ms apart), without a page and with one
+//     taking every update (target 10 ms or less, as for qv_bench_execute).
+// Prints each figure with its target and "ok" or "MISSED"; exits 1 only when
+// the run itself fails.
 
-#include "fakefrontendactions.h"
+#include "runningprogram.h"
+#include "stallprobe.h"
 #include "webclient.h"
+
+#include "control/controlbridge.h"
+#include "plan/sequencer.h"
+#include "shell/mainwindow.h"
+#include "shell/program.h"
+#include "wall/wallgridwidget.h"
 #include "webpanel.h"
 
-#include "control/controlserver.h"
-
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QApplication>
+#include <QComboBox>
 #include <QEventLoop>
+#include <QPushButton>
 #include <QTcpSocket>
+#include <QThread>
+#include <QWebSocket>
 #include <QTimer>
 
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 using namespace qv;
 
 namespace {
 
 constexpr int kRuns = 200;
+constexpr int kFrameBytes = 6;
 
-// The fake, noting when an execute reaches it.
-class TimedActions : public test::FakeFrontEndActions {
+long long nowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The wall's end of the link: stamps each six-byte frame when its last byte
+// arrives, on a thread of its own, whatever the program's event loop does.
+class LinkReceiver {
 public:
-    std::function<void()> reached;
-    actions::Queued execute(const Selection& s, const QString& signal, int channel, actions::Origin origin) override
+    LinkReceiver()
     {
-        if (reached)
-            reached();
-        const actions::Queued q = FakeFrontEndActions::execute(s, signal, channel, origin);
-        // Played at once, so that the page's share of waiting actions never fills.
-        QTimer::singleShot(0, this, [this, id = q.id] { end(id, PlanOutcome::Played); });
-        return q;
+        listenFd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        ::listen(listenFd_, 1);
+        socklen_t len = sizeof addr;
+        ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len);
+        port_ = ntohs(addr.sin_port);
+        thread_ = std::thread([this] { run(); });
     }
+    ~LinkReceiver()
+    {
+        stop_ = true;
+        ::shutdown(listenFd_, SHUT_RDWR);
+        thread_.join();
+        ::close(listenFd_);
+    }
+    int port() const { return port_; }
+    int frames() const { return count_; }
+    long long stamp(int k)
+    {
+        const std::lock_guard<std::mutex> hold(lock_);
+        return stamps_.at(size_t(k));
+    }
+
+private:
+    void run()
+    {
+        const int fd = ::accept(listenFd_, nullptr, nullptr);
+        long long received = 0;
+        char buf[4096];
+        while (fd >= 0 && !stop_) {
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, 100) <= 0)
+                continue;
+            const ssize_t n = ::read(fd, buf, sizeof buf);
+            if (n <= 0)
+                break;
+            const long long t = nowNs();
+            received += n;
+            const std::lock_guard<std::mutex> hold(lock_);
+            while (static_cast<long long>(stamps_.size()) < received / kFrameBytes)
+                stamps_.push_back(t);
+            count_ = int(stamps_.size());
+        }
+        if (fd >= 0)
+            ::close(fd);
+    }
+
+    int listenFd_ = -1;
+    int port_ = 0;
+    std::thread thread_;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> count_{0};
+    std::mutex lock_;
+    std::vector<long long> stamps_;
+};
+
+// The page and the room controller, on a thread of their own.
+class Clients : public QObject {
+public:
+    std::atomic<long long> sentAt{0};
+    std::atomic<long long> wallAt{0};  // when the page last got the grid
+    std::atomic<int> updates{0};
+    std::atomic<bool> pageOpen{false};
+    std::atomic<bool> lineOpen{false};
+
+    // On the clients' thread.
+    void start(const QUrl& page, const QString& origin, const QByteArray& cookie, quint16 controlPort)
+    {
+        page_ = new QWebSocket(origin, QWebSocketProtocol::VersionLatest, this);
+        connect(page_, &QWebSocket::connected, this, [this] { pageOpen = true; });
+        connect(page_, &QWebSocket::textMessageReceived, this, [this](const QString& text) {
+            if (text.contains(u"\"type\":\"wall\""))
+                wallAt = nowNs();
+            ++updates;
+        });
+        QNetworkRequest request(page);
+        request.setRawHeader("Cookie", "qv_session=" + cookie);
+        page_->open(request);
+        line_ = new QTcpSocket(this);
+        connect(line_, &QTcpSocket::connected, this, [this] { lineOpen = true; });
+        connect(line_, &QTcpSocket::readyRead, this, [this] { line_->readAll(); });
+        line_->connectToHost(QHostAddress::LocalHost, controlPort);
+    }
+    void press(const QString& message)
+    {
+        sentAt = nowNs();
+        page_->sendTextMessage(message);
+        page_->flush();
+    }
+    void sendLine(const QByteArray& line)
+    {
+        sentAt = nowNs();
+        line_->write(line);
+        line_->flush();
+    }
+
+private:
+    QWebSocket* page_ = nullptr;
+    QTcpSocket* line_ = nullptr;
 };
 
 struct Figures {
@@ -56,28 +182,25 @@ Figures figures(std::vector<double> ms)
     return {ms[ms.size() / 2], ms[std::min(ms.size() - 1, ms.size() * 99 / 100)]};
 }
 
-// Runs `start` and the event loop until `done` is called; the time between, in
-// ms, or -1 when it was not called within 5 s.
-double timeOf(const std::function<void()>& start, std::function<void()>& done)
+// Turns the event loop until `done` holds, checking every millisecond; false after `ms`.
+bool turnUntil(const std::function<bool()>& done, int ms = 5000)
 {
+    if (done())
+        return true;
     QEventLoop loop;
-    QElapsedTimer clock;
-    double ms = -1;
-    done = [&] {
-        if (ms < 0)
-            ms = double(clock.nsecsElapsed()) / 1e6;
-        loop.quit();
-    };
-    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-    clock.start();
-    start();
-    if (ms < 0)
-        loop.exec();
-    done = nullptr;
-    return ms;
+    QTimer check;
+    check.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    check.start(1);
+    loop.exec();
+    return done();
 }
 
-void pause(int ms)
+void turnFor(int ms)
 {
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
@@ -89,97 +212,158 @@ const char* verdict(bool ok)
     return ok ? "ok" : "MISSED";
 }
 
+int fail(const char* why)
+{
+    std::fprintf(stderr, "qv_bench_web: %s\n", why);
+    return 1;
+}
+
+void choose(QComboBox* box, const QString& text)
+{
+    const int i = box->findText(text);
+    box->setCurrentIndex(i);
+    Q_EMIT box->activated(i);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    TimedActions actions;
-    actions.setWall(15, 15);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
 
-    web::WebSettings settings;
-    settings.address.host = QHostAddress(QHostAddress::LocalHost);
-    settings.token = "bench-token-0123456789";
-    web::WebPanel panel(actions, settings);
-    QString error;
-    if (!panel.listen(&error)) {
-        std::fprintf(stderr, "cannot listen: %s\n", qPrintable(error));
-        return 1;
-    }
-    test::HttpClient http;
-    http.port = panel.port();
-    const test::HttpResponse login = http.request("POST", "/api/login", {"Content-Type: application/json"},
-                                                  "{\"token\":\"bench-token-0123456789\"}");
-    test::SocketClient page(QStringLiteral("http://127.0.0.1:%1").arg(panel.port()));
-    if (login.status != 200 || !page.open(panel.port(), login.sessionCookie())) {
-        std::fprintf(stderr, "the page could not log in\n");
-        return 1;
-    }
+    LinkReceiver wall;
+    const QByteArray token = "bench-token-0123456789";
+    // The largest wall: every update the page takes is the biggest it can be.
+    test::ScratchConfig cfg(QStringLiteral("[config]\r\nrow=15\r\ncol=15\r\nNET连接=1\r\nIP=127.0.0.1\r\nCom=%1\r\n"
+                                           "[setting]\r\nmodel=EBONY\r\n矩阵联动=1\r\nauto open port A=1\r\nvideomux=7\r\n"
+                                           "mux_delay2=20\r\n[web]\r\ntoken=%2\r\n")
+                                .arg(wall.port())
+                                .arg(QString::fromLatin1(token)));
+    test::RunningProgram r(cfg, {.controlListen = QStringLiteral("127.0.0.1:0"), .webListen = QStringLiteral("127.0.0.1:0")});
+    ui::Program& program = *r.program;
+    if (!program.webPanel() || !program.remoteControl())
+        return fail("the program did not start its web panel or its remote control");
+    ui::MainWindow& window = r.main();
+    window.findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
+    if (!turnUntil([&] { return program.link().isOpen(); }))
+        return fail("the link did not open");
+    auto idle = [&] { return !program.sequencer().isBusy(); };
+    auto* signal = window.findChild<QComboBox*>(QStringLiteral("ComboBox4"));
+    auto* channel = window.findChild<QComboBox*>(QStringLiteral("ComboBox5"));
+    auto* execute = window.findChild<QPushButton*>(QStringLiteral("BitBtn3"));
 
-    std::function<void()> done;
-    actions.reached = [&] {
-        if (done)
-            done();
+    // 3, first without a page: the whole wall, VIDEO through the video matrix.
+    // The click's own time apart, as qv_bench_execute has no window to save and redraw.
+    struct Stall {
+        double clickMs = -1;
+        double playMs = -1;
     };
-    control::ListenAddress remoteAddress;
-    remoteAddress.host = QHostAddress(QHostAddress::LocalHost);
-    control::ControlServer remote(
-        remoteAddress, {}, [] { return control::WallSize{15, 15}; },
-        [&](control::ClientId, const control::Command& c) {
-            actions.execute(c.selection, c.signalType, c.channel, actions::Origin::Remote);
-            return QList<QByteArray>{"ok"};
-        });
-    if (!remote.listen(&error)) {
-        std::fprintf(stderr, "cannot listen: %s\n", qPrintable(error));
-        return 1;
-    }
-    QTcpSocket line;
-    line.connectToHost(QHostAddress::LocalHost, remote.port());
-    if (!line.waitForConnected(3000)) {
-        std::fprintf(stderr, "cannot reach the remote control\n");
-        return 1;
-    }
-    QObject::connect(&line, &QTcpSocket::readyRead, &line, [&line] { line.readAll(); });
-    QObject::connect(&page.socket, &QWebSocket::textMessageReceived, &page.socket, [&] { page.received.clear(); });
+    auto wholeWallStall = [&]() {
+        window.grid()->select(Selection{1, 1, 15, 15});
+        choose(signal, QStringLiteral("VIDEO"));
+        choose(channel, channel->itemText(2));
+        turnFor(100);
+        bench::StallProbe probe;
+        Stall s;
+        const long long clicked = nowNs();
+        execute->click();
+        s.clickMs = double(nowNs() - clicked) / 1e6;
+        probe.start();
+        if (!turnUntil(idle, 20000))
+            return Stall{};
+        probe.stop();
+        s.playMs = probe.longestStallMs();
+        return s;
+    };
+    const Stall alone = wholeWallStall();
 
-    std::vector<double> web, remoteLine;
-    const QString press = QStringLiteral("{\"type\":\"execute\",\"selection\":\"1,1:2,2\",\"signal\":\"RGB\",\"channel\":1}");
-    for (int k = 0; k < kRuns; ++k) {
-        web.push_back(timeOf([&] { page.socket.sendTextMessage(press); }, done));
-        pause(2);
-        remoteLine.push_back(timeOf([&] { line.write("execute 1,1:2,2 RGB 1\r\n"); }, done));
-        pause(2);
-    }
-
-    // A change in the layer, then the page's message.
-    std::vector<double> update;
-    QObject::disconnect(&page.socket, &QWebSocket::textMessageReceived, &page.socket, nullptr);
-    QObject::connect(&page.socket, &QWebSocket::textMessageReceived, &page.socket, [&](const QString& text) {
-        if (text.startsWith(u"{\"type\":\"wall\"") || text.contains(u"\"type\":\"wall\"")) {
-            if (done)
-                done();
+    test::HttpClient http;
+    http.port = program.webPanel()->port();
+    const test::HttpResponse login = http.request("POST", "/api/login", {"Content-Type: application/json"},
+                                                  "{\"token\":\"" + token + "\"}");
+    if (login.status != 200)
+        return fail("the page could not log in");
+    QThread clientThread;
+    Clients clients;
+    clients.moveToThread(&clientThread);
+    clientThread.start();
+    const struct Stop {
+        QThread& t;
+        ~Stop()
+        {
+            t.quit();
+            t.wait();
         }
+    } stopClients{clientThread};
+    QMetaObject::invokeMethod(&clients, [&, cookie = login.sessionCookie()] {
+        clients.start(QUrl(QStringLiteral("ws://127.0.0.1:%1/ws").arg(http.port)),
+                      QStringLiteral("http://127.0.0.1:%1").arg(http.port), cookie, program.remoteControl()->port());
     });
+    if (!turnUntil([&] { return clients.pageOpen && clients.lineOpen && clients.updates > 0; }))
+        return fail("the page or the remote-control client did not connect");
+    const int updatesBefore = clients.updates;
+    const Stall withPage = wholeWallStall();
+    const int updatesDuringPlay = clients.updates - updatesBefore;
+    if (alone.playMs < 0 || withPage.playMs < 0)
+        return fail("the whole-wall execute did not end within 20 s");
+
+    // 1. A press and a line, each to its first byte, alternately.
+    auto firstByte = [&](const std::function<void()>& send) -> double {
+        const int before = wall.frames();
+        QMetaObject::invokeMethod(&clients, send);
+        if (!turnUntil([&] { return wall.frames() > before; }) || !turnUntil(idle))
+            return -1;
+        turnFor(2);
+        return double(wall.stamp(before) - clients.sentAt) / 1e6;
+    };
+    const QString press = QStringLiteral("{\"type\":\"execute\",\"selection\":\"1,1:2,2\",\"signal\":\"RGB\",\"channel\":1}");
+    std::vector<double> web, remote;
     for (int k = 0; k < kRuns; ++k) {
-        update.push_back(timeOf([&] { actions.setUnitText(1 + k % 15, 1, QStringLiteral("RGB %1").arg(k)); }, done));
-        pause(2);
+        web.push_back(firstByte([&] { clients.press(press); }));
+        remote.push_back(firstByte([&] { clients.sendLine("execute 1,1:2,2 RGB 1\r\n"); }));
     }
 
-    for (const auto* runs : {&web, &remoteLine, &update}) {
-        if (std::any_of(runs->begin(), runs->end(), [](double ms) { return ms < 0; })) {
-            std::fprintf(stderr, "an action or an update did not arrive within 5 s\n");
-            return 1;
+    // 2. The window's button: its first byte, then the page holding the grid's change.
+    std::vector<double> update;
+    for (int k = 0; k < kRuns; ++k) {
+        window.grid()->select(Selection{1 + k % 15, 3, 1 + k % 15, 3});
+        choose(signal, k % 2 ? QStringLiteral("RGB") : QStringLiteral("DVI"));
+        const int before = wall.frames();
+        clients.wallAt = 0;
+        execute->click();
+        if (!turnUntil([&] { return wall.frames() > before && clients.wallAt != 0; }) || !turnUntil(idle)) {
+            update.push_back(-1);
+            continue;
         }
+        update.push_back(double(clients.wallAt - wall.stamp(before)) / 1e6);
+        turnFor(2);
     }
+
+    for (const auto* runs : {&web, &remote, &update}) {
+        if (std::any_of(runs->begin(), runs->end(), [](double ms) { return ms < 0; }))
+            return fail("a frame or an update did not arrive within 5 s");
+    }
+    if (!r.notifier.boxes.isEmpty())
+        return fail(qPrintable(QStringLiteral("the window showed a box: ") + r.notifier.boxes.first().text));
     const Figures w = figures(web);
-    const Figures r = figures(remoteLine);
+    const Figures l = figures(remote);
     const Figures u = figures(update);
-    const double ratio = r.median > 0 ? w.median / r.median : 0;
-    std::printf("Against the fake actions, in one process (not yet the real program and the simulator):\n");
-    std::printf("page press -> action layer:        median %.3f ms, p99 %.3f ms over %d presses\n", w.median, w.p99, kRuns);
-    std::printf("remote line -> action layer:       median %.3f ms, p99 %.3f ms over %d lines\n", r.median, r.p99, kRuns);
-    std::printf("ratio of the medians:              %.2f (target <= 1.5) %s\n", ratio, verdict(ratio <= 1.5));
-    std::printf("layer change -> page's WebSocket:  median %.3f ms, p99 %.3f ms over %d changes (target median <= 50 ms) %s\n",
+    const double ratio = l.median > 0 ? w.median / l.median : 0;
+    std::printf("The real program (offscreen), a 15 x 15 wall, the link over TCP loopback:\n");
+    std::printf("page press -> first byte at the link:   median %.3f ms, p99 %.3f ms over %d presses\n", w.median, w.p99,
+                kRuns);
+    std::printf("remote line -> first byte at the link:  median %.3f ms, p99 %.3f ms over %d lines\n", l.median, l.p99,
+                kRuns);
+    std::printf("ratio of the medians:                   %.2f (target <= 1.5) %s\n", ratio, verdict(ratio <= 1.5));
+    std::printf("window's first byte -> page's update:   median %.3f ms, p99 %.3f ms over %d executes "
+                "(target median <= 50 ms) %s\n",
                 u.median, u.p99, kRuns, verdict(u.median <= 50));
+    std::printf("whole-wall execute (225 matrix commands, 20 ms apart), longest event-loop stall while it plays:\n");
+    std::printf("  without a page:                       %.3f ms (target <= 10 ms) %s; the click itself took %.1f ms\n",
+                alone.playMs, verdict(alone.playMs <= 10), alone.clickMs);
+    std::printf("  with a page taking %4d updates:      %.3f ms (target <= 10 ms) %s; the click itself took %.1f ms\n",
+                updatesDuringPlay, withPage.playMs, verdict(withPage.playMs <= 10), withPage.clickMs);
     return 0;
 }

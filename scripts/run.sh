@@ -3,9 +3,10 @@
 # loopback. With a display, opens the main window already set up to reach
 # the simulator over the network link: press "打开连接" (open), select units,
 # pick a signal and press "执行"; the simulator prints every frame as it
-# arrives and, when the window closes, the state of the wall. Without a
+# arrives and, when the window closes, the state of the wall. The web panel
+# runs beside it on loopback, with a token made for this run. Without a
 # display, the command-line tool sends a few everyday actions instead, and
-# pictures of the windows are saved.
+# pictures of the windows and of the web panel's page are saved.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
@@ -19,7 +20,9 @@ log=$(mktemp)
 "$bin/quorvane-wallsim" --tcp 127.0.0.1:0 --rows 3 --cols 3 >"$log" 2>&1 &
 sim=$!
 tailer=""
+gui=""
 cleanup() {
+  if [ -n "$gui" ]; then kill "$gui" 2>/dev/null || true; fi
   kill "$sim" 2>/dev/null || true
   wait "$sim" 2>/dev/null || true
   if [ -n "$tailer" ]; then kill "$tailer" 2>/dev/null || true; fi
@@ -41,14 +44,33 @@ fi
 tail -n +1 -f "$log" | sed -u 's/^/    wallsim| /' &
 tailer=$!
 
+# The web panel's token, new for each run, and a free loopback port for it.
+web_token() {
+  if command -v openssl >/dev/null 2>&1; then
+    openssl rand -hex 16
+  elif command -v python3 >/dev/null 2>&1; then
+    python3 -c 'import secrets; print(secrets.token_hex(16))'
+  else
+    od -An -N16 -tx1 /dev/urandom | tr -d ' \n'
+  fi
+}
+free_port() {
+  python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+}
+token=$(web_token)
+webport=$(free_port)
+
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   demo=$(mktemp -d)
-  printf '[config]\r\nname=Demo wall\r\nrow=3\r\ncol=3\r\nCOM连接=0\r\nNET连接=1\r\nIP=127.0.0.1\r\nCom=%s\r\n[setting]\r\nmodel=EBONY\r\n' \
-    "$port" >"$demo/cfg.ini"
+  printf '[config]\r\nname=Demo wall\r\nrow=3\r\ncol=3\r\nCOM连接=0\r\nNET连接=1\r\nIP=127.0.0.1\r\nCom=%s\r\n[setting]\r\nmodel=EBONY\r\n[web]\r\ntoken=%s\r\n' \
+    "$port" "$token" >"$demo/cfg.ini"
   echo
   echo "A 3 x 3 wall simulator listens on 127.0.0.1:$port; the window is set up to reach it."
   echo "Press 打开连接 (Open Comm), select units on the grid, pick a signal type and press 执行 (Run)."
-  "$bin/quorvane" --config "$demo/cfg.ini" || true
+  echo
+  echo "The web panel: http://127.0.0.1:$webport/ in a browser on this machine, token $token"
+  echo "(the token was made for this run and lives only in a scratch cfg.ini, removed at exit)."
+  "$bin/quorvane" --config "$demo/cfg.ini" --web "127.0.0.1:$webport" || true
   echo
   echo "== The wall's state"
   kill -USR1 "$sim"
@@ -82,9 +104,43 @@ kill -USR1 "$sim"
 sleep 0.5
 shots=build/release/window-pictures
 QT_QPA_PLATFORM=offscreen "$bin/qv_screenshots" "$shots" >/dev/null 2>&1 || true
+
+# The program itself, offscreen, with its web panel and remote control on
+# loopback: two actions through the remote control, then pictures of the page.
+demo=$(mktemp -d)
+printf '[config]\r\nname=Demo wall\r\nrow=3\r\ncol=3\r\nCOM连接=0\r\nNET连接=1\r\nIP=127.0.0.1\r\nCom=%s\r\n[setting]\r\nmodel=EBONY\r\nauto open port=1\r\n[scene]\r\nscene1=Overview\r\nscene2=Meeting\r\n[web]\r\ntoken=%s\r\n' \
+  "$port" "$token" >"$demo/cfg.ini"
+ctlport=$(free_port)
+QT_QPA_PLATFORM=offscreen "$bin/quorvane" --config "$demo/cfg.ini" --web "127.0.0.1:$webport" \
+  --control "127.0.0.1:$ctlport" >"$demo/out" 2>&1 &
+gui=$!
+for _ in $(seq 100); do
+  grep -q 'web panel at' "$demo/out" && break
+  sleep 0.1
+done
+url=$(sed -n 's/^quorvane: web panel at \(.*\)$/\1/p' "$demo/out")
+echo
+if [ -n "$url" ]; then
+  echo "== The web panel of the program, offscreen: $url (token $token)"
+  sleep 1  # the link opens on its own
+  "$bin/quorvane-cli" control "127.0.0.1:$ctlport" "execute 1,1:2,2 RGB 1" "execute 3,1:3,3 DVI 2" "scene recall 2" || true
+  sleep 0.3
+  python3 tests/web/browser/panel_browser_test.py --url "$url" --token "$token" --pictures "$shots" --pictures-only \
+    | sed 's/^/    /' || echo "    (no pictures of the page: the browser did not run)"
+else
+  echo "The program did not start its web panel:"
+  cat "$demo/out"
+fi
+kill "$gui" 2>/dev/null || true
+wait "$gui" 2>/dev/null || true
+gui=""
+rm -rf "$demo"
+
 echo
 echo "There is no display here, so the window did not open. Pictures of every window"
-echo "(Chinese and English) are in $shots/; to draw them on a virtual X display"
+echo "(Chinese and English) and of the web panel's page at tablet and phone size"
+echo "(panel-*.png) are in $shots/; to draw the windows on a virtual X display"
 echo "instead: xvfb-run -a $bin/qv_screenshots $shots. On a machine with a display,"
-echo "this same command opens the window, set up to reach the simulator."
+echo "this same command opens the window, set up to reach the simulator, with the"
+echo "web panel beside it."
 echo "Next: quorvane-cli demo explains these plans; quorvane-cli --help lists every command."

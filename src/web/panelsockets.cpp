@@ -52,9 +52,6 @@ PanelSockets::PanelSockets(FrontEndActions& actions, SessionStore& sessions, Act
     , router_(router)
     , limits_(limits)
 {
-    flushTimer_.setSingleShot(true);
-    flushTimer_.setInterval(0);
-    connect(&flushTimer_, &QTimer::timeout, this, &PanelSockets::flush);
     connect(&actions_, &FrontEndActions::wallChanged, this, [this] { markDirty(Wall); });
     connect(&actions_, &FrontEndActions::sourceChanged, this, [this] { markDirty(Source); });
     connect(&actions_, &FrontEndActions::sceneNamesChanged, this, [this] { markDirty(Scenes); });
@@ -188,6 +185,8 @@ void PanelSockets::reply(ClientKey key, const QJsonObject& message)
 void PanelSockets::send(Client& client, const QByteArray& bytes)
 {
     client.socket->sendTextMessage(QString::fromUtf8(bytes));
+    // On the wire now, not at the next turn of the loop.
+    client.socket->flush();
     // A page that reads nothing must not make the program hold its updates without end.
     if (client.socket->bytesToWrite() > limits_.maxUnsentBytes)
         client.socket->abort();
@@ -232,12 +231,13 @@ void PanelSockets::broadcast(const QJsonObject& message)
 void PanelSockets::markDirty(unsigned part)
 {
     dirty_ |= part;
-    if (!flushTimer_.isActive())
-        flushTimer_.start();
+    if (!std::exchange(flushPosted_, true))
+        QMetaObject::invokeMethod(this, &PanelSockets::flush, Qt::QueuedConnection);
 }
 
 void PanelSockets::flush()
 {
+    flushPosted_ = false;
     const unsigned parts = std::exchange(dirty_, 0u);
     const QList<actions::JournalEntry> entries = std::exchange(newEntries_, {});
     if (clients_.empty())

@@ -49,8 +49,10 @@ private:
     std::map<ClientKey, std::unique_ptr<Client>> clients_;
     ClientKey nextKey_ = 1;
     // Changes are gathered and sent once per turn of the event loop, whatever
-    // their number: an execute over 225 units is one update, not 225.
-    QTimer flushTimer_;
+    // their number: an execute over 225 units is one update, not 225. A
+    // posted call rather than a timer: it runs before the window's repaint,
+    // which is posted at a lower priority and can take tens of ms.
+    bool flushPosted_ = false;
     unsigned dirty_ = 0;
     QList<actions::JournalEntry> newEntries_;
     int chosenScene_ = 0;

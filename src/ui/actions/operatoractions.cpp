@@ -221,7 +221,9 @@ PlanId OperatorActions::runScene(SceneOp op, int scene, Origin origin)
     case SceneOp::Show: plan = scenes::buildShow(in, scene); break;
     }
     const PlanId id = enqueue(plan, sceneLabel(op, scene), origin);
-    if (origin != Origin::Window)
+    // The window's list already shows what its buttons ran; a name typed
+    // there (0) is no entry the other front ends could show.
+    if (origin != Origin::Window || (scene >= 1 && scene <= scenes::kSceneCount))
         Q_EMIT sceneChosen(scene);
     return id;
 }
@@ -266,7 +268,22 @@ PlanId OperatorActions::run(const Plan& plan, const ActionLabel& label, Origin o
         note(origin, label.journal, back ? QStringLiteral("refused: link reconnecting") : QStringLiteral("refused: link closed"));
         return 0;
     }
-    return enqueue(plan, label, origin);
+    // The light-up, the switch-off, the schedule and the console power the
+    // whole wall too: the units show it as the power buttons' frames do.
+    Running running;
+    const auto& steps = plan.steps();
+    for (int k = 0; k < steps.size(); ++k) {
+        const Step& s = steps[k];
+        if (s.kind != Step::Kind::Write || (s.port != PortId::Wall && s.port != PortId::Net))
+            continue;
+        for (const bool on : {false, true}) {
+            if (s.bytes == frameBytes(unitFrame(kWholeWall, cmd::Power, on ? 1 : 0))) {
+                running.wallStep = k;
+                running.onWallStep = [this, on] { d_.wall.setPowerAll(on); };
+            }
+        }
+    }
+    return enqueue(plan, label, origin, std::move(running));
 }
 
 PlanId OperatorActions::runAddressed(const Selection& selection,
@@ -393,7 +410,13 @@ actions::WallView OperatorActions::wall() const
 
 actions::SourceView OperatorActions::source() const
 {
-    return source_ ? source_->view() : actions::SourceView{};
+    if (!source_)
+        return {};
+    actions::SourceView v = source_->view();
+    v.channelsByType.clear();
+    for (const QString& type : v.signalTypes)
+        v.channelsByType << (type == v.signalType ? v.channels : source_->channelsFor(type));
+    return v;
 }
 
 QStringList OperatorActions::sceneNames() const
@@ -467,6 +490,9 @@ PlanId OperatorActions::enqueue(const Plan& plan, const ActionLabel& label, Orig
     running_.insert(id, std::move(running));
     const PlanId queued = d_.sequencer.enqueue(plan);
     Q_ASSERT(queued == id);
+    // Behind another plan it starts nothing, but the count waiting grew.
+    if (d_.sequencer.isBusy() && d_.sequencer.currentPlan() != queued)
+        Q_EMIT progressChanged();
     return queued;
 }
 

@@ -127,6 +127,8 @@ public:
     void notifySceneNamesChanged() { Q_EMIT sceneNamesChanged(); }
     void notifyLinkStateChanged() { Q_EMIT linkStateChanged(linkState()); }
     void notifyLanguageChanged() { Q_EMIT languageChanged(language()); }
+    // A timed function's recall put scene n in the window's list.
+    void notifySceneChosen(int n) { Q_EMIT sceneChosen(n); }
 
 Q_SIGNALS:
     // An execute was queued: the source panel shows its choice when another front end made it.

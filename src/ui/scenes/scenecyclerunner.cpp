@@ -1,5 +1,6 @@
 #include "scenes/scenecyclerunner.h"
 
+#include "actions/operatoractions.h"
 #include "scenes/cycleprompt.h"
 #include "scenes/sceneinputs.h"
 #include "unitsettings/timesource.h"
@@ -100,6 +101,9 @@ void SceneCycleRunner::recallEnded(PlanId id, PlanOutcome outcome)
         return;  // dropped before it went out: the wall did not change
     onWall_ = recallScene_;
     view_.select(recallEntry_);
+    // The other front ends follow the list as the operator sees it.
+    if (context_.actions && recallEntry_ >= 0 && recallEntry_ < scenes::kSceneCount)
+        context_.actions->notifySceneChosen(recallEntry_ + 1);
     showProgress();
 }
 

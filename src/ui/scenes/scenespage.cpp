@@ -263,6 +263,7 @@ void ScenesPage::rename(const QString& name)
         if (!batch.commit())
             context_.notifier.error(context_.window, errorCaption(), context_.config.lastError(context_.state.english()));
     }
+    context_.actions->notifySceneNamesChanged();
     list_->setCurrentIndex(position);
     renameWindow_.get().close();
 }

@@ -7,6 +7,8 @@
 #include "link/consolewindow.h"
 #include "shell/aboutdialog.h"
 #include "shell/mainwindow.h"
+#include "web/webpanelstart.h"
+#include "web/websessionslabel.h"
 
 #include <QApplication>
 #include <QStatusBar>
@@ -51,6 +53,13 @@ Program::Program(ProgramOptions options)
         QObject::connect(remoteControl_.get(), &ControlBridge::clientCountChanged, label, &RemoteClientsLabel::setClients);
         QObject::connect(main_.get(), &MainWindow::languageChanged, label, &RemoteClientsLabel::refresh);
     }
+    webPanel_ = startWebPanel(*actions_, config_, state_, notifier, main_.get(), options_.webListen);
+    if (webPanel_) {
+        auto* label = new WebSessionsLabel(state_);
+        main_->statusBar()->addPermanentWidget(label);
+        QObject::connect(webPanel_.get(), &web::WebPanel::sessionCountChanged, label, &WebSessionsLabel::setSessions);
+        QObject::connect(main_.get(), &MainWindow::languageChanged, label, &WebSessionsLabel::refresh);
+    }
 }
 
 CommSettingsDialog& Program::commSettings() const
@@ -81,6 +90,7 @@ RenameDialog& Program::channelNames() const
 Program::~Program()
 {
     // Nobody reaches the windows from outside once they start going.
+    webPanel_.reset();
     remoteControl_.reset();
     // Windows go before the link and the sequencer they use.
     main_.reset();

@@ -27,6 +27,13 @@ class ControlBridge;
 class MainWindow;
 class RenameDialog;
 class SystemConfigDialog;
+}  // namespace qv::ui
+
+namespace qv::web {
+class WebPanel;
+}
+
+namespace qv::ui {
 
 struct ProgramOptions {
     QString configPath;        // cfg.ini; its folder also holds "picture"
@@ -67,6 +74,8 @@ public:
     actions::ActionJournal& journal() { return journal_; }
     // Null while the remote control is off.
     ControlBridge* remoteControl() const { return remoteControl_.get(); }
+    // Null while the web panel is off.
+    web::WebPanel* webPanel() const { return webPanel_.get(); }
 
 private:
     ProgramOptions options_;
@@ -89,6 +98,7 @@ private:
     std::unique_ptr<OperatorActions> actions_;
     std::unique_ptr<MainWindow> main_;
     std::unique_ptr<ControlBridge> remoteControl_;
+    std::unique_ptr<web::WebPanel> webPanel_;
 };
 
 }  // namespace qv::ui

@@ -17,6 +17,7 @@
 #include "scratchconfig.h"
 #include "wall/wallcells.h"
 
+#include <QHash>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -44,18 +45,28 @@ inline QStringList channelNumbers()
 
 struct FakeSource : SourceChoices {
     bool linkage = false;
+    QString signalType = kSignals[0];
+    // Channel names a signal type's entries carry, from its first entry on.
+    QHash<QString, QStringList> names;
     actions::SourceView view() const override
     {
         actions::SourceView v;
         v.signalTypes = kSignals;
-        v.signalType = kSignals[0];
-        v.channels = channelNumbers();
-        v.channelText = QStringLiteral("1");
+        v.signalType = signalType;
+        v.channels = channelsFor(signalType);
+        v.channelText = v.channels.value(0);
         v.linkage = linkage;
         return v;
     }
     wall::ModelViews models() const override { return wall::ModelViews::fromStored(QStringLiteral("EBONY")); }
-    QStringList channelsFor(const QString&) const override { return channelNumbers(); }
+    QStringList channelsFor(const QString& type) const override
+    {
+        QStringList items = channelNumbers();
+        const QStringList named = names.value(type);
+        for (int k = 0; k < named.size(); ++k)
+            items[k] = named[k];
+        return items;
+    }
     ExecuteRequest requestFor(const Selection& s, int signal, int channel) const override
     {
         ExecuteRequest q;

@@ -40,7 +40,7 @@ bool ProgramOnSimulator::start(const SimulatedWall& wall)
         ports += QStringLiteral("com port A=%1\r\n").arg(portPosition(videoPty, extra));
     cfg = std::make_unique<ScratchConfig>(
         serialConfig(wall.config + QStringLiteral("[setting]\r\n") + ports + wall.settings));
-    run(cfg->path(), {.extraPorts = extra, .controlListen = wall.controlListen});
+    run(cfg->path(), {.extraPorts = extra, .controlListen = wall.controlListen, .webListen = wall.webListen});
     return true;
 }
 

@@ -21,6 +21,7 @@ struct SimulatedWall {
     // What follows the port lines in [setting]; it may open further sections.
     QString settings{};
     std::optional<QString> controlListen{};
+    std::optional<QString> webListen{};
 };
 
 class ProgramOnSimulator : public RunningProgram {

@@ -31,6 +31,7 @@ void RunningProgram::run(const QString& configPath, RunOptions options)
     o.notifier = &notifier;
     o.files = &files;
     o.controlListen = options.controlListen;
+    o.webListen = options.webListen;
     if (options.fakeLink) {
         factory_ = std::make_unique<RecordingTransportFactory>();
         link_ = std::make_unique<LinkController>(factory_.get());

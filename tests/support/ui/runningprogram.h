@@ -41,6 +41,8 @@ struct RunOptions {
     bool recordSteps = false;
     // The remote control's listen address; unset: what cfg.ini says.
     std::optional<QString> controlListen{};
+    // The web panel's listen address; unset: what cfg.ini says.
+    std::optional<QString> webListen{};
     // False for a fixture that sets the program up further before the first show.
     bool show = true;
     // There is no executable behind a test: the about box has no date.

@@ -26,6 +26,12 @@ private Q_SLOTS:
     void powerAndFreezeShowInTheUnits();
     void aJournalThatCannotBeWrittenChangesNoResult();
     void refusedLoginsAreJournaledAndLogged();
+    void sourceGivesEachTypesChannelNames();
+    void queueingBehindAnotherIsToldAsProgress();
+    void wholeWallPowerFromAnyPlanShowsInTheUnits_data();
+    void wholeWallPowerFromAnyPlanShowsInTheUnits();
+    void sceneChosenWhateverTheOrigin_data();
+    void sceneChosenWhateverTheOrigin();
 };
 
 void TestOperatorActions::frontEndExecuteRunsTheButtonsPlan()
@@ -232,6 +238,108 @@ void TestOperatorActions::refusedLoginsAreJournaledAndLogged()
     QCOMPARE(actions::ActionJournal::readTail(l.journal.path(), 1).value(0), e);
     QCOMPARE(log.size(), 1);
     QVERIFY(log.first().at(0).toString().contains(QStringLiteral("192.0.2.7")));
+}
+
+void TestOperatorActions::sourceGivesEachTypesChannelNames()
+{
+    Layer l;
+    l.source.signalType = QStringLiteral("RGB");
+    l.source.names.insert(QStringLiteral("VIDEO"), {QStringLiteral("Camera 1"), QStringLiteral("Camera 2")});
+    l.source.names.insert(QStringLiteral("RGB"), {QStringLiteral("Desk PC")});
+    const actions::SourceView v = l.actions->source();
+    QCOMPARE(v.signalTypes, test::kSignals);
+    QCOMPARE(v.channelsByType.size(), v.signalTypes.size());
+    // A page that picks another type shows that type's names, not the box's.
+    QCOMPARE(v.channelsByType[0].mid(0, 3), (QStringList{"Camera 1", "Camera 2", "3"}));
+    QCOMPARE(v.channelsByType[1], v.channels);
+    QCOMPARE(v.channelsByType[1].first(), QStringLiteral("Desk PC"));
+    QCOMPARE(v.channelsByType[2], test::channelNumbers());
+}
+
+void TestOperatorActions::queueingBehindAnotherIsToldAsProgress()
+{
+    Layer l;
+    QSignalSpy progress(l.actions.get(), &OperatorActions::progressChanged);
+    l.queueLongPause();
+    QVERIFY(l.actions->progress().busy);
+    QCOMPARE(l.actions->progress().queued, 0);
+    progress.clear();
+    // Nothing starts or ends here, yet what a page shows ("1 waiting") changed.
+    const actions::Queued waiting = l.actions->power(true, Origin::Remote);
+    QVERIFY(waiting.ok());
+    QCOMPARE(l.actions->progress().queued, 1);
+    QVERIFY(progress.size() >= 1);
+    progress.clear();
+    QVERIFY(l.actions->cancel(waiting.id));
+    QCOMPARE(l.actions->progress().queued, 0);
+    QVERIFY(progress.size() >= 1);
+    l.actions->stop(Origin::Window);
+    QVERIFY(l.waitIdle());
+}
+
+void TestOperatorActions::wholeWallPowerFromAnyPlanShowsInTheUnits_data()
+{
+    QTest::addColumn<QList<int>>("powerFrames");  // values of D5 11 FF 10 v AA, in order
+    QTest::addColumn<bool>("serialOnly");         // the schedule's frame, straight to the wall port
+    QTest::addColumn<int>("origin");
+    QTest::addColumn<bool>("offAfter");
+    QTest::newRow("the schedule switches off") << QList<int>{0} << true << int(Origin::Schedule) << true;
+    QTest::newRow("the schedule, both due: the last one stands") << QList<int>{1, 0} << true << int(Origin::Schedule) << true;
+    QTest::newRow("the light-up at start") << QList<int>{1} << false << int(Origin::Window) << false;
+    QTest::newRow("the switch-off at exit") << QList<int>{0} << false << int(Origin::Window) << true;
+}
+
+void TestOperatorActions::wholeWallPowerFromAnyPlanShowsInTheUnits()
+{
+    QFETCH(QList<int>, powerFrames);
+    QFETCH(bool, serialOnly);
+    QFETCH(int, origin);
+    QFETCH(bool, offAfter);
+    Layer l;
+    // Every unit the other way round first, so that a change that never came shows.
+    QVERIFY(l.actions->power(offAfter, Origin::Window).ok());
+    QVERIFY(l.waitIdle());
+    QSignalSpy changed(l.actions.get(), &OperatorActions::wallChanged);
+    Plan plan;
+    for (const int v : powerFrames) {
+        if (serialOnly)
+            sendSerialPowerFrame(plan, false, v);
+        else
+            sendSixBytes(plan, l.actions->wallLink(), unitFrame(kWholeWall, cmd::Power, v));
+    }
+    QVERIFY(l.actions->run(plan, {QStringLiteral("power"), QStringLiteral("电源"), QStringLiteral("Power")},
+                           Origin(origin)));
+    QVERIFY(l.waitIdle());
+    QVERIFY(changed.size() >= 1);
+    for (const actions::UnitView& u : l.actions->wall().units)
+        QCOMPARE(u.poweredOff, offAfter);
+}
+
+void TestOperatorActions::sceneChosenWhateverTheOrigin_data()
+{
+    QTest::addColumn<int>("origin");
+    QTest::addColumn<int>("scene");
+    QTest::addColumn<QList<int>>("told");
+    QTest::newRow("the window's recall") << int(Origin::Window) << 5 << QList<int>{5};
+    QTest::newRow("a remote recall") << int(Origin::Remote) << 16 << QList<int>{16};
+    QTest::newRow("a page's recall") << int(Origin::Web) << 1 << QList<int>{1};
+    QTest::newRow("a remote scene 0 clears the list") << int(Origin::Remote) << 0 << QList<int>{0};
+    QTest::newRow("a name typed into the list") << int(Origin::Window) << 0 << QList<int>{};
+}
+
+void TestOperatorActions::sceneChosenWhateverTheOrigin()
+{
+    QFETCH(int, origin);
+    QFETCH(int, scene);
+    QFETCH(QList<int>, told);
+    Layer l;
+    QSignalSpy spy(l.actions.get(), &OperatorActions::sceneChosen);
+    QVERIFY(l.actions->runScene(actions::SceneOp::Recall, scene, Origin(origin)));
+    QList<int> chosen;
+    for (const auto& args : spy)
+        chosen << args.first().toInt();
+    QCOMPARE(chosen, told);
+    QVERIFY(l.waitIdle());
 }
 
 QTEST_MAIN(TestOperatorActions)

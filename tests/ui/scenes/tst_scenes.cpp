@@ -207,8 +207,12 @@ void TestScenes::renameWritesAllSixteenNames()
     auto* edit = w.find<QLineEdit>(rename, "Edit1");
     QCOMPARE(edit->text(), QStringLiteral("Lobby"));
     edit->setText(QStringLiteral("Night watch"));
+    QSignalSpy namesChanged(&w.program->actions(), &OperatorActions::sceneNamesChanged);
     w.find<QPushButton>(rename, "Button1")->click();
     QVERIFY(!rename->isVisible());
+    // The web panel hears of it and reads the new name.
+    QCOMPARE(namesChanged.size(), 1);
+    QCOMPARE(w.program->actions().sceneNames().value(2), QStringLiteral("Night watch"));
     QCOMPARE(list->currentIndex(), 2);
     QCOMPARE(list->currentText(), QStringLiteral("Night watch"));
     ConfigStore after(w.cfg.path());
@@ -385,6 +389,7 @@ void TestScenes::sceneCycleListShowsTheSceneOnTheWall()
     w.find<QLineEdit>(page, "LabeledEdit19")->setText(QStringLiteral("3"));
     w.find<QPushButton>(page, "BitBtn31")->click();
     SceneCycleRunner& cycle = page->cycle();
+    QSignalSpy chosen(&w.program->actions(), &OperatorActions::sceneChosen);
     QStringList recalled;
     QList<int> shown;
     for (int k = 0; k < 4; ++k) {
@@ -396,6 +401,11 @@ void TestScenes::sceneCycleListShowsTheSceneOnTheWall()
     QCOMPARE(recalled, (QStringList{"D5 11 FF A1 01 AA", "D5 11 FF A1 02 AA", "D5 11 FF A1 03 AA",
                                     "D5 11 FF A1 01 AA"}));
     QCOMPARE(shown, (QList<int>{0, 1, 2, 0}));
+    // The other front ends follow the list.
+    QList<int> told;
+    for (const auto& args : chosen)
+        told << args.first().toInt();
+    QCOMPARE(told, (QList<int>{1, 2, 3, 1}));
 
     // A recall still waiting when "停止" drops it never reached the wall: the list stays.
     Plan other;
@@ -406,6 +416,7 @@ void TestScenes::sceneCycleListShowsTheSceneOnTheWall()
     QTRY_VERIFY(w.idle());
     QCOMPARE(w.writes().size(), 4);
     QCOMPARE(list->currentIndex(), 0);
+    QCOMPARE(chosen.size(), 4);
 }
 
 void TestScenes::promptShowsTheSceneAndTheSecondsLeft_data()

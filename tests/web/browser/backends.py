@@ -1,9 +1,11 @@
 """What stands behind the panel in a browser test: the test host with the
-fake actions (tests/helpers/web_testhost.cpp). Each backend answers in the
+fake actions (tests/helpers/web_testhost.cpp), or the running program
+(tests/web/tst_browser_on_program.cpp). Each backend answers in the
 same words: the actions the page asked for, as "execute 1,1:2,2 RGB 1 web";
 a backend that cannot do something leaves the method out, and the checks
 that need it are skipped."""
 
+import socket
 import subprocess
 
 
@@ -66,3 +68,64 @@ class TestHost:
                 self.process.wait(5)
             except (OSError, subprocess.TimeoutExpired):
                 self.process.kill()
+
+
+class ProgramBackend:
+    """The running program, steered by the test that runs it over a loopback
+    connection: the journal's entries stand for the actions taken, the wall
+    simulator's frames for what reached the wall, and the window's own
+    buttons act as the operator would."""
+
+    def __init__(self, address):
+        host, port = address.rsplit(':', 1)
+        self.sock = socket.create_connection((host, int(port)), timeout=30)
+        self.file = self.sock.makefile('rw', encoding='utf-8', newline='\n')
+
+    def _command(self, line):
+        self.file.write(line + '\n')
+        self.file.flush()
+        answer = []
+        for out in self.file:
+            out = out.rstrip('\n')
+            if out == 'ok':
+                return answer
+            if out.startswith('error'):
+                raise RuntimeError(f'program: {line}: {out}')
+            answer.append(out)
+        raise RuntimeError('the program went away')
+
+    def actions_taken(self):
+        return [line[5:] for line in self._command('calls') if line.startswith('call ')]
+
+    def forget_actions(self):
+        self._command('clear')
+
+    def mark_frames(self):
+        """Frames from here on are the next frames() answer."""
+        self._command('mark')
+
+    def frames(self):
+        """'PORT BYTES' of every frame the simulator saw since the mark, once they stop coming."""
+        return [line[6:] for line in self._command('frames') if line.startswith('frame ')]
+
+    def window_execute(self, selection, signal, channel):
+        """The window's "执行" for this block, signal type and channel entry; the
+        grid's text of the block's first unit once it has played."""
+        lines = self._command(f'execute {selection} {signal} {channel}')
+        return next((line[5:] for line in lines if line.startswith('text ')), None)
+
+    def refuse_actions(self, reason):
+        """'link closed' closes the window's link; no reason opens it again."""
+        if reason not in ('', 'link closed'):
+            raise RuntimeError(f'the program cannot refuse for {reason!r}')
+        self._command('link closed' if reason else 'link open')
+
+    def end_latest(self, outcome, message=''):
+        """The program's actions end by themselves: this checks how the page's latest one did."""
+        self._command(f'endlast {outcome}')
+
+    def close(self):
+        try:
+            self.sock.close()
+        except OSError:
+            pass

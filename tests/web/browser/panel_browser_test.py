@@ -4,22 +4,33 @@ over WebDriver on loopback.
 
   panel_browser_test.py --host PROGRAM [--pictures DIR]
       starts the test host (the panel over the fake actions) and runs every check;
-  panel_browser_test.py --url URL --token TOKEN [--pictures DIR]
-      drives a panel that already runs; checks that need to see behind it are skipped.
+  panel_browser_test.py --url URL --token TOKEN [--steer ADDRESS:PORT] [--pictures DIR]
+      drives a panel that already runs; checks that need to see behind it are
+      skipped, unless the test that runs the program steers it at --steer;
+  panel_browser_test.py --url URL --token TOKEN --pictures DIR --pictures-only
+      logs in and saves pictures of the page at tablet and phone size, in
+      Chinese and English.
 
 Exit status 0 when every check passed, 1 when one failed, 77 when there is
 no chromium or chromedriver here."""
 
 import argparse
+import http.client
 import os
+import socket
+import ssl
 import sys
 import time
+import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from backends import TestHost  # noqa: E402
+from backends import ProgramBackend, TestHost  # noqa: E402
 from panelpage import PanelPage  # noqa: E402
 from webdriver import Browser, WebDriverError, find_browser, wait_for  # noqa: E402
+
+# What one check leaves for a later one.
+seen = {}
 
 SIZES = [('tablet-portrait', 768, 1024, True), ('tablet-landscape', 1024, 768, True),
          ('phone', 390, 844, True), ('desktop', 1440, 900, False)]
@@ -46,6 +57,61 @@ def wait_for_action(backend, action, timeout=3.0):
     taken = needs(backend, 'actions_taken')
     found = wait_for(lambda: action in taken(), timeout)
     expect(found, f'expected "{action}", the backend saw {taken()}')
+
+
+def connect(url):
+    """A socket to the panel's host, through TLS without checking the certificate under https."""
+    parts = urllib.parse.urlsplit(url)
+    port = parts.port or (443 if parts.scheme == 'https' else 80)
+    sock = socket.create_connection((parts.hostname, port), timeout=5)
+    if parts.scheme == 'https':
+        context = ssl.create_default_context()
+        context.check_hostname = False
+        context.verify_mode = ssl.CERT_NONE
+        sock = context.wrap_socket(sock, server_hostname=parts.hostname)
+    return sock
+
+
+def handshake_status(url, origin, cookie):
+    """The status the panel answers a WebSocket handshake with, as a browser on `origin` would send it."""
+    parts = urllib.parse.urlsplit(url)
+    lines = ['GET /ws HTTP/1.1', f'Host: {parts.netloc}', 'Upgrade: websocket', 'Connection: Upgrade',
+             'Sec-WebSocket-Version: 13', 'Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==']
+    if origin:
+        lines.append(f'Origin: {origin}')
+    if cookie:
+        lines.append(f'Cookie: qv_session={cookie}')
+    with connect(url) as sock:
+        sock.sendall(('\r\n'.join(lines) + '\r\n\r\n').encode())
+        answer = b''
+        while b'\r\n' not in answer:
+            more = sock.recv(4096)
+            if not more:
+                break
+            answer += more
+    status = answer.split(b'\r\n', 1)[0].split(b' ')
+    return int(status[1]) if len(status) > 1 and status[1].isdigit() else 0
+
+
+def session_status(url, cookie):
+    parts = urllib.parse.urlsplit(url)
+    make = http.client.HTTPSConnection if parts.scheme == 'https' else http.client.HTTPConnection
+    extra = {'context': ssl._create_unverified_context()} if parts.scheme == 'https' else {}
+    connection = make(parts.hostname, parts.port, timeout=5, **extra)
+    try:
+        connection.request('GET', '/api/session', headers={'Cookie': f'qv_session={cookie}'})
+        return connection.getresponse().status
+    finally:
+        connection.close()
+
+
+def own_origin(url):
+    parts = urllib.parse.urlsplit(url)
+    return f'{parts.scheme}://{parts.netloc}'
+
+
+def session_cookie(page):
+    return page.browser.command('GET', '/cookie/qv_session')['value']
 
 
 # --- the checks, in the order they run: each starts where the last one left off ---
@@ -75,10 +141,25 @@ def drag_select_and_run(page, token, backend):
     expect(selected == ['unit-1-1', 'unit-1-2', 'unit-2-1', 'unit-2-2'], f'highlighted: {selected}')
     if hasattr(backend, 'forget_actions'):
         backend.forget_actions()
+    if hasattr(backend, 'mark_frames'):
+        backend.mark_frames()
     page.choose('signal', 'RGB')
     page.choose('channel', '1')
     page.click('execute')
     wait_for_action(backend, 'execute 1,1:2,2 RGB 1 web')
+    if hasattr(backend, 'frames'):
+        seen['page frames'] = backend.frames()
+
+
+def window_sends_the_same_frames(page, token, backend):
+    window_execute = needs(backend, 'window_execute')
+    from_page = seen.get('page frames')
+    expect(from_page, f'the page\'s execute sent nothing: {from_page}')
+    backend.mark_frames()
+    window_execute('1,1:2,2', 'RGB', 1)
+    from_window = backend.frames()
+    expect(from_window == from_page, f'the page sent {from_page}, the window {from_window}')
+    print(f'    both sent {" | ".join(from_page)}')
 
 
 def drag_with_a_mouse_too(page, token, backend):
@@ -95,9 +176,26 @@ def result_shows_as_a_notice(page, token, backend):
 
 
 def recall_a_scene(page, token, backend):
+    if hasattr(backend, 'mark_frames'):
+        backend.mark_frames()
     page.choose('scene', '3')
     page.click('scene-recall')
     wait_for_action(backend, 'scene recall 3 web')
+    if hasattr(backend, 'frames'):
+        frames = backend.frames()
+        expect(frames == ['wall D5 11 FF A1 03 AA'], f'the wall got {frames}')
+
+
+def window_execute_shows_within_a_second(page, token, backend):
+    window_execute = needs(backend, 'window_execute')
+    before = page.unit_text(3, 2)
+    started = time.monotonic()
+    text = window_execute('3,2:3,2', 'HDMI', 7)
+    expect(text and text != before, f'the window\'s grid reads {text!r}, the page had {before!r}')
+    shown = wait_for(lambda: page.unit_text(3, 2) == text, timeout=1.0, interval=0.01)
+    elapsed = time.monotonic() - started
+    expect(shown and elapsed <= 1.0, f'unit 3,2 reads {page.unit_text(3, 2)!r} after {elapsed:.2f} s, want {text!r}')
+    print(f'    the page showed the window\'s execute {elapsed * 1000:.0f} ms after the press')
 
 
 def pushed_update_shows_within_a_second(page, token, backend):
@@ -146,6 +244,34 @@ def language_toggles(page, token, backend):
     expect(wait_for(lambda: page.text('execute') == first), 'the toggle did not come back')
 
 
+def cross_origin_websocket_is_refused(page, token, backend):
+    cookie = session_cookie(page)
+    url = page.url
+    expect(handshake_status(url, own_origin(url), cookie) == 101, 'the page\'s own handshake was refused')
+    for origin in ('http://evil.example', own_origin(url).replace('127.0.0.1', 'localhost'), ''):
+        status = handshake_status(url, origin, cookie)
+        expect(status == 403, f'origin {origin!r}: {status}')
+
+
+def overlong_message_is_refused(page, token, backend):
+    page.browser.script('''
+        const probe = window.qvProbe = { errors: [], code: 0 };
+        const socket = new WebSocket(`${location.protocol === 'https:' ? 'wss:' : 'ws:'}//${location.host}/ws`);
+        socket.onopen = () => { socket.send('x'.repeat(100)); };
+        socket.onmessage = e => {
+          const m = JSON.parse(e.data);
+          if (m.type !== 'error') return;
+          probe.errors.push(m.error);
+          socket.send('x'.repeat(16 * 1024 + 1));
+        };
+        socket.onclose = e => { probe.code = e.code; };''')
+    closed = wait_for(lambda: page.browser.script('return window.qvProbe.code;'), timeout=5.0)
+    probe = page.browser.script('return window.qvProbe;')
+    expect(probe['errors'] == ['not a JSON object'], f'a short bad message: {probe["errors"]}')
+    expect(closed == 1009, f'the long message closed the socket with {closed}')
+    expect(page.visible('execute') and page.visible('link-state'), 'the page itself went')
+
+
 def sizes_and_pictures(page, token, backend, pictures):
     problems = []
     for name, width, height, mobile in SIZES:
@@ -183,19 +309,53 @@ def largest_wall_fits(page, token, backend, pictures):
     expect(not problems, '; '.join(problems))
 
 
-def logout_returns_to_the_login(page, token, backend):
+def logout_ends_the_session(page, token, backend):
+    cookie = session_cookie(page)
     page.click('logout')
     expect(wait_for(lambda: page.visible('token')), 'no login page after logging out')
     page.open()
     expect(wait_for(lambda: page.visible('token')), 'the session outlived the logout')
+    # The old cookie, kept by someone: refused everywhere, the page back at its login.
+    expect(session_status(page.url, cookie) == 401, 'a stale session was taken')
+    expect(handshake_status(page.url, own_origin(page.url), cookie) == 401, 'a stale session opened a WebSocket')
+    page.browser.command('POST', '/cookie', {'cookie': {'name': 'qv_session', 'value': cookie, 'path': '/',
+                                                        'httpOnly': True}})
+    page.open()
+    expect(wait_for(lambda: page.visible('token')), 'a stale session showed the panel')
+    expect(not page.visible('execute'), 'a stale session showed the panel')
 
 
-CHECKS = [wrong_token_is_refused, log_in, drag_select_and_run, drag_with_a_mouse_too, result_shows_as_a_notice,
-          recall_a_scene, pushed_update_shows_within_a_second, power_off_asks_first, closed_link_is_said_plainly,
-          language_toggles, sizes_and_pictures, largest_wall_fits, logout_returns_to_the_login]
+CHECKS = [wrong_token_is_refused, log_in, drag_select_and_run, window_sends_the_same_frames, drag_with_a_mouse_too,
+          result_shows_as_a_notice, recall_a_scene, pushed_update_shows_within_a_second,
+          window_execute_shows_within_a_second, power_off_asks_first, closed_link_is_said_plainly, language_toggles,
+          cross_origin_websocket_is_refused, overlong_message_is_refused, sizes_and_pictures, largest_wall_fits,
+          logout_ends_the_session]
+PICTURE_SIZES = [('tablet', 768, 1024), ('phone', 390, 844)]
 
 
-def run(url, token, backend, pictures):
+def pictures_only(page, token, pictures):
+    """Pictures of the page at tablet and phone size, in Chinese and English."""
+    page.open()
+    expect(wait_for(lambda: page.visible('login') or page.visible('execute'), timeout=10.0), 'no page')
+    if page.visible('token'):
+        page.log_in(token)
+    expect(page.wait_for_panel(), 'the panel did not show after the login')
+    saved = []
+    for name, width, height in PICTURE_SIZES:
+        page.browser.emulate(width, height, True)
+        for language in ('zh', 'en'):
+            if (page.text('execute') == '执行') != (language == 'zh'):
+                page.click('language')
+                wait_for(lambda: (page.text('execute') == '执行') == (language == 'zh'))
+            time.sleep(0.3)
+            path = os.path.join(pictures, f'panel-{name}-{language}.png')
+            page.browser.picture(path)
+            saved.append(path)
+    page.click('logout')
+    return saved
+
+
+def run(url, token, backend, pictures, only_pictures=False):
     found = find_browser()
     if not found:
         print('no chromium or chromedriver here: skipped')
@@ -207,6 +367,14 @@ def run(url, token, backend, pictures):
     try:
         browser.emulate(1024, 768, True)
         page = PanelPage(browser, url)
+        if only_pictures:
+            try:
+                for path in pictures_only(page, token, pictures):
+                    print(path)
+            except (AssertionError, WebDriverError) as why:
+                print(f'FAILED  pictures: {why}')
+                return 1
+            return 0
         for check in CHECKS:
             try:
                 if check in (sizes_and_pictures, largest_wall_fits):
@@ -231,12 +399,21 @@ def main():
     parser.add_argument('--host', help='the test host program (qv_web_testhost)')
     parser.add_argument('--url', help="a running panel's address")
     parser.add_argument('--token', help="that panel's token")
+    parser.add_argument('--steer', help="where the test that runs the program takes its commands (ADDRESS:PORT)")
     parser.add_argument('--pictures', help='save pictures of the page here')
+    parser.add_argument('--pictures-only', action='store_true', help='only log in and save the pictures')
     args = parser.parse_args()
     if bool(args.host) == bool(args.url):
         parser.error('give either --host or --url (with --token)')
+    if args.pictures_only and not (args.url and args.pictures):
+        parser.error('--pictures-only needs --url and --pictures')
     if args.url:
-        return run(args.url, args.token or '', None, args.pictures)
+        backend = ProgramBackend(args.steer) if args.steer else None
+        try:
+            return run(args.url, args.token or '', backend, args.pictures, args.pictures_only)
+        finally:
+            if backend:
+                backend.close()
     if not find_browser():
         print('no chromium or chromedriver here: skipped')
         return 77
