@@ -55,6 +55,10 @@ ProgressDisplay::ProgressDisplay(OperatorActions& actions, Sequencer& sequencer,
     connect(&sequencer_, &Sequencer::idle, this, &ProgressDisplay::idle);
     connect(&actions_, &OperatorActions::actionEnded, this, &ProgressDisplay::ended);
     connect(&actions_, &OperatorActions::stopped, this, &ProgressDisplay::stopped);
+    connect(&actions_, &OperatorActions::stopWaiting, this, [this](const QString& why) {
+        waitNote_ = why;
+        refresh();
+    });
 }
 
 bool ProgressDisplay::english() const
@@ -67,6 +71,7 @@ void ProgressDisplay::planStarted(PlanId id)
     sincePlanStart_.start();
     msTotal_ = 0;
     shownId_ = 0;
+    waitNote_.clear();
     const auto label = actions_.labelOf(id);
     caption_ = label ? label->shown(english()) : QString();
 }
@@ -98,7 +103,9 @@ void ProgressDisplay::refresh()
     const QString times = english()
                               ? QStringLiteral("%1 s elapsed, about %2 s left").arg(seconds(elapsed, false), seconds(left, true))
                               : QStringLiteral("已用 %1 秒，约剩 %2 秒").arg(seconds(elapsed, false), seconds(left, true));
-    text_->setText(caption_.isEmpty() ? times : caption_ + QStringLiteral(" — ") + times);
+    // A stop that waits says so in place of the times; the bar still moves.
+    const QString state = waitNote_.isEmpty() ? times : waitNote_;
+    text_->setText(caption_.isEmpty() ? state : caption_ + QStringLiteral(" — ") + state);
 }
 
 void ProgressDisplay::ended(PlanId id, PlanOutcome outcome, const QString& message)
@@ -120,6 +127,7 @@ void ProgressDisplay::stopped(const QString& summary)
 
 void ProgressDisplay::showEnd(const QString& text)
 {
+    waitNote_.clear();
     ticker_.stop();
     bar_->hide();
     stop_->hide();

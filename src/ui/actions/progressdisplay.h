@@ -51,6 +51,7 @@ private:
     QElapsedTimer sincePlanStart_;
     QElapsedTimer sinceReport_;
     QString caption_;   // what is under way, as the language of its start names it
+    QString waitNote_;  // a stop waits for the end of an uncuttable stretch
     PlanId shownId_ = 0;  // the plan whose progress is shown, if any
     qint64 msLeftAtReport_ = 0;
     qint64 msTotal_ = 0;

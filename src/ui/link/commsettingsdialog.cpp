@@ -202,7 +202,17 @@ void CommSettingsDialog::accept()
             return;
         }
     }
-    settings_.saveSettings(config_);
+    // Everything the window holds, the closing sequence's keys too: a crash
+    // or "退出" must not lose a commissioning session.
+    bool written;
+    {
+        ConfigStore::Batch batch(config_);
+        settings_.saveSettings(config_);
+        settings_.saveAtExit(config_);
+        written = batch.commit();
+    }
+    if (!written)
+        notifier_.error(this, errorCaption(), config_.lastError(state_.english()));
     Q_EMIT portsAccepted();
     QDialog::accept();
 }
