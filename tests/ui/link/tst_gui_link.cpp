@@ -104,6 +104,7 @@ private Q_SLOTS:
     void anExecuteWhoseMatrixCannotSwitchSaysSo();
     void theFirmwareUpgradeIsNotCut_data();
     void theFirmwareUpgradeIsNotCut();
+    void theProgressDisplayMovesNoOtherStatusField();
 };
 
 void TestGuiLink::startWithAutoLightUpSendsPowerOn()
@@ -268,7 +269,7 @@ void TestGuiLink::stopSaysHowFarTheActionGot()
     stop->click();
     const int matrixSent = int(w.portWrites().size()) - 2;
     const QString summary = QStringLiteral("Stopped: 1 of 1 wall commands sent, %1 of 9 matrix commands").arg(matrixSent);
-    QCOMPARE(text->text(), summary);
+    QCOMPARE(text->text(), QStringLiteral("Run 3 × 3 — ") + summary);  // what ran, then how far
     QVERIFY(text->isVisible());
     QVERIFY(!stop->isVisible());
     QVERIFY(logText(main).contains(summary));
@@ -577,9 +578,38 @@ void TestGuiLink::theFirmwareUpgradeIsNotCut()
                                            QStringLiteral("write ttyQVWALL D5 11 22 C0 02 AA")}));
     QCOMPARE(w.portWrites().size(), 1 + 3);  // the light-up at start, the upgrade; the queued one went
     if (how == u"stop")
-        QCOMPARE(text->text(), QStringLiteral("已停止：屏幕命令已发送 3/3 条；1 个排队的操作已取消"));
+        QCOMPARE(text->text(), QStringLiteral("固件升级 — 已停止：屏幕命令已发送 3/3 条；1 个排队的操作已取消"));
     else
         QVERIFY(!w.program->link().isOpen());
+}
+
+void TestGuiLink::theProgressDisplayMovesNoOtherStatusField()
+{
+    const QStringList extra{kWallPort};
+    ScratchConfig cfg(pacedLinkage(extra));
+    WithFakes w(cfg, extra);
+    MainWindow& main = w.main();
+    QTRY_VERIFY(!w.program->sequencer().isBusy());
+    const auto fields = [&main] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QList<QRect> places;
+        for (const char* name : {"StatusBar1Panel0", "StatusBar1Panel1", "StatusBar1Panel2"}) {
+            const auto* panel = main.findChild<QLabel*>(QString::fromLatin1(name));
+            places << QRect(panel->mapTo(&main, QPoint(0, 0)), panel->size());
+        }
+        return places;
+    };
+    const QList<QRect> idle = fields();
+    executeWholeWall(main);
+    auto* text = main.findChild<QLabel*>(QStringLiteral("PlanProgressText"));
+    QTRY_VERIFY(text->isVisible());
+    QTRY_VERIFY(w.portWrites().size() >= 4);
+    QCOMPARE(fields(), idle);
+    main.findChild<QPushButton*>(QStringLiteral("PlanStop"))->click();
+    // The end says what ran and how far it got, in the same place.
+    const QString summary = QStringLiteral("执行 3 × 3 — 已停止：屏幕命令已发送 1/1 条，矩阵命令 %1/9 条").arg(w.portWrites().size() - 2);
+    QCOMPARE(text->text(), summary);
+    QCOMPARE(fields(), idle);
 }
 
 QTEST_MAIN(TestGuiLink)
