@@ -217,6 +217,21 @@ void CommSettingsDialog::accept()
     QDialog::accept();
 }
 
+void CommSettingsDialog::reject()
+{
+    // The link choice and the network fields are in effect as typed, "取消"
+    // or not: the file follows them as the closing sequence would.
+    bool written;
+    {
+        ConfigStore::Batch batch(config_);
+        settings_.saveAtExit(config_);
+        written = batch.commit();
+    }
+    if (!written)
+        notifier_.error(this, errorCaption(), config_.lastError(state_.english()));
+    QDialog::reject();
+}
+
 void CommSettingsDialog::showEvent(QShowEvent* event)
 {
     applyCaptions();

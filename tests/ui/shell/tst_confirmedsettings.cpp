@@ -43,6 +43,16 @@ void commSettingsOk(test::RunningProgram& r)
     test::RunningProgram::click(d, "Button1");
 }
 
+// "取消" keeps what was typed in effect, so the file takes it too.
+void commSettingsCancel(test::RunningProgram& r)
+{
+    CommSettingsDialog& d = r.main().commSettings();
+    d.show();
+    test::RunningProgram::find<QRadioButton>(d, "rb2")->click();
+    test::RunningProgram::find<QLineEdit>(d, "edt1")->setText(QStringLiteral("192.168.7.41"));
+    test::RunningProgram::click(d, "Button2");
+}
+
 void systemConfigOk(test::RunningProgram& r)
 {
     r.program->maps().setEntry(MapId::Vga, 2, 17);  // as the map grid takes an edit
@@ -99,6 +109,9 @@ void addRows()
     QTest::newRow("communication settings 确定") << Action(commSettingsOk) << Check([](const ConfigStore& c) {
         return c.get(keys::NetLink) && !c.get(keys::ComLink) && c.get(keys::Ip) == u"192.168.7.40"
                && c.get(keys::Com) == u"4001" && c.get(keys::AutoCloseScreen);
+    });
+    QTest::newRow("communication settings 取消") << Action(commSettingsCancel) << Check([](const ConfigStore& c) {
+        return c.get(keys::NetLink) && c.get(keys::Ip) == u"192.168.7.41";
     });
     QTest::newRow("system configuration 确定, output maps with it")
         << Action(systemConfigOk) << Check([](const ConfigStore& c) {

@@ -55,6 +55,10 @@ struct UnitSettingsRun : RunningProgram {
             plans << p.toLines();
             return PlanId(plans.size());
         };
+        context().run = [this](const Plan& p, const ui::ActionLabel&, actions::Origin) {
+            plans << p.toLines();
+            return PlanId(plans.size());
+        };
     }
     // Everything recorded, one list.
     QStringList recorded() const
