@@ -386,8 +386,7 @@ void MainWindow::toggleDipHints()
 
 void MainWindow::exitAtOnce()
 {
-    closing_->exitAtOnce();
-    Q_EMIT exitRequested();
+    closing_->exitAtOnce([this] { Q_EMIT exitRequested(); });
 }
 
 bool MainWindow::closingDone() const

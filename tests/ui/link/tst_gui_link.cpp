@@ -527,6 +527,7 @@ void TestGuiLink::theFirmwareUpgradeIsNotCut_data()
     QTest::addColumn<QString>("how");
     QTest::newRow("stop button") << "stop";
     QTest::newRow("关闭连接") << "close";
+    QTest::newRow("退出") << "exit";
     QTest::newRow("link lost") << "lost";
 }
 
@@ -552,7 +553,12 @@ void TestGuiLink::theFirmwareUpgradeIsNotCut()
     main.findChild<QPushButton*>(QStringLiteral("BitBtn5"))->click();  // queued behind it
 
     const QString waitNote = QStringLiteral("固件升级不能中途停止");
-    if (how == u"stop") {
+    QSignalSpy exited(&main, &MainWindow::exitRequested);
+    if (how == u"exit") {
+        main.findChild<QAction*>(QStringLiteral("EXIT1"))->trigger();
+        QCOMPARE(exited.size(), 0);
+        QVERIFY(logText(main).contains(waitNote));
+    } else if (how == u"stop") {
         main.findChild<QPushButton*>(QStringLiteral("PlanStop"))->click();
         QVERIFY2(text->text().contains(waitNote), qPrintable(text->text()));
         QVERIFY(logText(main).contains(waitNote));
@@ -579,8 +585,9 @@ void TestGuiLink::theFirmwareUpgradeIsNotCut()
     QCOMPARE(w.portWrites().size(), 1 + 3);  // the light-up at start, the upgrade; the queued one went
     if (how == u"stop")
         QCOMPARE(text->text(), QStringLiteral("固件升级 — 已停止：屏幕命令已发送 3/3 条；1 个排队的操作已取消"));
-    else
+    else if (how == u"close")
         QVERIFY(!w.program->link().isOpen());
+    QCOMPARE(exited.size(), how == u"exit" ? 1 : 0);
 }
 
 void TestGuiLink::theProgressDisplayMovesNoOtherStatusField()
