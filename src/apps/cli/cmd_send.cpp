@@ -262,7 +262,7 @@ int runSend(Context& ctx, const QStringList& args)
     QObject::connect(&link, &LinkController::lost, &loop, [&] {
         lost = true;
         nextRound.stop();
-        sequencer.stop();
+        sequencer.cut();
         loop.quit();
     });
     clock.start();

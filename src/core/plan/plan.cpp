@@ -57,6 +57,26 @@ void Plan::stop(QString message, QString englishMessage)
     steps_.append(std::move(s));
 }
 
+void Plan::beginUncuttable(QString what, QString englishWhat)
+{
+    if (stopped())
+        return;
+    Step s;
+    s.kind = Step::Kind::UncutBegin;
+    s.text = std::move(what);
+    s.english = std::move(englishWhat);
+    steps_.append(std::move(s));
+}
+
+void Plan::endUncuttable()
+{
+    if (stopped())
+        return;
+    Step s;
+    s.kind = Step::Kind::UncutEnd;
+    steps_.append(std::move(s));
+}
+
 void Plan::append(const Plan& other)
 {
     for (const Step& s : other.steps_) {
@@ -111,15 +131,24 @@ QString formatStep(const Step& step)
     case Step::Kind::Pause: return QStringLiteral("pause %1").arg(step.ms);
     case Step::Kind::Log: return QStringLiteral("log ") + step.text;
     case Step::Kind::Stop: return QStringLiteral("error ") + step.text;
+    case Step::Kind::UncutBegin: return QStringLiteral("uncuttable ") + step.text;
+    case Step::Kind::UncutEnd: return QStringLiteral("uncuttable end");
     }
     return {};
+}
+
+bool isMarker(const Step& step)
+{
+    return step.kind == Step::Kind::UncutBegin || step.kind == Step::Kind::UncutEnd;
 }
 
 QStringList Plan::toLines() const
 {
     QStringList lines;
-    for (const Step& s : steps_)
-        lines << formatStep(s);
+    for (const Step& s : steps_) {
+        if (!isMarker(s))
+            lines << formatStep(s);
+    }
     return lines;
 }
 

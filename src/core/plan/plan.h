@@ -13,13 +13,13 @@ enum class PortId { Wall, Video, RgbDvi, Net };
 QString portName(PortId port);  // "wall", "video", "rgbdvi", "net"
 
 struct Step {
-    enum class Kind { Write, Pause, Log, Stop };
+    enum class Kind { Write, Pause, Log, Stop, UncutBegin, UncutEnd };
     Kind kind = Kind::Log;
     PortId port = PortId::Wall;
     QByteArray bytes;  // Write
     int ms = 0;        // Pause
-    QString text;      // Log, Stop
-    QString english;   // Stop: the message for an English interface (empty: the text)
+    QString text;      // Log, Stop; UncutBegin: what must not be cut, for the message when it is
+    QString english;   // Stop, UncutBegin: the text for an English interface (empty: the text)
 
     bool operator==(const Step&) const = default;
 };
@@ -35,6 +35,11 @@ public:
     // The message names what the operator typed; the English form is shown
     // when the interface is not Chinese.
     void stop(QString message, QString englishMessage = {});
+    // A stretch the operator's stop must not cut (units left half done by
+    // it would not work): the stop waits for its end. Only a lost link cuts
+    // it. The markers send nothing and are not listed in toLines().
+    void beginUncuttable(QString what, QString englishWhat);
+    void endUncuttable();
     void append(const Plan& other);
 
     const QList<Step>& steps() const { return steps_; }
@@ -43,7 +48,8 @@ public:
     qint64 nominalMs() const;  // sum of the pauses
     int writeCount() const;
 
-    // One line per step: "write wall D5 11 FF 10 01 AA", "pause 20", "log TEXT", "error TEXT".
+    // One line per step that sends, waits or says something: "write wall D5 11 FF 10 01 AA",
+    // "pause 20", "log TEXT", "error TEXT".
     QStringList toLines() const;
 
     bool operator==(const Plan&) const = default;
@@ -53,6 +59,8 @@ private:
 };
 
 QString formatStep(const Step& step);
+// A step that only marks a place in the plan: it sends nothing and takes no time.
+bool isMarker(const Step& step);
 
 // What of a plan has gone out: its writes to the wall (serial or network) and
 // to the matrix ports, counted up to a step and in all.

@@ -56,9 +56,49 @@ bool Sequencer::cancel(PlanId id)
     return false;
 }
 
-void Sequencer::stop()
+const Step* Sequencer::uncuttable() const
+{
+    return busy_ && uncutAt_ >= 0 ? &current_.steps()[uncutAt_] : nullptr;
+}
+
+bool Sequencer::stop()
+{
+    if (uncuttable()) {
+        stopAtUncutEnd_ = true;
+        dropQueued();
+        return false;
+    }
+    cut();
+    return true;
+}
+
+void Sequencer::dropCurrent()
+{
+    if (!busy_ || currentId_ == 0)
+        return;
+    timer_.stop();
+    const PlanId dropped = std::exchange(currentId_, 0);
+    uncutAt_ = -1;
+    stopAtUncutEnd_ = false;
+    Q_EMIT planEnded(dropped, PlanOutcome::Dropped);
+    if (!busy_ || currentId_ != 0)
+        return;  // a handler stopped everything, or queued and started another plan
+    if (!loadNext()) {
+        current_ = Plan();
+        msAfter_ = {0};
+        index_ = 0;
+        busy_ = false;
+        Q_EMIT idle();
+        return;
+    }
+    runSteps();  // from outside the loop: the next plan starts now
+}
+
+void Sequencer::cut()
 {
     timer_.stop();
+    uncutAt_ = -1;
+    stopAtUncutEnd_ = false;
     const bool wasBusy = busy_;
     const PlanId current = currentId_;
     current_ = Plan();
@@ -82,6 +122,8 @@ bool Sequencer::loadNext()
     currentId_ = next.id;
     currentStopped_ = false;
     index_ = 0;
+    uncutAt_ = -1;
+    stopAtUncutEnd_ = false;
     const auto& steps = current_.steps();
     msAfter_.resize(steps.size() + 1);
     msAfter_[steps.size()] = 0;
@@ -101,6 +143,8 @@ void Sequencer::runSteps()
             // The plan is over before anyone hears of it, so that a stop from a
             // handler cannot end it a second time.
             const PlanId ended = std::exchange(currentId_, 0);
+            uncutAt_ = -1;
+            stopAtUncutEnd_ = false;  // what waited was dropped when the stop came
             Q_EMIT planEnded(ended, currentStopped_ ? PlanOutcome::Stopped : PlanOutcome::Played);
             Q_EMIT planFinished();
             if (!busy_ || (currentId_ == 0 && !loadNext())) {
@@ -119,6 +163,17 @@ void Sequencer::runSteps()
         const auto stillPlaying = [this, playing] { return busy_ && currentId_ == playing; };
         const int total = int(current_.steps().size());
         const Step step = current_.steps()[index_++];
+        if (isMarker(step)) {
+            if (step.kind == Step::Kind::UncutBegin) {
+                uncutAt_ = index_ - 1;
+                continue;
+            }
+            uncutAt_ = -1;
+            Q_EMIT uncuttableEnded();
+            if (stillPlaying() && std::exchange(stopAtUncutEnd_, false))
+                dropCurrent();
+            continue;
+        }
         Q_EMIT stepStarted(step);
         if (!stillPlaying())
             continue;
@@ -133,6 +188,9 @@ void Sequencer::runSteps()
             currentStopped_ = true;
             index_ = total;
             Q_EMIT planStopped(step.text, step.english.isEmpty() ? step.text : step.english);
+            break;
+        case Step::Kind::UncutBegin:
+        case Step::Kind::UncutEnd:
             break;
         case Step::Kind::Pause:
             Q_EMIT progress(index_, total, msAfter_.value(index_ - 1), msAfter_.value(0));

@@ -40,8 +40,14 @@ public:
     // The id the next enqueue() gives.
     PlanId nextId() const { return nextId_; }
     // The operator's stop: the step under way finishes (a frame is never cut),
-    // everything not yet played is dropped.
-    void stop();
+    // everything not yet played is dropped. Inside an uncuttable stretch the
+    // plan under way goes on to the stretch's end and ends there (Dropped);
+    // what waits is dropped at once. True when nothing plays any more.
+    bool stop();
+    // As stop(), also inside an uncuttable stretch: for a link that is gone.
+    void cut();
+    // Ends the plan under way as Dropped; what waits goes on.
+    void dropCurrent();
     // Drops the plans still waiting; the one playing goes on to its end.
     void dropQueued();
     // Drops one plan that is still waiting (it ends Dropped); false when it
@@ -56,6 +62,10 @@ public:
     // The plan under way and how many of its steps have been taken (empty and 0 when idle).
     const Plan& playing() const { return current_; }
     int stepsTaken() const { return busy_ ? index_ : 0; }
+    // The begin marker of the uncuttable stretch under way; null outside one.
+    const Step* uncuttable() const;
+    // A stop waits for the uncuttable stretch to end.
+    bool stopWaiting() const { return stopAtUncutEnd_; }
 
 Q_SIGNALS:
     void logLine(const QString& text);
@@ -70,6 +80,8 @@ Q_SIGNALS:
     // Every enqueued plan ends exactly once, in one of the three ways.
     void planEnded(qv::PlanId id, qv::PlanOutcome outcome);
     void idle();
+    // The uncuttable stretch under way has ended (a waiting stop follows now).
+    void uncuttableEnded();
 
 private:
     bool loadNext();
@@ -89,6 +101,8 @@ private:
     bool currentStopped_ = false;
     QList<qint64> msAfter_;  // nominal pause time from step k to the end
     int index_ = 0;
+    int uncutAt_ = -1;  // the begin marker's step while inside its stretch
+    bool stopAtUncutEnd_ = false;
     bool busy_ = false;
     bool running_ = false;
 

@@ -62,34 +62,37 @@ Plan identificationPlan(const WallLink& link, int value)
 Plan firmwareUpgradePlan(const WallLink& link, Addressing& addressing, std::optional<wall::Model> model)
 {
     Plan plan;
+    // Named before the first frame uses up a one-shot override.
+    plan.beginUncuttable(upgradeUnitsText(addressing, false), upgradeUnitsText(addressing, true));
     sendToSelection(plan, link, addressing, cmd::FirmwareUpgrade, 0);
     plan.pause(kUpgradeFirstGapMs);
-    if (model == wall::Model::Ebony)
-        return plan;
-    sendToSelection(plan, link, addressing, cmd::FirmwareUpgrade, 1);
-    plan.pause(kUpgradeSecondGapMs);
-    sendToSelection(plan, link, addressing, cmd::FirmwareUpgrade, 2);
+    if (model != wall::Model::Ebony) {
+        sendToSelection(plan, link, addressing, cmd::FirmwareUpgrade, 1);
+        plan.pause(kUpgradeSecondGapMs);
+        sendToSelection(plan, link, addressing, cmd::FirmwareUpgrade, 2);
+    }
+    plan.endUncuttable();
     return plan;
+}
+
+QString upgradeUnitsText(const Addressing& addressing, bool english)
+{
+    if (!addressing.backEnd && !addressing.overrideFlag)
+        return english ? QStringLiteral("every unit at the front-end addresses (EE - FF)")
+                       : QStringLiteral("前端地址（EE - FF）上的全部单元");
+    const Selection& s = addressing.selection;
+    const int count = (s.right - s.left + 1) * (s.bottom - s.top + 1);
+    const QString first = QStringLiteral("%1,%2").arg(s.left).arg(s.top);
+    const QString block = QStringLiteral("%1 - %2,%3").arg(first).arg(s.right).arg(s.bottom);
+    if (count == 1)
+        return english ? QStringLiteral("unit %1").arg(first) : QStringLiteral("单元 %1").arg(first);
+    return english ? QStringLiteral("units %1 (%2 units)").arg(block).arg(count)
+                   : QStringLiteral("单元 %1（共 %2 个）").arg(block).arg(count);
 }
 
 QString firmwareUpgradeQuestion(const Addressing& addressing, bool english)
 {
-    QString units;
-    if (addressing.backEnd || addressing.overrideFlag) {
-        const Selection& s = addressing.selection;
-        const int count = (s.right - s.left + 1) * (s.bottom - s.top + 1);
-        const QString first = QStringLiteral("%1,%2").arg(s.left).arg(s.top);
-        const QString block = QStringLiteral("%1 - %2,%3").arg(first).arg(s.right).arg(s.bottom);
-        if (count == 1)
-            units = english ? QStringLiteral("unit %1").arg(first) : QStringLiteral("单元 %1").arg(first);
-        else if (english)
-            units = QStringLiteral("units %1 (%2 units)").arg(block).arg(count);
-        else
-            units = QStringLiteral("单元 %1（共 %2 个）").arg(block).arg(count);
-    } else {
-        units = english ? QStringLiteral("every unit at the front-end addresses (EE - FF)")
-                        : QStringLiteral("前端地址（EE - FF）上的全部单元");
-    }
+    const QString units = upgradeUnitsText(addressing, english);
     return english ? QStringLiteral("Upgrade the program of %1? Do not switch the wall off or close the link "
                                     "while it runs.")
                          .arg(units)

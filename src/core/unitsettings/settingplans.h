@@ -45,8 +45,11 @@ Plan softIdPlan(const WallLink& link, const SoftIdFields& fields);
 Plan identificationPlan(const WallLink& link, int value);
 
 // "程序升级": three steps with the units' own waits between them; EBONY
-// units take only the first.
+// units take only the first. From the first frame to the last the plan
+// cannot be cut by a stop: units left between the steps do not start.
 Plan firmwareUpgradePlan(const WallLink& link, Addressing& addressing, std::optional<wall::Model> model);
+// The units that addressing reaches: "单元 1,1 - 2,2（共 4 个）", "units 1,1 - 2,2 (4 units)".
+QString upgradeUnitsText(const Addressing& addressing, bool english);
 // What the operator confirms before it starts: the units that addressing reaches.
 QString firmwareUpgradeQuestion(const Addressing& addressing, bool english);
 

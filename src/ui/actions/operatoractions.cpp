@@ -5,6 +5,7 @@
 #include "config/configstore.h"
 #include "link/commsettings.h"
 #include "link/linkcontroller.h"
+#include "matrix/family.h"
 #include "matrix/matrixsettings.h"
 #include "matrix/outputmaps.h"
 #include "wall/wallcells.h"
@@ -66,6 +67,7 @@ OperatorActions::OperatorActions(OperatorActionsDeps deps, QObject* parent)
         Q_EMIT progressChanged();
     });
     connect(&d_.sequencer, &Sequencer::idle, this, &OperatorActions::progressChanged);
+    connect(&d_.sequencer, &Sequencer::uncuttableEnded, this, &OperatorActions::stretchEnded);
     connect(&d_.wall, &wall::WallCells::changed, this, &OperatorActions::wallChanged);
     connect(&d_.wall, &wall::WallCells::resized, this, &OperatorActions::wallChanged);
     if (d_.journal) {
@@ -143,6 +145,13 @@ bool OperatorActions::linkOpen() const
 
 PlanId OperatorActions::execute(const ExecuteRequest& q, Origin origin)
 {
+    const bool toolbar = q.button == wall::ExecuteOrigin::Toolbar;
+    // An empty box would switch the units to source 0, which no operator chose.
+    if (!toolbar && q.signalText.trimmed().isEmpty()) {
+        note(origin, QStringLiteral("execute %1").arg(selectionText(q.selection)),
+             QStringLiteral("refused: no signal type"));
+        return 0;
+    }
     wall::ExecuteSnapshot s;
     s.origin = q.button;
     s.toolbarCaption = q.toolbarCaption;
@@ -176,7 +185,6 @@ PlanId OperatorActions::execute(const ExecuteRequest& q, Origin origin)
     if (system_)
         system_->save();
 
-    const bool toolbar = q.button == wall::ExecuteOrigin::Toolbar;
     const QString signal = toolbar ? q.toolbarCaption : r.signalName;
     const QString channel = toolbar ? q.toolbarChannelText : q.channelText;
     ActionLabel label{QStringLiteral("execute %1 %2 %3").arg(selectionText(q.selection), signal, channel),
@@ -185,9 +193,47 @@ PlanId OperatorActions::execute(const ExecuteRequest& q, Origin origin)
     Running running;
     running.wallStep = r.unitFramesStep;
     running.cells = r.cells;
+    if (q.linkage) {
+        if (const QString why = matrixNotSwitched(r.plan, r.signalName); !why.isEmpty())
+            Q_EMIT statusNote(why);
+    }
     const PlanId id = enqueue(r.plan, label, origin, std::move(running));
     Q_EMIT executed(q, origin);
     return id;
+}
+
+QString OperatorActions::matrixNotSwitched(const Plan& plan, const QString& signalName) const
+{
+    if (!d_.link.isOpen() || matrix::familyOfSignal(signalName) == matrix::Family::None)
+        return {};
+    const bool en = d_.state.english();
+    const auto said = [en](const QString& chinese, const QString& english) {
+        return en ? QStringLiteral("Matrix not switched: ") + english : QStringLiteral("矩阵未切换：") + chinese;
+    };
+    bool matrixWrites = false;
+    for (const Step& step : plan.steps()) {
+        if (step.kind != Step::Kind::Write || (step.port != PortId::Video && step.port != PortId::RgbDvi))
+            continue;
+        matrixWrites = true;
+        if (d_.link.reaches(step.port))
+            continue;
+        if (wallLink().mode == LinkMode::Network)
+            return said(QStringLiteral("网络连接不经过矩阵控制端口"),
+                        QStringLiteral("the network link has no matrix control port"));
+        const bool video = step.port == PortId::Video;
+        const bool switchedOn = video ? d_.comm.videoLinkage : d_.comm.rgbDviLinkage;
+        const QString zhPort = video ? QStringLiteral("视频矩阵控制端口") : QStringLiteral("RGB/DVI矩阵控制端口");
+        const QString enPort = video ? QStringLiteral("video matrix control port") : QStringLiteral("VGA matrix control port");
+        if (!switchedOn)
+            return said(QStringLiteral("通讯设置中%1的矩阵联动未选中").arg(zhPort),
+                        QStringLiteral("matrix linkage of the %1 is off in the communication settings").arg(enPort));
+        return said(QStringLiteral("%1未打开").arg(zhPort), QStringLiteral("the %1 is not open").arg(enPort));
+    }
+    // With both switches off the screen-first order leaves the matrix out altogether.
+    if (!matrixWrites && !d_.comm.videoLinkage && !d_.comm.rgbDviLinkage)
+        return said(QStringLiteral("通讯设置中两个矩阵控制端口的矩阵联动都未选中"),
+                    QStringLiteral("matrix linkage is off for both matrix control ports in the communication settings"));
+    return {};
 }
 
 PlanId OperatorActions::loopThrough(const wall::LoopThroughSnapshot& inputs, Origin origin)
@@ -559,10 +605,12 @@ void OperatorActions::journal(const actions::JournalEntry& entry)
 
 // ---- Stopping ----------------------------------------------------------------------
 
-QString OperatorActions::stopText(StopReason reason) const
+QString OperatorActions::stopText(StopReason reason, Origin origin) const
 {
     switch (reason) {
-    case StopReason::Operator: return QStringLiteral("stop pressed");
+    case StopReason::Operator:
+        return origin == Origin::Window ? QStringLiteral("stop pressed")
+                                        : QStringLiteral("stop pressed (%1)").arg(actions::originName(origin));
     case StopReason::LinkClosed: return QStringLiteral("link closed");
     case StopReason::LinkLost: return QStringLiteral("link lost");
     case StopReason::Closing: return QStringLiteral("program closing");
@@ -572,24 +620,78 @@ QString OperatorActions::stopText(StopReason reason) const
 
 void OperatorActions::dropWaiting(StopReason reason)
 {
-    dropReason_ = stopText(reason);
+    dropReason_ = stopText(reason, Origin::Window);
     d_.sequencer.dropQueued();
     dropReason_.clear();
 }
 
+bool OperatorActions::uncuttableUnderWay() const
+{
+    return d_.sequencer.uncuttable() != nullptr;
+}
+
+QString OperatorActions::cutMessage() const
+{
+    const Step* stretch = d_.sequencer.uncuttable();
+    if (!stretch)
+        return {};
+    return d_.state.english()
+               ? QStringLiteral("The firmware upgrade was interrupted: it did not finish on %1.").arg(stretch->english)
+               : QStringLiteral("固件升级被中断：%1的升级未完成。").arg(stretch->text);
+}
+
 QString OperatorActions::stopAll(StopReason reason, Origin origin)
 {
-    dropReason_ = stopText(reason);
-    if (reason == StopReason::Operator && origin != Origin::Window)
-        dropReason_ += QStringLiteral(" (%1)").arg(actions::originName(origin));
+    const bool en = d_.state.english();
+    if (reason != StopReason::LinkLost && uncuttableUnderWay()) {
+        // Units left between the upgrade's steps do not start again.
+        const int queued = d_.sequencer.pendingPlans();
+        dropReason_ = stopText(reason, origin);
+        d_.sequencer.stop();
+        dropReason_.clear();
+        if (!waitingStop_)
+            waitingStop_ = WaitingStop{reason, origin, queued};
+        else
+            waitingStop_->queued += queued;
+        const QString text = en ? QStringLiteral("The firmware upgrade cannot be cut: it stops once its last command has gone out")
+                                : QStringLiteral("固件升级不能中途停止：升级命令全部发出后停止");
+        Q_EMIT logLine(text);
+        Q_EMIT stopWaiting(text);
+        return text;
+    }
+    const QString cut = reason == StopReason::LinkLost ? cutMessage() : QString();
+    dropReason_ = stopText(reason, origin);
     const bool busy = d_.sequencer.isBusy();
     const PlanTally t = tally(d_.sequencer.playing(), d_.sequencer.stepsTaken());
     const int queued = d_.sequencer.pendingPlans();
-    d_.sequencer.stop();
+    d_.sequencer.cut();
     dropReason_.clear();
+    waitingStop_.reset();
     if (!busy)
         return {};
+    QString text = stopSummary(reason, t, queued);
+    if (!cut.isEmpty())
+        text += (en ? QStringLiteral(". ") : QStringLiteral("。")) + cut;
+    Q_EMIT stopped(text);
+    return text;
+}
 
+void OperatorActions::stretchEnded()
+{
+    Q_EMIT uncuttableEnded();
+    if (!waitingStop_ || !d_.sequencer.isBusy())
+        return;
+    const WaitingStop w = *std::exchange(waitingStop_, std::nullopt);
+    const PlanTally t = tally(d_.sequencer.playing(), d_.sequencer.stepsTaken());
+    // Only the upgrade ends here: what was asked for after the stop still plays.
+    Q_EMIT stopped(stopSummary(w.reason, t, w.queued));
+    dropReason_ = stopText(w.reason, w.origin);
+    d_.sequencer.dropCurrent();
+    dropReason_.clear();
+}
+
+QString OperatorActions::stopSummary(StopReason reason, const PlanTally& t, int queued) const
+{
     const bool en = d_.state.english();
     QString text;
     switch (reason) {
@@ -610,7 +712,6 @@ QString OperatorActions::stopAll(StopReason reason, Origin origin)
     if (queued > 0)
         text += en ? QStringLiteral("; %1 queued action(s) dropped").arg(queued)
                    : QStringLiteral("；%1 个排队的操作已取消").arg(queued);
-    Q_EMIT stopped(text);
     return text;
 }
 

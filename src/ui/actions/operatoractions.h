@@ -87,7 +87,14 @@ public:
                         const ActionLabel& label, actions::Origin origin);
     // Stops what plays and what waits; returns how far it got ("已停止：…"),
     // which the progress display and the command log show. Empty when idle.
+    // Inside an uncuttable stretch (the firmware upgrade) only a lost link
+    // stops at once: otherwise what waits goes now, the stretch is played
+    // to its end, and the returned text says so.
     QString stopAll(StopReason reason, actions::Origin origin = actions::Origin::Window);
+    // An uncuttable stretch is being played.
+    bool uncuttableUnderWay() const;
+    // What a lost link now leaves unfinished, for its message; empty outside a stretch.
+    QString cutMessage() const;
     // Drops what waits (the window closing); the plan under way goes on.
     void dropWaiting(StopReason reason);
     // A line in the journal for something that queued no plan (a refused login).
@@ -138,8 +145,14 @@ Q_SIGNALS:
     void errorToShow(const QString& message);
     // How far a stop got.
     void stopped(const QString& summary);
+    // A stop waits for the uncuttable stretch under way: why, for the progress display.
+    void stopWaiting(const QString& text);
+    // The uncuttable stretch under way has ended.
+    void uncuttableEnded();
     // A line for the command log (the journal's own trouble).
     void logLine(const QString& text);
+    // A short word for the status bar: an execute whose matrix part went nowhere.
+    void statusNote(const QString& text);
 
 private:
     struct Running {
@@ -157,7 +170,11 @@ private:
     void stepStarted();
     void planEnded(PlanId id, PlanOutcome outcome);
     void journal(const actions::JournalEntry& entry);
-    QString stopText(StopReason reason) const;
+    QString stopText(StopReason reason, actions::Origin origin) const;
+    // Why an execute with matrix linkage switches no matrix on this link; empty when it does.
+    QString matrixNotSwitched(const Plan& plan, const QString& signalName) const;
+    QString stopSummary(StopReason reason, const PlanTally& t, int queued) const;
+    void stretchEnded();
 
     OperatorActionsDeps d_;
     SourceChoices* source_ = nullptr;
@@ -171,6 +188,13 @@ private:
     QList<actions::JournalEntry> recent_;  // the journal's last entries, for the views
     qint64 msLeft_ = 0;
     qint64 msTotal_ = 0;
+    // A stop that waits for the end of an uncuttable stretch.
+    struct WaitingStop {
+        StopReason reason;
+        actions::Origin origin;
+        int queued;  // dropped when it was asked for
+    };
+    std::optional<WaitingStop> waitingStop_;
 };
 
 // The first step of a plan that writes to the wall (serial or network).

@@ -6,8 +6,10 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
 
 namespace qv::ui {
 
@@ -18,6 +20,26 @@ QString seconds(qint64 ms, bool roundUp)
     return QString::number(roundUp ? (ms + 999) / 1000 : ms / 1000);
 }
 
+// A text that never asks for more room than it has: a longer one ends in
+// "…", and the whole of it is in the tooltip (and the command log).
+class FittedLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const QRect r = contentsRect();
+        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, r.width());
+        style()->drawItemText(&painter, r, QStyle::visualAlignment(layoutDirection(), alignment()), palette(),
+                              isEnabled(), shown, foregroundRole());
+    }
+};
+
+// Room for a plan's name and its times in either language.
+constexpr int kTextWidthInCharacters = 18;
+
 }  // namespace
 
 ProgressDisplay::ProgressDisplay(OperatorActions& actions, Sequencer& sequencer, const AppState& state, QWidget* parent)
@@ -27,18 +49,31 @@ ProgressDisplay::ProgressDisplay(OperatorActions& actions, Sequencer& sequencer,
     , state_(state)
 {
     setObjectName(QStringLiteral("PlanProgressPanel"));
-    text_ = named(new QLabel(this), "PlanProgressText");
+    text_ = named(new FittedLabel(this), "PlanProgressText");
+    // Its width never follows the text, so the status bar's other fields stay put.
+    text_->setFixedWidth(fontMetrics().horizontalAdvance(QString(kTextWidthInCharacters, QChar(0x4E2D))));
     bar_ = named(new QProgressBar(this), "PlanProgress");
     bar_->setTextVisible(false);  // the text sits beside the bar, where it is never cut
     bar_->setRange(0, 1000);
-    bar_->setFixedWidth(120);
+    bar_->setFixedWidth(80);
     stop_ = named(new QPushButton(this), "PlanStop");
+    stop_->setFixedWidth(stop_->fontMetrics().horizontalAdvance(QStringLiteral("Stop 停止")) + 16);
     auto* l = new QHBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(text_);
     l->addWidget(bar_);
     l->addWidget(stop_);
-    hide();
+    // Its parts come and go inside a place of their own, so the status bar
+    // keeps its width and its height.
+    for (QWidget* part : {static_cast<QWidget*>(text_), static_cast<QWidget*>(bar_), static_cast<QWidget*>(stop_)})
+        keepPlaceWhenHidden(part);
+    // Chinese text may take a taller font than Latin text.
+    stop_->setText(QStringLiteral("停止 Stop"));
+    text_->setText(QStringLiteral("已停止 Stopped"));
+    setFixedHeight(sizeHint().height());
+    stop_->setText(QString());
+    text_->setText(QString());
+    conceal();
 
     ticker_.setInterval(250);
     connect(&ticker_, &QTimer::timeout, this, &ProgressDisplay::refresh);
@@ -46,7 +81,7 @@ ProgressDisplay::ProgressDisplay(OperatorActions& actions, Sequencer& sequencer,
     endTimer_.setInterval(kEndShownMs);
     connect(&endTimer_, &QTimer::timeout, this, [this] {
         if (!sequencer_.isBusy())
-            hide();
+            conceal();
     });
     connect(stop_, &QPushButton::clicked, this, [this] { actions_.stop(actions::Origin::Window); });
     connect(&sequencer_, &Sequencer::planStarted, this, &ProgressDisplay::planStarted);
@@ -55,6 +90,10 @@ ProgressDisplay::ProgressDisplay(OperatorActions& actions, Sequencer& sequencer,
     connect(&sequencer_, &Sequencer::idle, this, &ProgressDisplay::idle);
     connect(&actions_, &OperatorActions::actionEnded, this, &ProgressDisplay::ended);
     connect(&actions_, &OperatorActions::stopped, this, &ProgressDisplay::stopped);
+    connect(&actions_, &OperatorActions::stopWaiting, this, [this](const QString& why) {
+        waitNote_ = why;
+        refresh();
+    });
 }
 
 bool ProgressDisplay::english() const
@@ -67,6 +106,7 @@ void ProgressDisplay::planStarted(PlanId id)
     sincePlanStart_.start();
     msTotal_ = 0;
     shownId_ = 0;
+    waitNote_.clear();
     const auto label = actions_.labelOf(id);
     caption_ = label ? label->shown(english()) : QString();
 }
@@ -76,14 +116,14 @@ void ProgressDisplay::progressed(qint64 msLeft, qint64 msTotal)
     msLeftAtReport_ = msLeft;
     msTotal_ = msTotal;
     sinceReport_.start();
-    if (msTotal < kShownFromMs && isHidden())
+    if (msTotal < kShownFromMs && text_->isHidden())
         return;  // short plans pass without a flicker
     shownId_ = sequencer_.currentPlan();
     endTimer_.stop();
     stop_->setText(english() ? QStringLiteral("Stop") : QStringLiteral("停止"));
     bar_->show();
     stop_->show();
-    show();
+    text_->show();
     ticker_.start();
     refresh();
 }
@@ -98,7 +138,9 @@ void ProgressDisplay::refresh()
     const QString times = english()
                               ? QStringLiteral("%1 s elapsed, about %2 s left").arg(seconds(elapsed, false), seconds(left, true))
                               : QStringLiteral("已用 %1 秒，约剩 %2 秒").arg(seconds(elapsed, false), seconds(left, true));
-    text_->setText(caption_.isEmpty() ? times : caption_ + QStringLiteral(" — ") + times);
+    // A stop that waits says so in place of the times; the bar still moves.
+    const QString state = waitNote_.isEmpty() ? times : waitNote_;
+    setText(caption_.isEmpty() ? state : caption_ + QStringLiteral(" — ") + state);
 }
 
 void ProgressDisplay::ended(PlanId id, PlanOutcome outcome, const QString& message)
@@ -115,16 +157,24 @@ void ProgressDisplay::ended(PlanId id, PlanOutcome outcome, const QString& messa
 void ProgressDisplay::stopped(const QString& summary)
 {
     shownId_ = 0;
-    showEnd(summary);
+    // What ran, then how far it got.
+    showEnd(caption_.isEmpty() ? summary : caption_ + QStringLiteral(" — ") + summary);
+}
+
+void ProgressDisplay::setText(const QString& text)
+{
+    text_->setText(text);
+    text_->setToolTip(text);
 }
 
 void ProgressDisplay::showEnd(const QString& text)
 {
+    waitNote_.clear();
     ticker_.stop();
     bar_->hide();
     stop_->hide();
-    text_->setText(text);
-    show();
+    setText(text);
+    text_->show();
     endTimer_.start();
 }
 
@@ -132,7 +182,13 @@ void ProgressDisplay::idle()
 {
     ticker_.stop();
     if (!endTimer_.isActive())
-        hide();
+        conceal();
+}
+
+void ProgressDisplay::conceal()
+{
+    for (QWidget* part : {static_cast<QWidget*>(text_), static_cast<QWidget*>(bar_), static_cast<QWidget*>(stop_)})
+        part->hide();
 }
 
 }  // namespace qv::ui

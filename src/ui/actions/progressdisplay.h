@@ -19,8 +19,9 @@ namespace qv::ui {
 class OperatorActions;
 
 // The status bar's view of the action under way: what it is, how long it
-// has run, about how long it still takes, a stop button, and afterwards how
-// it ended. Plans shorter than a second pass without a flicker. It only
+// has run, about how long it still takes, a stop button, and afterwards what
+// ran and how it ended. Plans shorter than a second pass without a flicker.
+// Its place in the status bar never changes size. It only
 // shows: its stop button asks the action layer, which says how far it got.
 class ProgressDisplay : public QWidget {
     Q_OBJECT
@@ -38,6 +39,8 @@ private:
     void stopped(const QString& summary);
     void idle();
     void showEnd(const QString& text);
+    void setText(const QString& text);
+    void conceal();  // nothing shown, the place kept
     bool english() const;
 
     OperatorActions& actions_;
@@ -51,6 +54,7 @@ private:
     QElapsedTimer sincePlanStart_;
     QElapsedTimer sinceReport_;
     QString caption_;   // what is under way, as the language of its start names it
+    QString waitNote_;  // a stop waits for the end of an uncuttable stretch
     PlanId shownId_ = 0;  // the plan whose progress is shown, if any
     qint64 msLeftAtReport_ = 0;
     qint64 msTotal_ = 0;

@@ -5,6 +5,7 @@
 #include "common/windowplacement.h"
 #include "common/named.h"
 #include "common/notifier.h"
+#include "matrix/outputmaps.h"
 #include "common/singleline.h"
 #include "config/configstore.h"
 #include "i18n/captions.h"
@@ -38,6 +39,7 @@ SystemConfigDialog::SystemConfigDialog(ConfigStore& config, AppState& state, Not
     , files_(files)
     , programFolder_(std::move(programFolder))
     , matrixSettings_(matrixSettings)
+    , maps_(maps)
 {
     setObjectName(QStringLiteral("TForm3"));
     setWindowTitle(QStringLiteral("系统配置"));
@@ -100,7 +102,7 @@ SystemConfigDialog::SystemConfigDialog(ConfigStore& config, AppState& state, Not
     layout->addLayout(buttons);
 
     connect(choosePicture_, &QPushButton::clicked, this, &SystemConfigDialog::choosePicture);
-    connect(ok_, &QPushButton::clicked, this, &SystemConfigDialog::save);
+    connect(ok_, &QPushButton::clicked, this, [this] { write(true); });
     connect(close_, &QPushButton::clicked, this, &QDialog::close);
 }
 
@@ -146,6 +148,11 @@ void SystemConfigDialog::choosePicture()
 
 bool SystemConfigDialog::save()
 {
+    return write(false);
+}
+
+bool SystemConfigDialog::write(bool confirmed)
+{
     const QString fileName = chosenPicture_.isEmpty() ? QString() : QFileInfo(chosenPicture_).fileName();
     // Checked before anything is written or copied, so that the operator
     // corrects the value and nothing is half saved.
@@ -169,6 +176,12 @@ bool SystemConfigDialog::save()
         }
         matrixSettings_.save(config_);
         config_.set(keys::Model, modelSelector_->currentText());
+        // The output maps are edited only here; their 3,600 keys wait for "确定".
+        if (confirmed)
+            maps_.save(config_);
+        // Other actions save on the operator's behalf, and say nothing of it.
+        if (!batch.commit() && confirmed)
+            notifier_.error(this, errorCaption(), config_.lastError(state_.english()));
     }
     UserInterfaceValues values;
     values.name = name();

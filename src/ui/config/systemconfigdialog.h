@@ -66,6 +66,8 @@ protected:
 private:
     void choosePicture();
     void applyCaptions();
+    // "确定" also writes the output maps and reports a failed write.
+    bool write(bool confirmed);
 
     ConfigStore& config_;
     AppState& state_;
@@ -78,6 +80,7 @@ private:
     QWidget* userPage_;
     MatrixConfigPage* matrixPage_;
     matrix::MatrixSettings& matrixSettings_;
+    matrix::OutputMaps& maps_;
     QLineEdit* name_;
     QComboBox* rows_;
     QComboBox* columns_;

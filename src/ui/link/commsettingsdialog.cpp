@@ -202,9 +202,34 @@ void CommSettingsDialog::accept()
             return;
         }
     }
-    settings_.saveSettings(config_);
+    // Everything the window holds, the closing sequence's keys too: a crash
+    // or "退出" must not lose a commissioning session.
+    bool written;
+    {
+        ConfigStore::Batch batch(config_);
+        settings_.saveSettings(config_);
+        settings_.saveAtExit(config_);
+        written = batch.commit();
+    }
+    if (!written)
+        notifier_.error(this, errorCaption(), config_.lastError(state_.english()));
     Q_EMIT portsAccepted();
     QDialog::accept();
+}
+
+void CommSettingsDialog::reject()
+{
+    // The link choice and the network fields are in effect as typed, "取消"
+    // or not: the file follows them as the closing sequence would.
+    bool written;
+    {
+        ConfigStore::Batch batch(config_);
+        settings_.saveAtExit(config_);
+        written = batch.commit();
+    }
+    if (!written)
+        notifier_.error(this, errorCaption(), config_.lastError(state_.english()));
+    QDialog::reject();
 }
 
 void CommSettingsDialog::showEvent(QShowEvent* event)

@@ -52,6 +52,7 @@ private:
     void takeValues();
     void modeChanged();
     void accept() override;
+    void reject() override;
 
     CommSettings& settings_;
     ConfigStore& config_;

@@ -51,6 +51,11 @@ LinkSession::LinkSession(LinkSessionDeps deps, QObject* parent)
     connect(&d_.link, &LinkController::errorMessage, this, &LinkSession::errorMessage);
     connect(&d_.link, &LinkController::lost, this, &LinkSession::lost);
 
+    connect(&d_.actions, &OperatorActions::uncuttableEnded, this, [this] {
+        if (std::exchange(closeWhenUncut_, false))
+            close();
+    });
+
     if (d_.link.isOpen())
         state_ = LinkState::Open;
     retryTimer_.setSingleShot(true);
@@ -112,6 +117,16 @@ void LinkSession::open()
 
 void LinkSession::close()
 {
+    if (d_.actions.uncuttableUnderWay() && d_.link.isOpen()) {
+        // Units left between the upgrade's steps do not start again.
+        closeWhenUncut_ = true;
+        const QString why = text("固件升级不能中途停止：升级命令全部发出后关闭连接",
+                                 "The firmware upgrade cannot be cut: the link closes once its last command has gone out");
+        Q_EMIT statusText(why);
+        Q_EMIT logLine(why);
+        return;
+    }
+    closeWhenUncut_ = false;
     const bool wasReconnecting = state_ == LinkState::Reconnecting || retryTimer_.isActive();
     retryTimer_.stop();
     countdown_.stop();
@@ -186,16 +201,24 @@ void LinkSession::connectingChanged(bool connecting)
 
 void LinkSession::lost()
 {
+    closeWhenUncut_ = false;
+    // Said first: it is what the operator must act on.
+    const QString cut = d_.actions.cutMessage();
+    const auto withCut = [&cut](const QString& note) {
+        return cut.isEmpty() ? note : note.isEmpty() ? cut : cut + QStringLiteral("\n") + note;
+    };
     // A line that went away takes the rest of what was queued with it.
     const bool reconnect = d_.config.get(keys::AutoReconnect);
     if (!reconnect) {
+        lossNote_.clear();
         stopSending(OperatorActions::StopReason::LinkLost);
+        lossNote_ = withCut(lossNote_);
         setState(LinkState::Lost);
         return;
     }
     d_.actions.stopAll(OperatorActions::StopReason::LinkLost);
     // The timed functions wait for the link to come back.
-    lossNote_ = text("正在自动重新连接", "Reconnecting automatically");
+    lossNote_ = withCut(text("正在自动重新连接", "Reconnecting automatically"));
     retrying_ = true;
     attempt_ = 0;
     retryMs_ = firstRetryMs_;

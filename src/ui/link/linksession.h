@@ -99,6 +99,7 @@ private:
     int attempt_ = 0;
     int secondsLeft_ = 0;
     bool retrying_ = false;  // an attempt's own failure boxes are not shown
+    bool closeWhenUncut_ = false;  // "关闭连接" waits for the uncuttable stretch
 };
 
 }  // namespace qv::ui

@@ -7,6 +7,7 @@
 #include "config/configstore.h"
 #include "rights/administratorwindow.h"
 #include "rights/passwordwindow.h"
+#include "common/notifier.h"
 
 namespace qv::ui {
 
@@ -58,6 +59,23 @@ void OperatorRights::gridKeyPressed(const QString& text)
     run(rights::gridKeySteps(onRect, text == key, context_.state.superAdministrator, context_.models->selectedModel()));
 }
 
+void OperatorRights::storeSubtitleAccess()
+{
+    // Kept across runs from the moment it changes, not only by the closing sequence.
+    ConfigStore& c = context_.config;
+    const AppState::SubtitleAccess& a = context_.state.subtitleAccess;
+    bool written;
+    {
+        ConfigStore::Batch batch(c);
+        c.set(keys::ZimuSettingsButton, a.settingsButton);
+        c.set(keys::ZimuSyncButton, a.syncButton);
+        c.set(keys::ZimuMenuEntry, a.menuEntry);
+        written = batch.commit();
+    }
+    if (!written)
+        context_.notifier.error(context_.window, errorCaption(), c.lastError(context_.state.english()));
+}
+
 void OperatorRights::run(const rights::Steps& steps)
 {
     for (const rights::Step& s : steps)
@@ -85,6 +103,7 @@ void OperatorRights::run(const rights::Step& step)
         const bool on = step.action == Action::ShowSubtitleControls;
         state.subtitleAccess = {on, on, on};
         context_.policy.refresh({Rule::SubtitleSettings, Rule::SubtitleSync, Rule::SubtitleMenu});
+        storeSubtitleAccess();
         break;
     }
     case Action::ShowTemporaryField: context_.setTemporaryFieldVisible(true); break;

@@ -34,6 +34,7 @@ public:
 
     // The part of a step that reaches beyond the administrator window.
     void run(const rights::Step& step);
+    void storeSubtitleAccess();
     void run(const rights::Steps& steps);
 
 private:

@@ -3,7 +3,9 @@
 #include "common/named.h"
 #include "config/configstore.h"
 #include "i18n/captions.h"
+#include "base/appstate.h"
 #include "base/shellcontext.h"
+#include "common/notifier.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -112,6 +114,15 @@ void MatrixCyclePage::start()
     if (const int ms = cycle_.intervalMs(); ms > 0)
         timer_.start(ms);
     start_->setEnabled(false);
+    // The settings a cycle started with outlive a crash, not only a closing.
+    bool written;
+    {
+        ConfigStore::Batch batch(context_.config);
+        closing();
+        written = batch.commit();
+    }
+    if (!written)
+        context_.notifier.error(this, errorCaption(), context_.config.lastError(context_.state.english()));
 }
 
 void MatrixCyclePage::stop()

@@ -18,6 +18,8 @@ ClosingSequence::ClosingSequence(Deps deps, QObject* parent)
 
 bool ClosingSequence::requestClose()
 {
+    if (exitWaiting_)
+        return false;  // the program ends as soon as the upgrade lets it
     if (exiting_ || done_)
         return true;
     if (started_)
@@ -29,11 +31,24 @@ bool ClosingSequence::requestClose()
     return false;
 }
 
-void ClosingSequence::exitAtOnce()
+void ClosingSequence::exitAtOnce(std::function<void()> exit)
 {
+    if (exitWaiting_)
+        return;
     exiting_ = true;
     d_.actions.setClosing(true);
     d_.actions.stopAll(OperatorActions::StopReason::Closing);
+    if (!d_.actions.uncuttableUnderWay()) {
+        exit();
+        return;
+    }
+    // An upgrade cut between its steps leaves units that do not start.
+    exitWaiting_ = true;
+    auto* waiting = new QObject(this);
+    connect(&d_.actions, &OperatorActions::uncuttableEnded, waiting, [waiting, exit = std::move(exit)] {
+        waiting->deleteLater();
+        exit();
+    });
 }
 
 void ClosingSequence::afterPlan(PlanId id, std::function<void()> then)

@@ -41,8 +41,9 @@ public:
 
     // The close request: true when the window may close now.
     bool requestClose();
-    // "退出": nothing is written, nothing is sent.
-    void exitAtOnce();
+    // "退出": nothing is written, nothing is sent; `exit` ends the program,
+    // at once, or once a firmware upgrade under way has sent its last frame.
+    void exitAtOnce(std::function<void()> exit);
 
     bool done() const { return done_; }
     // From the close request on, nothing new may be queued before the closing sequence.
@@ -62,6 +63,7 @@ private:
     bool started_ = false;
     bool done_ = false;
     bool exiting_ = false;
+    bool exitWaiting_ = false;  // "退出" waits for the end of an uncuttable stretch
 };
 
 }  // namespace qv::ui

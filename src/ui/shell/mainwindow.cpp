@@ -202,6 +202,7 @@ void MainWindow::connectParts()
     context_->setRightsStatus = [this](const QString& text) { rightsStatus_->setText(text); };
 
     connect(linkSession_.get(), &LinkSession::statusText, linkStatus_, &QLabel::setText);
+    connect(&d_.actions, &OperatorActions::statusNote, linkStatus_, &QLabel::setText);
     connect(linkSession_.get(), &LinkSession::logLine, commandLog_, &CommandLog::addLine);
     connect(&d_.link, &LinkController::received, windows_.get(),
             [this](PortId, const QByteArray& block) { windows_->addReceivedBlock(block); });
@@ -387,8 +388,7 @@ void MainWindow::toggleDipHints()
 
 void MainWindow::exitAtOnce()
 {
-    closing_->exitAtOnce();
-    Q_EMIT exitRequested();
+    closing_->exitAtOnce([this] { Q_EMIT exitRequested(); });
 }
 
 bool MainWindow::closingDone() const

@@ -39,9 +39,15 @@ void UpgradePage::upgrade()
                                     english ? QStringLiteral("Upgrade program") : QStringLiteral("程序升级"),
                                     unitsettings::firmwareUpgradeQuestion(a, english)))
         return;  // nothing sent; a pending override still waits for the next command
+    const Selection& s = a.selection;
+    const QString units = a.backEnd || a.overrideFlag
+                              ? QStringLiteral("%1,%2:%3,%4").arg(s.left).arg(s.top).arg(s.right).arg(s.bottom)
+                              : QStringLiteral("front-end");
     const Plan plan = unitsettings::firmwareUpgradePlan(context_.commands->wallLink(), a, context_.models->startupModel());
     context_.commands->addressingUsed(a);
-    playPlan(context_, plan);
+    context_.commands->run(plan, {QStringLiteral("firmware upgrade %1").arg(units), QStringLiteral("固件升级"),
+                                  QStringLiteral("Firmware upgrade")},
+                           actions::Origin::Window);
 }
 
 void UpgradePage::retranslate(int language)

@@ -213,7 +213,10 @@ void SourcePanel::registerRules()
 
 void SourcePanel::connectControls()
 {
-    connect(linkage_, &QCheckBox::clicked, this, &SourcePanel::matrixLinkageClicked);
+    connect(linkage_, &QCheckBox::clicked, this, [this] {
+        matrixLinkageClicked();
+        storeChoice();
+    });
     connect(executeButton_, &QPushButton::clicked, this, [this] { execute(wall::ExecuteOrigin::MainButton); });
     connect(normalExecute_, &QPushButton::clicked, this, [this] { execute(wall::ExecuteOrigin::NormalPageButton); });
     for (QAction* button : toolbarSignals_)
@@ -335,9 +338,23 @@ void SourcePanel::saveAtExit() const
     d_.config.set(keys::MatrixLinkage, linkage_->isChecked());
 }
 
+void SourcePanel::storeChoice(bool report)
+{
+    // What the closing sequence writes reaches the file as soon as it changes.
+    bool written;
+    {
+        ConfigStore::Batch batch(d_.config);
+        saveAtExit();
+        written = batch.commit();
+    }
+    if (!written && report)
+        d_.notifier.error(window(), errorCaption(), d_.config.lastError(d_.state.english()));
+}
+
 void SourcePanel::matrixSettingsSaved()
 {
     refreshMatrixModelDisplay(false);
+    storeChoice(false);  // whoever saved the configuration has said how the file took it
 }
 
 void SourcePanel::retranslate(int language)
@@ -378,6 +395,7 @@ void SourcePanel::signalTypeChanged()
 {
     d_.system.save();
     showSignalType();
+    storeChoice();
 }
 
 void SourcePanel::showSignalType()
@@ -431,8 +449,10 @@ void SourcePanel::normalChannelChanged(int position)
 void SourcePanel::loopSignalChanged()
 {
     if (const auto text = wall::loopThroughMatrixModelText(signalBox_->currentText(), loopSignal_->currentText(),
-                                                           d_.matrixSettings))
+                                                           d_.matrixSettings)) {
         matrixModel_->setText(*text);
+        storeChoice();
+    }
 }
 
 // ---- What the boxes offer -----------------------------------------------------------
@@ -496,6 +516,12 @@ void SourcePanel::execute(wall::ExecuteOrigin button, const QString& toolbarCapt
     ExecuteRequest q = currentRequest();
     q.button = button;
     q.toolbarCaption = toolbarCaption;
+    if (button != wall::ExecuteOrigin::Toolbar && q.signalText.trimmed().isEmpty()) {
+        d_.notifier.warning(window(), warningCaption(),
+                            d_.state.english() ? QStringLiteral("Choose a signal type first.")
+                                               : QStringLiteral("请先选择信号类型。"));
+        return;
+    }
     d_.actions.execute(q, actions::Origin::Window);
 }
 
@@ -507,6 +533,7 @@ void SourcePanel::showExecuted(const ExecuteRequest& q, actions::Origin origin)
     if (listPosition(signalBox_) != q.signalPosition) {
         signalBox_->setCurrentIndex(q.signalPosition);
         showSignalType();
+        storeChoice();
     }
     mainChannel_->setCurrentIndex(q.channelPosition);
     mainChannelChanged(q.channelPosition);

@@ -106,6 +106,8 @@ private:
     void showSignalType();
     void refreshMatrixModelDisplay(bool withSdi);
     void matrixLinkageClicked();
+    // The closing sequence's keys, written now; a failed write is reported when asked.
+    void storeChoice(bool report = true);
     void normalSignalChanged(int position);
     void mainChannelChanged(int position);
     void normalChannelChanged(int position);

@@ -20,6 +20,8 @@ Plan expect(std::initializer_list<Step> steps)
         case Step::Kind::Pause: p.pause(s.ms); break;
         case Step::Kind::Log: p.log(s.text); break;
         case Step::Kind::Stop: p.stop(s.text); break;
+        case Step::Kind::UncutBegin: p.beginUncuttable(s.text, s.english); break;
+        case Step::Kind::UncutEnd: p.endUncuttable(); break;
         }
     }
     return p;

@@ -1,4 +1,5 @@
 #include "plan/sequencer.h"
+#include "unitsettings/settingplans.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -46,6 +47,10 @@ private Q_SLOTS:
     void cancelDropsOnlyAWaitingPlan();
     void aHandlerThatStopsAndQueuesEndsOnlyThePlanItStopped_data();
     void aHandlerThatStopsAndQueuesEndsOnlyThePlanItStopped();
+    void aStopWaitsForTheUncuttableStretch_data();
+    void aStopWaitsForTheUncuttableStretch();
+    void theUpgradeCannotBeCutBetweenItsFrames_data();
+    void theUpgradeCannotBeCutBetweenItsFrames();
 };
 
 void TestSequencer::plansPlayInOrderWithoutInterleaving()
@@ -340,6 +345,119 @@ void TestSequencer::aHandlerThatStopsAndQueuesEndsOnlyThePlanItStopped()
     QVERIFY(ends.list[0].second != PlanOutcome::Played);
     const QList<QPair<PlanId, PlanOutcome>> later{{second, PlanOutcome::Played}, {third, PlanOutcome::Played}};
     QCOMPARE(ends.list.mid(1), later);
+}
+
+void TestSequencer::aStopWaitsForTheUncuttableStretch_data()
+{
+    QTest::addColumn<QByteArray>("at");  // the write whose start the stop comes at
+    QTest::addColumn<bool>("cut");       // the link is gone: the stretch is no shelter
+    QTest::addColumn<QStringList>("written");
+    QTest::addColumn<bool>("waited");
+    // A plan queued after the stop ("later") plays once the stop has taken effect.
+    QTest::newRow("before the stretch") << QByteArray("a0") << false << QStringList{"later"} << false;
+    QTest::newRow("at its first frame") << QByteArray("c0") << false << QStringList{"a0", "c0", "c1", "c2", "later"} << true;
+    QTest::newRow("inside it") << QByteArray("c1") << false << QStringList{"a0", "c0", "c1", "c2", "later"} << true;
+    QTest::newRow("at its last frame") << QByteArray("c2") << false << QStringList{"a0", "c0", "c1", "c2", "later"} << true;
+    QTest::newRow("after it") << QByteArray("z") << false << QStringList{"a0", "c0", "c1", "c2", "later"} << false;
+    QTest::newRow("link lost inside it") << QByteArray("c1") << true << QStringList{"a0", "c0", "later"} << false;
+}
+
+void TestSequencer::aStopWaitsForTheUncuttableStretch()
+{
+    QFETCH(QByteArray, at);
+    QFETCH(bool, cut);
+    QFETCH(QStringList, written);
+    QFETCH(bool, waited);
+    RecordingRouter router;
+    Sequencer seq(&router);
+    Ends ends(seq);
+    QSignalSpy idle(&seq, &Sequencer::idle);
+    QSignalSpy stretchEnded(&seq, &Sequencer::uncuttableEnded);
+    Plan upgrade;
+    upgrade.pause(1);  // both plans are queued before anything plays
+    upgrade.write(PortId::Wall, "a0");
+    upgrade.pause(1);
+    upgrade.beginUncuttable(QStringLiteral("单元 1,1"), QStringLiteral("unit 1,1"));
+    for (const char* frame : {"c0", "c1", "c2"}) {
+        upgrade.write(PortId::Wall, frame);
+        upgrade.pause(3);
+    }
+    upgrade.endUncuttable();
+    upgrade.write(PortId::Wall, "z");
+    upgrade.pause(1);
+    upgrade.write(PortId::Wall, "zz");
+    Plan waiting;
+    waiting.write(PortId::Wall, "queued");
+    Plan later;
+    later.write(PortId::Wall, "later");
+
+    bool stopReturned = true;
+    bool waitingShown = false;
+    QString stretchShown;
+    connect(&seq, &Sequencer::stepStarted, &seq, [&](const Step& step) {
+        if (step.bytes != at)
+            return;
+        if (const Step* u = seq.uncuttable())
+            stretchShown = u->english;
+        if (cut)
+            seq.cut();
+        else
+            stopReturned = seq.stop();
+        waitingShown = seq.stopWaiting();
+        seq.enqueue(later);
+    });
+    const PlanId first = seq.enqueue(upgrade);
+    const PlanId second = seq.enqueue(waiting);
+    QVERIFY(idle.wait(2000));
+
+    QStringList sent;
+    for (const auto& r : router.writes)
+        sent << QString::fromLatin1(r.bytes);
+    QCOMPARE(sent, written);
+    QCOMPARE(stopReturned, !waited);
+    QCOMPARE(waitingShown, waited);
+    QCOMPARE(stretchShown, at.startsWith('c') ? QStringLiteral("unit 1,1") : QString());
+    QCOMPARE(stretchEnded.size(), waited || at == "z" ? 1 : 0);
+    // The waiting plan went with the stop at once; the upgrade ended once, dropped.
+    using End = QPair<PlanId, PlanOutcome>;
+    QCOMPARE(ends.list.value(0), (End{waited ? second : first, PlanOutcome::Dropped}));
+    QCOMPARE(ends.list.value(1), (End{waited ? first : second, PlanOutcome::Dropped}));
+    QCOMPARE(ends.list.size(), 3);
+    QCOMPARE(ends.list.value(2).second, PlanOutcome::Played);
+    QVERIFY(!seq.stopWaiting());
+}
+
+void TestSequencer::theUpgradeCannotBeCutBetweenItsFrames_data()
+{
+    QTest::addColumn<std::optional<wall::Model>>("model");
+    QTest::newRow("three steps") << std::optional<wall::Model>();
+    QTest::newRow("EBONY: one step") << std::optional(wall::Model::Ebony);
+}
+
+void TestSequencer::theUpgradeCannotBeCutBetweenItsFrames()
+{
+    QFETCH(std::optional<wall::Model>, model);
+    Addressing a;
+    a.selection = Selection{1, 1, 2, 2};
+    const Plan plan = unitsettings::firmwareUpgradePlan(WallLink{}, a, model);
+    const auto& steps = plan.steps();
+    qsizetype begin = -1, end = -1, firstWrite = -1, lastWrite = -1;
+    for (qsizetype k = 0; k < steps.size(); ++k) {
+        if (steps[k].kind == Step::Kind::UncutBegin)
+            begin = k;
+        if (steps[k].kind == Step::Kind::UncutEnd)
+            end = k;
+        if (steps[k].kind == Step::Kind::Write) {
+            lastWrite = k;
+            if (firstWrite < 0)
+                firstWrite = k;
+        }
+    }
+    QVERIFY(begin >= 0 && begin < firstWrite);
+    QVERIFY(end > lastWrite);
+    QCOMPARE(steps[lastWrite].bytes.toHex(' ').toUpper(), model ? QByteArray("D5 11 22 C0 00 AA") : QByteArray("D5 11 22 C0 02 AA"));
+    QCOMPARE(steps[begin].text, QStringLiteral("单元 1,1 - 2,2（共 4 个）"));
+    QCOMPARE(steps[begin].english, QStringLiteral("units 1,1 - 2,2 (4 units)"));
 }
 
 QTEST_GUILESS_MAIN(TestSequencer)

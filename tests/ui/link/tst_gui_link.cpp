@@ -3,6 +3,7 @@
 
 #include "programonsimulator.h"
 
+#include "actions/operatoractions.h"
 #include "config/configstore.h"
 #include "link/commsettingsdialog.h"
 #include "link/consolewindow.h"
@@ -99,6 +100,11 @@ private Q_SLOTS:
     void commSettingsRefuseBadNetworkFieldsAtOk();
     void aFailedConnectSaysWhereAndWhy_data();
     void aFailedConnectSaysWhereAndWhy();
+    void anExecuteWhoseMatrixCannotSwitchSaysSo_data();
+    void anExecuteWhoseMatrixCannotSwitchSaysSo();
+    void theFirmwareUpgradeIsNotCut_data();
+    void theFirmwareUpgradeIsNotCut();
+    void theProgressDisplayMovesNoOtherStatusField();
 };
 
 void TestGuiLink::startWithAutoLightUpSendsPowerOn()
@@ -263,7 +269,7 @@ void TestGuiLink::stopSaysHowFarTheActionGot()
     stop->click();
     const int matrixSent = int(w.portWrites().size()) - 2;
     const QString summary = QStringLiteral("Stopped: 1 of 1 wall commands sent, %1 of 9 matrix commands").arg(matrixSent);
-    QCOMPARE(text->text(), summary);
+    QCOMPARE(text->text(), QStringLiteral("Run 3 × 3 — ") + summary);  // what ran, then how far
     QVERIFY(text->isVisible());
     QVERIFY(!stop->isVisible());
     QVERIFY(logText(main).contains(summary));
@@ -464,6 +470,153 @@ void TestGuiLink::aFailedConnectSaysWhereAndWhy()
     QCOMPARE(r.notifier.boxes[0].caption, QStringLiteral("错误"));
     QCOMPARE(r.notifier.boxes[0].text, message.arg(closedPort));
     QVERIFY(!r.program->link().isOpen());
+}
+
+void TestGuiLink::anExecuteWhoseMatrixCannotSwitchSaysSo_data()
+{
+    QTest::addColumn<QString>("config");  // %1 wall, %2 video matrix, %3 RGB/DVI matrix port positions
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("status");  // empty: the matrix switches and nothing is said
+    const QString serial = QStringLiteral("[config]\r\nNET连接=0\r\n[setting]\r\ncom port=%1\r\nauto open port=1\r\n"
+                                          "矩阵联动=1\r\nvideomux=7\r\ncom port A=%2\r\ncom port B=%3\r\n");
+    QTest::newRow("video port's switch off")
+        << serial + QStringLiteral("auto open port A=0\r\nauto open port B=1\r\n") << 0
+        << QStringLiteral("矩阵未切换：通讯设置中视频矩阵控制端口的矩阵联动未选中");
+    QTest::newRow("both switches off, in English")
+        << serial + QStringLiteral("auto open port A=0\r\nauto open port B=0\r\n") << 1
+        << QStringLiteral("Matrix not switched: matrix linkage is off for both matrix control ports in the communication settings");
+    QTest::newRow("video port open") << serial + QStringLiteral("auto open port A=1\r\nauto open port B=0\r\n") << 0 << QString();
+    QTest::newRow("network link")
+        << QStringLiteral("[config]\r\nNET连接=1\r\nCOM连接=0\r\nIP=10.0.0.20\r\nCom=4001\r\n[setting]\r\nauto open port=1\r\n"
+                          "矩阵联动=1\r\nvideomux=7\r\nauto open port A=1\r\n")
+        << 0 << QStringLiteral("矩阵未切换：网络连接不经过矩阵控制端口");
+}
+
+void TestGuiLink::anExecuteWhoseMatrixCannotSwitchSaysSo()
+{
+    QFETCH(QString, config);
+    QFETCH(int, language);
+    QFETCH(QString, status);
+    const QStringList extra{kWallPort, QStringLiteral("ttyQVVIDEO"), QStringLiteral("ttyQVRGB")};
+    ScratchConfig cfg(config.arg(test::portPosition(extra[0], extra))
+                          .arg(test::portPosition(extra[1], extra))
+                          .arg(test::portPosition(extra[2], extra)));
+    WithFakes w(cfg, extra);
+    MainWindow& main = w.main();
+    QTRY_VERIFY(w.program->link().isOpen());
+    QTRY_VERIFY(!w.program->sequencer().isBusy());
+    w.program->state().language = language;
+    auto* panel = main.findChild<QLabel*>(QStringLiteral("StatusBar1Panel0"));
+    const QString before = panel->text();
+    QStringList notes;
+    connect(&w.program->actions(), &OperatorActions::statusNote, panel, [&notes](const QString& t) { notes << t; });
+    const int sentBefore = int(w.factory().journal.filter(QStringLiteral("write ")).size());
+    main.grid()->select(Selection{1, 1, 2, 1});
+    auto* signal = main.findChild<QComboBox*>(QStringLiteral("ComboBox4"));
+    signal->setCurrentIndex(signal->findText(QStringLiteral("VIDEO")));
+    main.findChild<QPushButton*>(QStringLiteral("BitBtn3"))->click();
+    QTRY_VERIFY(!w.program->sequencer().isBusy());
+    // The wall switched either way.
+    QVERIFY(w.factory().journal.filter(QStringLiteral("write ")).size() > sentBefore);
+    QCOMPARE(notes, status.isEmpty() ? QStringList() : QStringList{status});
+    QCOMPARE(panel->text(), status.isEmpty() ? before : status);
+}
+
+void TestGuiLink::theFirmwareUpgradeIsNotCut_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("stop button") << "stop";
+    QTest::newRow("关闭连接") << "close";
+    QTest::newRow("退出") << "exit";
+    QTest::newRow("link lost") << "lost";
+}
+
+void TestGuiLink::theFirmwareUpgradeIsNotCut()
+{
+    QFETCH(QString, how);
+    const QStringList extra{kWallPort};
+    // A model that takes all three steps, 6.5 s apart in all.
+    ScratchConfig cfg(serialWallOpenedAtStart(extra, "model=MYRTLE\r\n"));
+    WithFakes w(cfg, extra);
+    MainWindow& main = w.main();
+    QTRY_VERIFY(w.program->link().isOpen());
+    QTRY_VERIFY(!w.program->sequencer().isBusy());
+    main.grid()->select(Selection{1, 1, 2, 2});
+    QWidget* page = w.showPage("TabSheet10");
+    test::RunningProgram::click(*page, "BitBtn26");
+    QCOMPARE(w.notifier.boxes.value(0).kind, QStringLiteral("question"));
+    const auto upgradeFrames = [&w] { return w.portWrites().filter(QStringLiteral(" C0 ")); };
+    QCOMPARE(upgradeFrames(), QStringList{QStringLiteral("write ttyQVWALL D5 11 22 C0 00 AA")});
+    auto* text = main.findChild<QLabel*>(QStringLiteral("PlanProgressText"));
+    QTRY_VERIFY(text->isVisible());
+    QVERIFY2(text->text().startsWith(QStringLiteral("固件升级 — ")), qPrintable(text->text()));
+    main.findChild<QPushButton*>(QStringLiteral("BitBtn5"))->click();  // queued behind it
+
+    const QString waitNote = QStringLiteral("固件升级不能中途停止");
+    QSignalSpy exited(&main, &MainWindow::exitRequested);
+    if (how == u"exit") {
+        main.findChild<QAction*>(QStringLiteral("EXIT1"))->trigger();
+        QCOMPARE(exited.size(), 0);
+        QVERIFY(logText(main).contains(waitNote));
+    } else if (how == u"stop") {
+        main.findChild<QPushButton*>(QStringLiteral("PlanStop"))->click();
+        QVERIFY2(text->text().contains(waitNote), qPrintable(text->text()));
+        QVERIFY(logText(main).contains(waitNote));
+    } else if (how == u"close") {
+        main.findChild<QPushButton*>(QStringLiteral("BitBtn2"))->click();
+        QVERIFY(w.program->link().isOpen());
+        QVERIFY(main.findChild<QLabel*>(QStringLiteral("StatusBar1Panel0"))->text().contains(waitNote));
+    } else {
+        w.factory().last(kWallPort)->loseLine();
+        QTRY_VERIFY(!w.program->sequencer().isBusy());
+        QTRY_COMPARE(w.notifier.boxes.size(), 2);
+        const QString cut = QStringLiteral("固件升级被中断：单元 1,1 - 2,2（共 4 个）的升级未完成。");
+        QVERIFY2(w.notifier.boxes[1].text.contains(cut), qPrintable(w.notifier.boxes[1].text));
+        QVERIFY2(text->text().contains(cut), qPrintable(text->text()));
+        QTest::qWait(200);
+        QCOMPARE(upgradeFrames().size(), 1);
+        return;
+    }
+    // Only the stretch's end lets the stop or the close take effect.
+    QTRY_VERIFY_WITH_TIMEOUT(!w.program->sequencer().isBusy(), 10000);
+    QCOMPARE(upgradeFrames(), (QStringList{QStringLiteral("write ttyQVWALL D5 11 22 C0 00 AA"),
+                                           QStringLiteral("write ttyQVWALL D5 11 22 C0 01 AA"),
+                                           QStringLiteral("write ttyQVWALL D5 11 22 C0 02 AA")}));
+    QCOMPARE(w.portWrites().size(), 1 + 3);  // the light-up at start, the upgrade; the queued one went
+    if (how == u"stop")
+        QCOMPARE(text->text(), QStringLiteral("固件升级 — 已停止：屏幕命令已发送 3/3 条；1 个排队的操作已取消"));
+    else if (how == u"close")
+        QVERIFY(!w.program->link().isOpen());
+    QCOMPARE(exited.size(), how == u"exit" ? 1 : 0);
+}
+
+void TestGuiLink::theProgressDisplayMovesNoOtherStatusField()
+{
+    const QStringList extra{kWallPort};
+    ScratchConfig cfg(pacedLinkage(extra));
+    WithFakes w(cfg, extra);
+    MainWindow& main = w.main();
+    QTRY_VERIFY(!w.program->sequencer().isBusy());
+    const auto fields = [&main] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QList<QRect> places;
+        for (const char* name : {"StatusBar1Panel0", "StatusBar1Panel1", "StatusBar1Panel2"}) {
+            const auto* panel = main.findChild<QLabel*>(QString::fromLatin1(name));
+            places << QRect(panel->mapTo(&main, QPoint(0, 0)), panel->size());
+        }
+        return places;
+    };
+    const QList<QRect> idle = fields();
+    executeWholeWall(main);
+    auto* text = main.findChild<QLabel*>(QStringLiteral("PlanProgressText"));
+    QTRY_VERIFY(text->isVisible());
+    QTRY_VERIFY(w.portWrites().size() >= 4);
+    QCOMPARE(fields(), idle);
+    main.findChild<QPushButton*>(QStringLiteral("PlanStop"))->click();
+    // The end says what ran and how far it got, in the same place.
+    const QString summary = QStringLiteral("执行 3 × 3 — 已停止：屏幕命令已发送 1/1 条，矩阵命令 %1/9 条").arg(w.portWrites().size() - 2);
+    QCOMPARE(text->text(), summary);
+    QCOMPARE(fields(), idle);
 }
 
 QTEST_MAIN(TestGuiLink)

@@ -48,7 +48,7 @@ private Q_SLOTS:
     void defaultMappingRestoresOnlyTheEntries();
     void formatHintFollowsPicks();
     void settingsReachTheBuildersAtOnce();
-    void saveWritesTheKeysInOrderButNoMaps();
+    void saveWritesTheKeysInOrderAndTheMaps();
 };
 
 void TestMatrixConfig::gridShowsUnitsRowByRow()
@@ -161,7 +161,7 @@ void TestMatrixConfig::settingsReachTheBuildersAtOnce()
     QCOMPARE(s.listText(matrix::Family::Dvi), QStringLiteral("DVI-04"));
 }
 
-void TestMatrixConfig::saveWritesTheKeysInOrderButNoMaps()
+void TestMatrixConfig::saveWritesTheKeysInOrderAndTheMaps()
 {
     ScratchConfig cfg;
     Fixture f(cfg);
@@ -174,7 +174,10 @@ void TestMatrixConfig::saveWritesTheKeysInOrderButNoMaps()
     QCOMPARE(after.get(keys::MuxDelay2), QStringLiteral("35"));
     QCOMPARE(after.get(keys::VideoId), QStringLiteral("00"));
     const QByteArray bytes = cfg.bytes();
-    QVERIFY(!bytes.contains("AV-Matrix"));
+    // The maps are edited in this window: its "确定" stores them, not only the closing sequence.
+    const auto av = after.readSection(QStringLiteral("AV-Matrix"));
+    QVERIFY(av.contains(QPair<QString, QString>(QStringLiteral("1"), QStringLiteral("0"))));
+    QVERIFY(av.contains(QPair<QString, QString>(QStringLiteral("2"), QStringLiteral("2"))));
     const char* order[] = {"videomux", "vgamux", "dvimux", "HDMImux", "mux_out0", "mux_in0", "video_id", "vga_id",
                            "use_id", "dvi_id", "HDMI_id", "mux_delay1", "mux_delay2", "comm_send_cfg", "model"};
     qsizetype last = -1;

@@ -696,6 +696,12 @@ void TestScenes::browsesAndCyclesStopWithTheLink()
     QVERIFY(w.main().isVisible());  // the lost link's box is not left behind hidden windows
     QCOMPARE(log->toPlainText().count(QStringLiteral("浏览和循环已停止：连接已关闭")), 1);
     QTRY_COMPARE(w.notifier.boxes.size(), lost ? 1 : 0);
+    if (lost) {
+        // Not only in the log, which an operator may not have open: the status bar and the box.
+        const QString note = QStringLiteral("浏览和循环已停止：连接中断");
+        QCOMPARE(w.find<QLabel>(&w.main(), "StatusBar1Panel0")->text(), note);
+        QVERIFY2(w.notifier.boxes[0].text.endsWith(note), qPrintable(w.notifier.boxes[0].text));
+    }
     matrixBrowse->clockTick();
     sceneBrowse->clockTick();
     QCOMPARE(w.program->sequencer().pendingPlans(), 0);

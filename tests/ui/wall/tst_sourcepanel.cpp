@@ -50,6 +50,8 @@ private Q_SLOTS:
     void renameWindowStoresTheName();
     void loopThroughPick();
     void unitDisplayCarriesTheSignalCode();
+    void executeWithoutASignalTypeSendsNothing_data();
+    void executeWithoutASignalTypeSendsNothing();
 };
 
 void TestSourcePanel::executeWithoutLinkage()
@@ -205,6 +207,37 @@ void TestSourcePanel::unitDisplayCarriesTheSignalCode()
     QVERIFY(r.waitIdle());
     QCOMPARE(r.writes(), (QStringList{QStringLiteral("write wall D5 22 22 21 03 AA"),
                                       QStringLiteral("write wall D5 22 22 21 08 AA")}));
+}
+
+void TestSourcePanel::executeWithoutASignalTypeSendsNothing_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("Chinese") << 0 << QStringLiteral("请先选择信号类型。");
+    QTest::newRow("English") << 1 << QStringLiteral("Choose a signal type first.");
+}
+
+void TestSourcePanel::executeWithoutASignalTypeSendsNothing()
+{
+    QFETCH(int, language);
+    QFETCH(QString, message);
+    // A fresh start: no signal type stored, so the box shows none.
+    ScratchConfig cfg(serialConfig(QStringLiteral("[setting]\r\n矩阵联动=1\r\n")));
+    Running r(cfg);
+    r.program->state().language = language;
+    QVERIFY(r.find<QComboBox>("ComboBox4")->currentText().trimmed().isEmpty());
+    r.main().grid()->select(Selection{1, 1, 2, 2});
+    r.click("BitBtn3");
+    QVERIFY(r.waitIdle());
+    QCOMPARE(r.writes(), QStringList());
+    QCOMPARE(r.notifier.boxes.size(), 1);
+    QCOMPARE(r.notifier.boxes[0].kind, QStringLiteral("warning"));
+    QCOMPARE(r.notifier.boxes[0].text, message);
+    // Once a type is picked the same button sends.
+    r.pick("ComboBox4", QStringLiteral("VIDEO"));
+    r.click("BitBtn3");
+    QVERIFY(r.waitIdle());
+    QVERIFY(!r.writes().isEmpty());
 }
 
 QTEST_MAIN(TestSourcePanel)
