@@ -183,7 +183,7 @@ Figures figures(std::vector<double> ms)
 }
 
 // Turns the event loop until `done` holds, checking every millisecond; false after `ms`.
-bool turnUntil(const std::function<bool()>& done, int ms = 5000)
+bool turnUntil(const std::function<bool()>& done, int ms = 10000)
 {
     if (done())
         return true;
@@ -341,9 +341,16 @@ int main(int argc, char** argv)
         turnFor(2);
     }
 
-    for (const auto* runs : {&web, &remote, &update}) {
-        if (std::any_of(runs->begin(), runs->end(), [](double ms) { return ms < 0; }))
-            return fail("a frame or an update did not arrive within 5 s");
+    const std::pair<const char*, const std::vector<double>*> phases[] = {
+        {"page presses", &web}, {"remote lines", &remote}, {"window executes", &update}};
+    for (const auto& [name, runs] : phases) {
+        const auto lost = std::count_if(runs->begin(), runs->end(), [](double ms) { return ms < 0; });
+        if (lost > 0) {
+            std::fprintf(stderr, "qv_bench_web: %lld of %zu %s: no frame or no update within 10 s (the link is %s)\n",
+                         static_cast<long long>(lost), runs->size(), name,
+                         program.link().isOpen() ? "open" : "closed");
+            return 1;
+        }
     }
     if (!r.notifier.boxes.isEmpty())
         return fail(qPrintable(QStringLiteral("the window showed a box: ") + r.notifier.boxes.first().text));

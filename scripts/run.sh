@@ -21,8 +21,10 @@ log=$(mktemp)
 sim=$!
 tailer=""
 gui=""
+demo=""
 cleanup() {
   if [ -n "$gui" ]; then kill "$gui" 2>/dev/null || true; fi
+  if [ -n "$demo" ]; then rm -rf "$demo"; fi
   kill "$sim" 2>/dev/null || true
   wait "$sim" 2>/dev/null || true
   if [ -n "$tailer" ]; then kill "$tailer" 2>/dev/null || true; fi
