@@ -29,6 +29,10 @@ from backends import ProgramBackend, TestHost  # noqa: E402
 from panelpage import PanelPage  # noqa: E402
 from webdriver import Browser, WebDriverError, find_browser, wait_for  # noqa: E402
 
+# A sanitizer build of the program answers several times slower; the time
+# limits a person sees stay those of the release build.
+TIME_SCALE = float(os.environ.get('QV_TIME_SCALE', '1'))
+
 # What one check leaves for a later one.
 seen = {}
 
@@ -192,7 +196,7 @@ def window_execute_shows_within_a_second(page, token, backend):
     started = time.monotonic()
     text = window_execute('3,2:3,2', 'HDMI', 7)
     expect(text and text != before, f'the window\'s grid reads {text!r}, the page had {before!r}')
-    shown = wait_for(lambda: page.unit_text(3, 2) == text, timeout=1.0, interval=0.01)
+    shown = wait_for(lambda: page.unit_text(3, 2) == text, timeout=1.0 * TIME_SCALE, interval=0.01)
     elapsed = time.monotonic() - started
     expect(shown and elapsed <= 1.0, f'unit 3,2 reads {page.unit_text(3, 2)!r} after {elapsed:.2f} s, want {text!r}')
     print(f'    the page showed the window\'s execute {elapsed * 1000:.0f} ms after the press')
@@ -202,7 +206,7 @@ def pushed_update_shows_within_a_second(page, token, backend):
     show = needs(backend, 'show_unit_text')
     started = time.monotonic()
     show(3, 2, 'HDMI 7')
-    shown = wait_for(lambda: page.unit_text(3, 2) == 'HDMI 7', timeout=1.0, interval=0.01)
+    shown = wait_for(lambda: page.unit_text(3, 2) == 'HDMI 7', timeout=1.0 * TIME_SCALE, interval=0.01)
     elapsed = time.monotonic() - started
     expect(shown, f'unit 3,2 reads {page.unit_text(3, 2)!r} after {elapsed:.2f} s')
     print(f'    the grid showed the update after {elapsed * 1000:.0f} ms')
