@@ -96,7 +96,8 @@ void OperatorRights::run(const rights::Step& step)
     case Action::ReapplyModel: context_.models->reapplyModel(); break;
     case Action::ShowPage:
     case Action::HidePage:
-        pages_.setPageVisible(*step.page, step.action == Action::ShowPage);
+        if (step.page)
+            pages_.setPageVisible(*step.page, step.action == Action::ShowPage);
         break;
     case Action::ShowSubtitleControls:
     case Action::HideSubtitleControls: {
