@@ -15,6 +15,7 @@
 // Prints each figure with its target and "ok" or "MISSED"; exits 1 only when
 // the run itself fails.
 
+#include "pacing_receiver.h"
 #include "runningprogram.h"
 #include "stallprobe.h"
 #include "webclient.h"
@@ -52,30 +53,18 @@ using namespace qv;
 
 namespace {
 
+using bench::nowNs;
+
 constexpr int kRuns = 200;
 constexpr int kFrameBytes = 6;
-
-long long nowNs()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 // The wall's end of the link: stamps each six-byte frame when its last byte
 // arrives, on a thread of its own, whatever the program's event loop does.
 class LinkReceiver {
 public:
     LinkReceiver()
+        : listenFd_(bench::listenOnLoopback(&port_))
     {
-        listenFd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        ::listen(listenFd_, 1);
-        socklen_t len = sizeof addr;
-        ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len);
-        port_ = ntohs(addr.sin_port);
         thread_ = std::thread([this] { run(); });
     }
     ~LinkReceiver()
@@ -117,8 +106,8 @@ private:
             ::close(fd);
     }
 
+    int port_ = 0;  // before the socket, which sets it
     int listenFd_ = -1;
-    int port_ = 0;
     std::thread thread_;
     std::atomic<bool> stop_{false};
     std::atomic<int> count_{0};

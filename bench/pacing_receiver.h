@@ -31,6 +31,21 @@ inline long long nowNs()
         .count();
 }
 
+// A socket listening on loopback at a port of the system's choosing.
+inline int listenOnLoopback(int* port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    ::listen(fd, 1);
+    socklen_t len = sizeof addr;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    *port = ntohs(addr.sin_port);
+    return fd;
+}
+
 // Reads frames of a fixed size from a descriptor and stamps each as it completes.
 class FrameStamper {
 public:
@@ -84,16 +99,8 @@ class TcpFrameReceiver : public FrameStamper {
 public:
     explicit TcpFrameReceiver(int frameSize)
         : FrameStamper(frameSize)
+        , listenFd_(listenOnLoopback(&port_))
     {
-        listenFd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        ::listen(listenFd_, 1);
-        socklen_t len = sizeof addr;
-        ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len);
-        port_ = ntohs(addr.sin_port);
     }
     ~TcpFrameReceiver() override { ::close(listenFd_); }
     int port() const { return port_; }
@@ -107,8 +114,8 @@ protected:
     }
 
 private:
+    int port_ = 0;  // before the socket, which sets it
     int listenFd_ = -1;
-    int port_ = 0;
 };
 
 // The sender opens slavePath() as a serial port; we read the master.
