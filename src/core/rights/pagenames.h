@@ -11,7 +11,11 @@ namespace qv {
 class PageName {
 public:
     constexpr const char* objectName() const { return name_; }
-    constexpr bool operator==(const PageName& other) const = default;
+    // By the text: the same literal may sit at two addresses in two objects.
+    constexpr bool operator==(const PageName& other) const
+    {
+        return std::string_view(name_) == std::string_view(other.name_);
+    }
 
 private:
     friend struct Pages;
