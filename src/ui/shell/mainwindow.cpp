@@ -280,59 +280,60 @@ void MainWindow::showEvent(QShowEvent* event)
 
 void MainWindow::everyShowSteps()
 {
-    commandLog_->clear();                           // S1
-    sourcePanel_->refillChannelNumbers();           // S3
-    pageHost_->setCurrent(Pages::Other);             // S4
-    pageHost_->setPageVisible(Pages::SoftId, false);  // S6
-    pageHost_->everyShow();                         // S2, S5
+    commandLog_->clear();
+    sourcePanel_->refillChannelNumbers();
+    pageHost_->setCurrent(Pages::Other);
+    pageHost_->setPageVisible(Pages::SoftId, false);
+    pageHost_->everyShow();
 }
 
 void MainWindow::firstShowSteps()
 {
+    // In this order: the pages' first show and the model's start read what the lines before them set.
     ConfigStore& c = d_.config;
-    sourcePanel_->nameToolbarSignals();                                                  // F1
-    d_.state.mainCaption = c.get(keys::Caption) + QString::fromLatin1(kVersionSuffix);  // F2
+    sourcePanel_->nameToolbarSignals();
+    d_.state.mainCaption = c.get(keys::Caption) + QString::fromLatin1(kVersionSuffix);
     setWindowTitle(d_.state.mainCaption);
-    applyLanguage();                                                                     // F3
-    windows_->setAboutLines(c.get(keys::User), c.get(keys::Version));                  // F4
-    d_.comm.load(c);                                                                     // F5, F9, F10, F16
+    applyLanguage();
+    windows_->setAboutLines(c.get(keys::User), c.get(keys::Version));
+    d_.comm.load(c);
     windows_->showCommSettings();
-    const QString name = c.get(keys::Name);                                              // F6
+    const QString name = c.get(keys::Name);
     windows_->setWallName(name);
     wallArea_->setTitle(name);
-    windows_->setRowsAndColumns(c.get(keys::Row), c.get(keys::Col));                   // F7
-    d_.state.fQuinceKalmia = c.get(keys::FQuinceKalmia);                                // F12
-    pageHost_->setPageVisible(Pages::MatrixBrowse, c.get(keys::MatrixBrowse));                  // F13
+    windows_->setRowsAndColumns(c.get(keys::Row), c.get(keys::Col));
+    d_.state.fQuinceKalmia = c.get(keys::FQuinceKalmia);
+    pageHost_->setPageVisible(Pages::MatrixBrowse, c.get(keys::MatrixBrowse));
     pageHost_->setPageVisible(Pages::SceneBrowse, c.get(keys::SceneBrowse));
-    sourcePanel_->loadLinkage();                                                         // F14
-    d_.state.subtitleAccess = {c.get(keys::ZimuSettingsButton), c.get(keys::ZimuSyncButton),  // F15
+    sourcePanel_->loadLinkage();
+    d_.state.subtitleAccess = {c.get(keys::ZimuSettingsButton), c.get(keys::ZimuSyncButton),
                                c.get(keys::ZimuMenuEntry)};
     policy_->refresh();
-    if (d_.state.fQuinceKalmia)                                                          // F17
+    if (d_.state.fQuinceKalmia)
         pageHost_->setPageVisible(Pages::Other, false);
-    sourcePanel_->loadChannelNames();                                                    // F20, F25
-    pageHost_->firstShow();                                                              // F18, F19, F21, F22
-    d_.matrixSettings = matrix::MatrixSettings::load(c);                                // F23
+    sourcePanel_->loadChannelNames();
+    pageHost_->firstShow();
+    d_.matrixSettings = matrix::MatrixSettings::load(c);
     windows_->showMatrixSettings();
-    if (const QString picture = c.get(keys::PictureName); !picture.isEmpty()) {         // F24
+    if (const QString picture = c.get(keys::PictureName); !picture.isEmpty()) {
         const QPixmap logo = QPixmap(QDir(d_.programFolder).filePath(QStringLiteral("picture/") + picture));
         wallArea_->setLogo(logo);
         windows_->setPreview(logo);
     }
-    wallArea_->build(c.get(keys::Row), c.get(keys::Col));                               // F26
-    linkSession_->start();                                                               // F27
-    sourcePanel_->modelStartup(c.get(keys::Model));                                     // F8, F28 to F33
+    wallArea_->build(c.get(keys::Row), c.get(keys::Col));
+    linkSession_->start();
+    sourcePanel_->modelStartup(c.get(keys::Model));
 }
 
 void MainWindow::laterShowSteps()
 {
-    d_.maps.load(d_.config);                                                // T1
+    d_.maps.load(d_.config);
     windows_->showManualFlags();
-    pageHost_->setPageVisible(Pages::Upgrade, d_.state.superAdministrator);  // T2
+    pageHost_->setPageVisible(Pages::Upgrade, d_.state.superAdministrator);
     pageHost_->setPageVisible(Pages::SystemSettings, false);
-    sourcePanel_->restoreStoredChoice();                                    // T3, T4
-    wallArea_->setDipHints(d_.state.dipHints);                              // T5
-    linkSession_->powerOnAtShow();                                          // T6
+    sourcePanel_->restoreStoredChoice();
+    wallArea_->setDipHints(d_.state.dipHints);
+    linkSession_->powerOnAtShow();
 }
 
 void MainWindow::userInterfaceSaved(const UserInterfaceValues& values)
