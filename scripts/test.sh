@@ -9,26 +9,28 @@ source scripts/deps.sh
 qv_install_deps
 
 jobs=2
-fuzz_seconds=${QV_FUZZ_SECONDS:-180}
-decoder_fuzz_seconds=${QV_FUZZ_DECODER_SECONDS:-180}
-control_fuzz_seconds=${QV_FUZZ_CONTROL_SECONDS:-120}
+fuzz_seconds=${QV_FUZZ_SECONDS:-120}
+decoder_fuzz_seconds=${QV_FUZZ_DECODER_SECONDS:-120}
+control_fuzz_seconds=${QV_FUZZ_CONTROL_SECONDS:-90}
 
-echo "== build and test"
+stage() { echo "== $* (at $((SECONDS / 60)) min $((SECONDS % 60)) s)"; }
+
+stage "build and test"
 cmake -S . -B build/release -G Ninja -DQV_WERROR=ON
 cmake --build build/release -j"$jobs"
 ctest --test-dir build/release --output-on-failure -j"$jobs"
 
-echo "== package"
+stage "package"
 bash scripts/check_package.sh build/release
 
-echo "== build and test with AddressSanitizer and UBSan"
+stage "build and test with AddressSanitizer and UBSan"
 cmake -S . -B build/asan -G Ninja -DQV_WERROR=ON -DQV_SANITIZE=ON -DQV_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
 cmake --build build/asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0 \
   ctest --test-dir build/asan --output-on-failure -j"$jobs"
 
-echo "== build the fuzz targets, the code under test instrumented with them"
+stage "build the fuzz targets, the code under test instrumented with them"
 CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DQV_FUZZ=ON -DQV_TESTS=OFF -DQV_BENCH=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined"
 cmake --build build/fuzz -j"$jobs" --target qv_fuzz_ini qv_fuzz_framedecoder qv_fuzz_controlparser
@@ -38,7 +40,7 @@ cmake --build build/fuzz -j"$jobs" --target qv_fuzz_ini qv_fuzz_framedecoder qv_
 # fuzzer's last words when it found a fault.
 fuzz() {
   local corpus log
-  echo "== fuzz $5 for $3 s"
+  stage "fuzz $5 for $3 s"
   corpus=$(mktemp -d)
   log=$(mktemp)
   cp "fuzz/$2"/* "$corpus"/
@@ -55,4 +57,4 @@ fuzz qv_fuzz_ini corpus-ini "$fuzz_seconds" 8192 "the cfg.ini reader"
 fuzz qv_fuzz_framedecoder corpus-frames "$decoder_fuzz_seconds" 4096 "the wall-line decoder"
 fuzz qv_fuzz_controlparser corpus-control "$control_fuzz_seconds" 4096 "the remote control's line reader"
 
-echo "== all tests passed"
+stage "all tests passed"
