@@ -213,8 +213,10 @@ void TestConfigStore::gbkFileWrittenBackInGbk()
 void TestConfigStore::killedWriterNeverLeavesAHalfFile()
 {
     // The writer saves all 3,600 map keys over and over, each time with one
-    // generation number; it is killed at random moments. Whatever it left must
-    // parse and hold one generation throughout.
+    // generation number; it is killed at random moments while it rewrites the
+    // file. Whatever it left must be there, parse and hold one generation
+    // throughout. The kill waits for its first save: a slow machine would
+    // otherwise kill it before any write, and the test would try nothing.
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("cfg.ini"));
     const QString writer = QStringLiteral(QV_BIN_DIR "/qv_config_writer");
@@ -223,11 +225,11 @@ void TestConfigStore::killedWriterNeverLeavesAHalfFile()
         QProcess p;
         p.start(writer, {path, QString::number(round * 1000)});
         QVERIFY(p.waitForStarted());
-        QTest::qWait(60 + QRandomGenerator::global()->bounded(140));
+        QVERIFY(p.waitForReadyRead(60000));
+        QTest::qWait(QRandomGenerator::global()->bounded(140));
         p.kill();
         p.waitForFinished();
-        if (!QFile::exists(path))
-            continue;
+        QVERIFY2(QFile::exists(path), "a killed writer left no file");
         ConfigStore store(path);
         const int generation = store.get(mapEntryKey(MapId::Av, 1));
         for (MapId map : kMapIds) {
@@ -235,8 +237,8 @@ void TestConfigStore::killedWriterNeverLeavesAHalfFile()
                 QCOMPARE(store.get(mapEntryKey(map, k)), generation);
             QCOMPARE(store.get(mapEntryKey(map, kMapEntries)), generation);
         }
+        QVERIFY(generation > round * 1000);
     }
-    QVERIFY(QFile::exists(path));
 }
 
 void TestConfigStore::readsSeeEditsMadeMeanwhile_data()
