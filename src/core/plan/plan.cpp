@@ -15,66 +15,61 @@ QString portName(PortId port)
     return {};
 }
 
+namespace {
+
+Step stepOf(Step::Kind kind, QString text = {}, QString english = {})
+{
+    Step s;
+    s.kind = kind;
+    s.text = std::move(text);
+    s.english = std::move(english);
+    return s;
+}
+
+}  // namespace
+
+void Plan::add(Step step)
+{
+    // Nothing goes out after a Stop.
+    if (!stopped())
+        steps_.append(std::move(step));
+}
+
 void Plan::write(PortId port, QByteArray bytes)
 {
-    if (stopped())
-        return;
-    Step s;
-    s.kind = Step::Kind::Write;
+    Step s = stepOf(Step::Kind::Write);
     s.port = port;
     s.bytes = std::move(bytes);
-    steps_.append(std::move(s));
+    add(std::move(s));
 }
 
 void Plan::pause(int ms)
 {
-    if (stopped() || ms <= 0)
+    if (ms <= 0)
         return;
-    Step s;
-    s.kind = Step::Kind::Pause;
+    Step s = stepOf(Step::Kind::Pause);
     s.ms = ms;
-    steps_.append(std::move(s));
+    add(std::move(s));
 }
 
 void Plan::log(QString text)
 {
-    if (stopped())
-        return;
-    Step s;
-    s.kind = Step::Kind::Log;
-    s.text = std::move(text);
-    steps_.append(std::move(s));
+    add(stepOf(Step::Kind::Log, std::move(text)));
 }
 
 void Plan::stop(QString message, QString englishMessage)
 {
-    if (stopped())
-        return;
-    Step s;
-    s.kind = Step::Kind::Stop;
-    s.text = std::move(message);
-    s.english = std::move(englishMessage);
-    steps_.append(std::move(s));
+    add(stepOf(Step::Kind::Stop, std::move(message), std::move(englishMessage)));
 }
 
 void Plan::beginUncuttable(QString what, QString englishWhat)
 {
-    if (stopped())
-        return;
-    Step s;
-    s.kind = Step::Kind::UncutBegin;
-    s.text = std::move(what);
-    s.english = std::move(englishWhat);
-    steps_.append(std::move(s));
+    add(stepOf(Step::Kind::UncutBegin, std::move(what), std::move(englishWhat)));
 }
 
 void Plan::endUncuttable()
 {
-    if (stopped())
-        return;
-    Step s;
-    s.kind = Step::Kind::UncutEnd;
-    steps_.append(std::move(s));
+    add(stepOf(Step::Kind::UncutEnd));
 }
 
 void Plan::append(const Plan& other)

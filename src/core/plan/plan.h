@@ -55,6 +55,7 @@ public:
     bool operator==(const Plan&) const = default;
 
 private:
+    void add(Step step);
     QList<Step> steps_;
 };
 
