@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package in a build tree (default build/release, already
 # built), unpacks it into a scratch root and checks what an installation
-# gets: its files, its dependencies, the desktop entry, and that the unpacked
-# programs run and keep cfg.ini out of their own folder.
+# gets: its files, its dependencies, lintian's verdict, the desktop entry, the
+# AppStream metadata, the manual pages, and that the unpacked programs run and
+# keep cfg.ini out of their own folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/release}
@@ -13,19 +14,27 @@ fail() {
   exit 1
 }
 
-(cd "$build" && cpack -G DEB) | grep -v '^CPack: - ' || true
 deb="$build/quorvane_${version}_$(dpkg --print-architecture).deb"
+# A failed cpack must not leave the last run's package to be checked.
+rm -f "$deb"
+(cd "$build" && cpack -G DEB 2>&1) | grep -v '^CPack\(Deb\)\?: - ' || true
 [ -f "$deb" ] || fail "no $deb"
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 dpkg-deb -x "$deb" "$root"
 
-files=$(cd "$root" && find . -type f | sort)
+files=$(cd "$root" && find . -type f | LC_ALL=C sort)
 expected="./usr/bin/quorvane
 ./usr/bin/quorvane-cli
 ./usr/bin/quorvane-wallsim
 ./usr/share/applications/quorvane.desktop
-./usr/share/icons/hicolor/scalable/apps/quorvane.svg"
+./usr/share/doc/quorvane/changelog.gz
+./usr/share/doc/quorvane/copyright
+./usr/share/icons/hicolor/scalable/apps/quorvane.svg
+./usr/share/man/man1/quorvane-cli.1.gz
+./usr/share/man/man1/quorvane-wallsim.1.gz
+./usr/share/man/man1/quorvane.1.gz
+./usr/share/metainfo/io.github.quorvane.quorvane.metainfo.xml"
 [ "$files" = "$expected" ] || fail "the package holds:"$'\n'"$files"
 
 depends=$(dpkg-deb -f "$deb" Depends)
@@ -36,6 +45,46 @@ for p in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6 libqt6serial
 done
 echo "Depends: $depends"
 desktop-file-validate "$root/usr/share/applications/quorvane.desktop"
+
+# Lintian also parses the copyright file and has groff check the manual pages.
+# Informational tags count too: one that stays needs a fix, or an override
+# that says why.
+status=0
+out=$(lintian --display-info --fail-on error,warning,info "$deb" 2>&1) || status=$?
+out=$(grep -v '^running with root privileges' <<<"$out" || true)
+[ "$status" = 0 ] || fail "lintian:"$'\n'"$out"
+[ -z "$out" ] || echo "$out"
+# Lintian does not parse a binary package's copyright file; python3-debian
+# does, as strictly as the format wants.
+/usr/bin/python3 - "$root/usr/share/doc/quorvane/copyright" <<'EOF' || fail "the copyright file is not DEP-5"
+import sys
+from debian.copyright import Copyright
+with open(sys.argv[1], encoding="utf-8") as f:
+    c = Copyright(f, strict=True)
+texts = {p.license.synopsis for p in c.all_license_paragraphs()}
+for p in c.all_files_paragraphs():
+    if not p.license.text and p.license.synopsis not in texts:
+        sys.exit(f"copyright: {p.license.synopsis} of {' '.join(p.files)} has no text")
+program = c.find_files_paragraph("src/apps/gui/main.cpp")
+if program is None or program.license.synopsis != "GPL-3+":
+    sys.exit("copyright: the program is not under GPL-3+")
+EOF
+if ! out=$(appstreamcli validate-tree --no-net --strict "$root" 2>&1); then
+  fail "appstreamcli:"$'\n'"$out"
+fi
+echo "appstreamcli: $out"
+
+# Every program has its page, and it renders on an 80-column terminal
+# without a word from groff.
+for program in "$root"/usr/bin/*; do
+  page=$root/usr/share/man/man1/${program##*/}.1.gz
+  [ -f "$page" ] || fail "no manual page for ${program##*/}"
+  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 "$page" 2>&1 >/dev/null)
+  [ -z "$warnings" ] || fail "$page:"$'\n'"$warnings"
+  text=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -E UTF-8 -l "$page" 2>/dev/null)
+  grep -q "^NAME" <<<"$text" || fail "$page renders without a NAME section"
+  grep -Eq "^ +${program##*/} +- " <<<"$text" || fail "$page does not name ${program##*/}"
+done
 
 bin=$root/usr/bin
 check() {

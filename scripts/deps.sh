@@ -7,6 +7,7 @@ QV_PACKAGES=(
   clang libclang-rt-14-dev
   socat xvfb xauth fonts-noto-cjk procps
   dpkg-dev desktop-file-utils file
+  pandoc lintian appstream man-db python3-debian
   qt6-translations-l10n
   chromium chromium-driver python3
 )
