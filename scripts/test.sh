@@ -15,8 +15,10 @@ control_fuzz_seconds=${QV_FUZZ_CONTROL_SECONDS:-90}
 
 stage() { echo "== $* (at $((SECONDS / 60)) min $((SECONDS % 60)) s)"; }
 
+# The release tree is built as shipped, less the debug information that
+# nothing here reads (the package strips it anyway).
 stage "build and test"
-cmake -S . -B build/release -G Ninja -DQV_WERROR=ON
+cmake -S . -B build/release -G Ninja -DQV_WERROR=ON -DQV_DEBUG_INFO=OFF
 cmake --build build/release -j"$jobs"
 ctest --test-dir build/release --output-on-failure -j"$jobs"
 
@@ -24,37 +26,53 @@ stage "package"
 bash scripts/check_package.sh build/release
 
 stage "build and test with AddressSanitizer and UBSan"
-cmake -S . -B build/asan -G Ninja -DQV_WERROR=ON -DQV_SANITIZE=ON -DQV_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
-cmake --build build/asan -j"$jobs"
+# Line tables are all a sanitizer's report needs; only what ctest runs is built.
+cmake -S . -B build/asan -G Ninja -DQV_WERROR=ON -DQV_SANITIZE=ON -DQV_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_CXX_FLAGS_DEBUG=-g1
+cmake --build build/asan -j"$jobs" --target qv_tests
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0 \
   ctest --test-dir build/asan --output-on-failure -j"$jobs"
 
 stage "build the fuzz targets, the code under test instrumented with them"
 CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DQV_FUZZ=ON -DQV_TESTS=OFF -DQV_BENCH=OFF \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined"
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_DEBUG_INFO=OFF \
+  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -gline-tables-only"
 cmake --build build/fuzz -j"$jobs" --target qv_fuzz_ini qv_fuzz_framedecoder qv_fuzz_controlparser
 
 # fuzz TARGET SEEDS SECONDS MAX_LEN WHAT: from the seed corpus in the tree, on a
 # scratch copy; prints the coverage reached (cov: edges, ft: features), or the
-# fuzzer's last words when it found a fault.
+# fuzzer's last words when it found a fault. Two run at once, one a core.
 fuzz() {
-  local corpus log
-  stage "fuzz $5 for $3 s"
+  local corpus log status=0
   corpus=$(mktemp -d)
   log=$(mktemp)
   cp "fuzz/$2"/* "$corpus"/
-  if ! ./build/fuzz/bin/"$1" -max_total_time="$3" -max_len="$4" "$corpus" >"$log" 2>&1; then
+  ./build/fuzz/bin/"$1" -max_total_time="$3" -max_len="$4" "$corpus" >"$log" 2>&1 || status=$?
+  echo "-- $5 ($3 s):"
+  if [ "$status" -ne 0 ]; then
     tail -n 60 "$log"
-    rm -rf "$corpus" "$log"
-    return 1
+  else
+    grep -E '^#[0-9]+' "$log" | tail -n 1
+    grep -E '^Done' "$log"
   fi
-  grep -E '^#[0-9]+' "$log" | tail -n 1
-  grep -E '^Done' "$log"
   rm -rf "$corpus" "$log"
+  return "$status"
 }
-fuzz qv_fuzz_ini corpus-ini "$fuzz_seconds" 8192 "the cfg.ini reader"
-fuzz qv_fuzz_framedecoder corpus-frames "$decoder_fuzz_seconds" 4096 "the wall-line decoder"
+stage "fuzz the cfg.ini reader and the wall-line decoder"
+fuzz qv_fuzz_ini corpus-ini "$fuzz_seconds" 8192 "the cfg.ini reader" >build/fuzz/ini.out &
+ini=$!
+fuzz qv_fuzz_framedecoder corpus-frames "$decoder_fuzz_seconds" 4096 "the wall-line decoder" \
+  >build/fuzz/decoder.out &
+decoder=$!
+ini_status=0 decoder_status=0
+wait "$ini" || ini_status=$?
+wait "$decoder" || decoder_status=$?
+cat build/fuzz/ini.out build/fuzz/decoder.out
+if [ "$ini_status" -ne 0 ] || [ "$decoder_status" -ne 0 ]; then
+  exit 1
+fi
+stage "fuzz the remote control's line reader"
 fuzz qv_fuzz_controlparser corpus-control "$control_fuzz_seconds" 4096 "the remote control's line reader"
 
 stage "all tests passed"
