@@ -39,7 +39,7 @@ void buildBatch(Plan& plan, const SwitchContext& ctx, const QList<int>& outputIn
     const auto form = batchForm(ctx);
     if (!form || outputIndices.isEmpty())
         return;
-    const auto id = toIntOrStop(plan, form->idText, fieldCaption(form->idField));
+    const auto id = settingOrStop(plan, form->idText, form->idField);
     if (!id)
         return;
     for (qsizetype first = 0; first < outputIndices.size(); first += kMaxBatchPairs) {

@@ -24,6 +24,23 @@ FieldName fieldCaption(Field f)
     return {};
 }
 
+FieldName notANumberMessage(const QString& text, Field f)
+{
+    const FieldName name = fieldCaption(f);
+    return {QStringLiteral("“%1”不是有效的整数（%2）").arg(text, name.chinese),
+            QStringLiteral("'%1' is not a valid integer value (%2)").arg(text, name.english)};
+}
+
+std::optional<int> settingOrStop(Plan& plan, const QString& text, Field f)
+{
+    const auto value = parseInteger(text);
+    if (!value) {
+        const FieldName m = notANumberMessage(text, f);
+        plan.stop(m.chinese, m.english);
+    }
+    return value;
+}
+
 Row::Row(Plan& plan, const SwitchContext& c, Family f, int oIndex, int input, bool alwaysEcho)
     : ctx(c)
     , family(f)
@@ -37,7 +54,11 @@ Row::Row(Plan& plan, const SwitchContext& c, Family f, int oIndex, int input, bo
 
 QString Row::field(Field f) const
 {
-    const MatrixSettings& s = ctx.settings;
+    return settingText(ctx.settings, f);
+}
+
+QString settingText(const MatrixSettings& s, Field f)
+{
     switch (f) {
     case Field::VideoId: return s.videoId;
     case Field::VgaId: return s.vgaId;
@@ -65,7 +86,7 @@ std::optional<Number> Row::number(Field f)
 {
     if (stopped())
         return std::nullopt;
-    if (const auto n = toIntOrStop(plan_, field(f), fieldCaption(f)))
+    if (const auto n = settingOrStop(plan_, field(f), f))
         return Number(*n);
     return std::nullopt;
 }

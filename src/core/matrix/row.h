@@ -20,6 +20,17 @@ enum class Field { VideoId, VgaId, DviId, HdmiId, CustomerId, Temporary, OutStar
 
 // How a conversion failure names the field: its caption and its cfg.ini key.
 FieldName fieldCaption(Field f);
+// A setting's text as typed.
+QString settingText(const MatrixSettings& settings, Field f);
+// The message of a matrix setting that is no number, in each language's own words.
+FieldName notANumberMessage(const QString& text, Field f);
+// Converts a matrix setting, or ends the plan with the message above.
+std::optional<int> settingOrStop(Plan& plan, const QString& text, Field f);
+
+// The first setting the picked protocols convert to a number (in a switch,
+// the batch frame or a preset) that holds none, tried as those builders do;
+// none when every converted setting is a number.
+std::optional<Field> unconvertedSetting(const MatrixSettings& settings);
 
 // An output index, input or output number as a protocol row does sums on it.
 // They come from stored map entries and typed channels, so any 32-bit value

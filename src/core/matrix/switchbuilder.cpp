@@ -1,5 +1,7 @@
 #include "matrix/row.h"
 #include "matrix/row_shapes.h"
+#include "matrix/batch.h"
+#include "matrix/presets.h"
 
 namespace qv::matrix {
 
@@ -37,6 +39,43 @@ void buildSwitch(Plan& plan, const SwitchContext& ctx, int o, int i)
         Row extra(plan, ctx, Family::Vga, o, i, true);
         extra.text(kRgbDvi, lit("<") + decByte(i) + lit(",") + decByte(extra.out) + lit(",V>"));
     }
+}
+
+std::optional<Field> unconvertedSetting(const MatrixSettings& settings)
+{
+    // A rehearsal of what an execute, a scene save and a recall build, for
+    // one name of each family; the first stop names the setting.
+    SwitchContext ctx;
+    ctx.settings = settings;
+    ctx.link = WallLink{LinkMode::Serial, true, false};
+    for (const char* name : {"VIDEO", "RGB", "DVI", "HDMI", "SDI"}) {
+        ctx.signalName = QString::fromLatin1(name);
+        for (const bool last : {false, true}) {
+            ctx.lastUnit = last;
+            QList<Plan> plans(3);
+            buildSwitch(plans[0], ctx, 0, 1);
+            buildBatch(plans[1], ctx, {0});
+            for (const PresetOp op : {PresetOp::VideoSave, PresetOp::VideoRecall, PresetOp::OtherSave,
+                                      PresetOp::OtherRecall, PresetOp::SignalSave, PresetOp::SignalRecall,
+                                      PresetOp::CycleSignalRecall}) {
+                Plan preset;
+                buildPreset(preset, ctx, op, 1);
+                if (preset.stopped())
+                    plans[2] = preset;
+            }
+            for (const Plan& plan : std::as_const(plans)) {
+                if (!plan.stopped())
+                    continue;
+                const QString message = plan.steps().back().english;
+                for (const Field f : {Field::VideoId, Field::VgaId, Field::DviId, Field::HdmiId, Field::CustomerId,
+                                      Field::Temporary, Field::OutStart, Field::InStart}) {
+                    if (message.endsWith(QStringLiteral("(%1)").arg(fieldCaption(f).english)))
+                        return f;
+                }
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace qv::matrix

@@ -126,6 +126,7 @@ QString describe(const Step& s)
     case Action::ClearAdministrator: return QStringLiteral("administrator off");
     case Action::SetSuperAdministrator: return QStringLiteral("super administrator on");
     case Action::ClearSuperAdministrator: return QStringLiteral("super administrator off");
+    case Action::EndLoginSuperAdministrator: return QStringLiteral("login's super administrator off");
     case Action::ShowStatus: return QStringLiteral("status ") + QLatin1String(levelName(s.level));
     case Action::ShowMessage: return QStringLiteral("message ") + QLatin1String(messageName(s.message));
     case Action::RefreshRights: return QStringLiteral("refresh");
@@ -189,11 +190,22 @@ Steps loginSteps(Code code, std::optional<wall::Model> model)
     return {};
 }
 
-Steps logoutSteps()
+Steps logoutSteps(bool gridMode, std::optional<wall::Model> model)
 {
-    return {act(Action::ClearAdministrator), status(Level::Operator),   act(Action::DisableLogout),
+    Steps s{act(Action::ClearAdministrator), status(Level::Operator),   act(Action::DisableLogout),
             act(Action::DisableChangePassword), act(Action::UnlockLogin), act(Action::FocusClose),
-            act(Action::EnableLabel),         act(Action::RefreshRights)};
+            act(Action::EnableLabel)};
+    if (!gridMode)
+        s << act(Action::EndLoginSuperAdministrator);
+    // Every page a login or the page code shows, but those the grid's mode holds.
+    const Steps gridShows = gridMode ? gridKeySteps(true, true, true, model) : Steps{};
+    for (const PageName page : {Pages::Scenes, Pages::MatrixCycle, Pages::Logo, Pages::SoftId, Pages::SystemSettings,
+                                Pages::Backlight, Pages::Schedule, Pages::GeneralReset, Pages::Upgrade}) {
+        if (!gridShows.contains(show(page)))
+            s << hide(page);
+    }
+    s << act(Action::RefreshRights);
+    return s;
 }
 
 Steps gridKeySteps(bool onAccessRect, bool accessKey, bool superAdministrator, std::optional<wall::Model> model)

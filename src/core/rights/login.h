@@ -57,6 +57,7 @@ enum class Action {
     ClearAdministrator,
     SetSuperAdministrator,
     ClearSuperAdministrator,
+    EndLoginSuperAdministrator,  // a logout: off, unless the grid's key set it
     ShowStatus,             // level
     ShowMessage,            // message
     RefreshRights,          // every control's rule applied again
@@ -85,8 +86,10 @@ QStringList describe(const Steps& steps);
 
 // "登录" with the code that matched; the model is the model selector's entry.
 Steps loginSteps(Code code, std::optional<wall::Model> model);
-// "退出" of the administrator window.
-Steps logoutSteps();
+// "退出" of the administrator window: what the logins gave goes. gridMode:
+// the grid's access key has set the super-administrator mode, which stays
+// with what it shows until the grid's own key ends it.
+Steps logoutSteps(bool gridMode, std::optional<wall::Model> model);
 
 // A key pressed in the wall grid. onAccessRect: an access code is set up and
 // the selection is its rectangle; accessKey: the key is its character.

@@ -11,6 +11,7 @@ struct AppState {
     int language = 0;  // 0 Chinese, 1 English, other values keep design captions
     bool administrator = false;
     bool superAdministrator = false;
+    bool superAdministratorByGrid = false;  // the grid's access key set it: a logout leaves it
     bool selectionOverride = false;  // one-shot, consumed by the selection sender
     bool backEnd = true;             // the image adjustment window's "后端" (else front-end addressing)
     bool mainWindowLoaded = false;

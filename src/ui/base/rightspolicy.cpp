@@ -51,6 +51,12 @@ void RightsPolicy::add(QWidget* control, Rule rule)
     applyTo(entries_.back());
 }
 
+void RightsPolicy::add(QWidget* control, Rule rule, std::function<bool()> running)
+{
+    entries_.append({control, rule, std::move(running)});
+    applyTo(entries_.back());
+}
+
 void RightsPolicy::add(QAction* action, Rule rule)
 {
     entries_.append({action, rule});
@@ -117,6 +123,8 @@ void RightsPolicy::applyTo(const Entry& e) const
     switch (e.rule) {
     case Rule::LinkOpen: setEnabled(t, s.linkOpen); break;
     case Rule::LinkClosed: setEnabled(t, !s.linkOpen && !s.connecting); break;
+    case Rule::LinkOpenOrReopening: setEnabled(t, s.linkOpen || s.reopening); break;
+    case Rule::TimedFunctionButton: setEnabled(t, s.linkOpen || (s.reopening && e.running && e.running())); break;
     case Rule::LinkOpenAdministrator: setEnabled(t, s.linkOpen && s.administrator); break;
     case Rule::SuperAdministratorPage:
         if (!s.superAdministrator || mayShowPages_)

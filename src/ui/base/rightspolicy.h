@@ -19,6 +19,8 @@ namespace qv::ui {
 enum class Rule {
     LinkOpen,               // enabled while the link is open
     LinkClosed,             // enabled while the link is closed and no connect is under way
+    LinkOpenOrReopening,    // enabled while the link is open or is being opened again on its own
+    TimedFunctionButton,    // enabled while the link is open; while it is being opened again, only to stop
     LinkOpenAdministrator,  // enabled while the link is open and an administrator is logged in
     SuperAdministratorPage, // a page whose tab shows exactly while the super-administrator flag is set
     SuperAdministratorTool, // shown exactly while the super-administrator flag is set
@@ -45,6 +47,7 @@ struct RightsState {
     bool subtitleSettings = false;
     bool subtitleSync = false;
     bool subtitleMenu = false;
+    bool reopening = false;  // a lost link is being opened again on its own
 };
 
 // The one place where rights, link state and model reach the controls. Each
@@ -59,6 +62,8 @@ public:
 
     void add(QWidget* control, Rule rule);
     void add(QAction* action, Rule rule);
+    // A button that starts and stops a timed function; running says whether it runs.
+    void add(QWidget* control, Rule rule, std::function<bool()> running);
 
     // Re-reads the state and applies it: after every login, logout, key in
     // the wall grid, link open and close. The refresh of a logout (the
@@ -75,6 +80,7 @@ private:
     struct Entry {
         QPointer<QObject> target;
         Rule rule;
+        std::function<bool()> running = {};
     };
     void applyTo(const Entry& e) const;
     std::optional<bool> modelShows(Rule rule) const;

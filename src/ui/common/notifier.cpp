@@ -26,4 +26,21 @@ bool MessageBoxNotifier::question(QWidget* parent, const QString& caption, const
            == QMessageBox::Yes;
 }
 
+void MessageBoxNotifier::standingError(QWidget* parent, const QString& key, const QString& caption,
+                                       const QString& text)
+{
+    withdraw(key);
+    auto* box = new QMessageBox(QMessageBox::Critical, caption, text, QMessageBox::Ok, parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    standing_.insert(key, box);
+    box->show();
+}
+
+void MessageBoxNotifier::withdraw(const QString& key)
+{
+    if (QPointer<QMessageBox> box = standing_.take(key))
+        box->close();
+}
+
 }  // namespace qv::ui

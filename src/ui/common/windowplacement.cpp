@@ -2,6 +2,7 @@
 
 #include <QLayout>
 #include <QScreen>
+#include <QStyle>
 #include <QWidget>
 
 #include <algorithm>
@@ -40,6 +41,24 @@ void openOverMainWindow(QWidget& window, const QWidget* main)
                      within(frame.top(), frame.height(), room.top(), room.top() + room.height()));
     }
     window.move(frame.topLeft());
+}
+
+void fitOnScreen(QWidget& window, int designedWidth, int designedHeight)
+{
+    const QScreen* screen = window.screen();
+    if (!screen) {
+        window.resize(designedWidth, designedHeight);
+        return;
+    }
+    // Before the first show the frame is not known: the style's title bar and borders stand in for it.
+    const int border = window.style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, &window);
+    const int title = window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
+    const QRect room = screen->availableGeometry();
+    const int width = std::min(designedWidth, room.width() - 2 * border);
+    const int height = std::min(designedHeight, room.height() - title - 2 * border);
+    window.resize(width, height);
+    if (width < designedWidth || height < designedHeight)
+        window.move(room.topLeft());
 }
 
 }  // namespace qv::ui

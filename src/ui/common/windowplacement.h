@@ -11,4 +11,9 @@ namespace qv::ui {
 // in another language may, makes it larger.
 void openOverMainWindow(QWidget& window, const QWidget* main);
 
+// The main window's start size: the designed size, made smaller where the
+// screen's free area (less taskbars, at any scaling) is smaller, frame and
+// title bar included, and moved into that area when it had to shrink.
+void fitOnScreen(QWidget& window, int designedWidth, int designedHeight);
+
 }  // namespace qv::ui

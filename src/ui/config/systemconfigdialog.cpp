@@ -11,6 +11,7 @@
 #include "i18n/captions.h"
 #include "matrix/matrixconfigpage.h"
 #include "matrix/matrixsettings.h"
+#include "matrix/row.h"
 #include "wall/unitmodels.h"
 
 #include <QComboBox>
@@ -158,8 +159,19 @@ bool SystemConfigDialog::write(bool confirmed)
     // corrects the value and nothing is half saved.
     if (!config_.canHold(keys::Name, name())
         || (!fileName.isEmpty() && !config_.canHold(keys::PictureName, fileName))) {
-        notifier_.error(this, errorCaption(), config_.lastError(state_.english()));
+        notifier_.error(this, errorCaption(state_.english()), config_.lastError(state_.english()));
         return false;
+    }
+    // A matrix setting a picked protocol converts must be a number: refused
+    // here, not at "执行" after the units were switched.
+    if (confirmed) {
+        if (const auto field = matrix::unconvertedSetting(matrixSettings_)) {
+            const FieldName m = matrix::notANumberMessage(matrix::settingText(matrixSettings_, *field), *field);
+            notifier_.error(this, errorCaption(state_.english()), state_.english() ? m.english : m.chinese);
+            pages_->setCurrentWidget(matrixPage_);
+            matrixPage_->showSetting(*field);
+            return false;
+        }
     }
     {
         ConfigStore::Batch batch(config_);
@@ -181,7 +193,7 @@ bool SystemConfigDialog::write(bool confirmed)
             maps_.save(config_);
         // Other actions save on the operator's behalf, and say nothing of it.
         if (!batch.commit() && confirmed)
-            notifier_.error(this, errorCaption(), config_.lastError(state_.english()));
+            notifier_.error(this, errorCaption(state_.english()), config_.lastError(state_.english()));
     }
     UserInterfaceValues values;
     values.name = name();

@@ -47,7 +47,7 @@ void report(QWidget* window, const AppState& state, Notifier& notifier, const Re
     std::fflush(stderr);
     // Once the window runs, so that the box has it behind it.
     QTimer::singleShot(0, window, [window, &state, &notifier, why] {
-        notifier.error(window, errorCaption(),
+        notifier.error(window, errorCaption(state.english()),
                        state.english() ? QStringLiteral("The remote control interface did not start: %1.\n"
                                                         "The program runs without it.")
                                              .arg(why.english)

@@ -16,13 +16,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace qv::ui {
 
 CommSettingsDialog::CommSettingsDialog(CommSettings& settings, ConfigStore& config, AppState& state,
                                        Notifier& notifier, PortLister listPorts, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
     , settings_(settings)
     , config_(config)
     , state_(state)
@@ -31,6 +32,9 @@ CommSettingsDialog::CommSettingsDialog(CommSettings& settings, ConfigStore& conf
 {
     setObjectName(QStringLiteral("TForm2"));
     setWindowTitle(QStringLiteral("通讯配置"));
+    // Modal, and not on top of everything: a box the program shows meanwhile
+    // (a failed open, a refused field) comes up above it, never behind it.
+    setWindowModality(Qt::ApplicationModal);
 
     linkGroup_ = named(new QGroupBox(QStringLiteral("连接方式选择"), this), "GroupBox1");
     serial_ = named(new QRadioButton(QStringLiteral("COM连接"), linkGroup_), "rb1");
@@ -195,7 +199,7 @@ void CommSettingsDialog::accept()
     // The network fields are checked only while they are in use (enabled).
     if (settings_.mode == LinkMode::Network) {
         if (const auto problem = settings_.networkFieldProblem(state_.english())) {
-            notifier_.error(this, errorCaption(), problem->message);
+            notifier_.error(this, errorCaption(state_.english()), problem->message);
             QLineEdit* field = problem->field == CommSettings::FieldProblem::Host ? host_ : port_;
             field->setFocus();
             field->selectAll();
@@ -212,7 +216,7 @@ void CommSettingsDialog::accept()
         written = batch.commit();
     }
     if (!written)
-        notifier_.error(this, errorCaption(), config_.lastError(state_.english()));
+        notifier_.error(this, errorCaption(state_.english()), config_.lastError(state_.english()));
     Q_EMIT portsAccepted();
     QDialog::accept();
 }
@@ -220,7 +224,22 @@ void CommSettingsDialog::accept()
 void CommSettingsDialog::reject()
 {
     // The link choice and the network fields are in effect as typed, "取消"
-    // or not: the file follows them as the closing sequence would.
+    // or not: the file follows them as the closing sequence would. Fields
+    // "确定" would refuse go back to what they were when the window opened.
+    takeValues();
+    if (settings_.mode == LinkMode::Network) {
+        using Problem = CommSettings::FieldProblem;
+        if (const auto p = settings_.networkFieldProblem(false); p && p->field == Problem::Port)
+            settings_.portText = openedWith_.portText;
+        CommSettings hostAlone = settings_;  // the host is checked behind a port the check takes
+        hostAlone.portText = QStringLiteral("1");
+        if (const auto p = hostAlone.networkFieldProblem(false); p && p->field == Problem::Host)
+            settings_.host = openedWith_.host;
+        updating_ = true;
+        host_->setText(settings_.host);
+        port_->setText(settings_.portText);
+        updating_ = false;
+    }
     bool written;
     {
         ConfigStore::Batch batch(config_);
@@ -228,12 +247,14 @@ void CommSettingsDialog::reject()
         written = batch.commit();
     }
     if (!written)
-        notifier_.error(this, errorCaption(), config_.lastError(state_.english()));
+        notifier_.error(this, errorCaption(state_.english()), config_.lastError(state_.english()));
     QDialog::reject();
 }
 
 void CommSettingsDialog::showEvent(QShowEvent* event)
 {
+    if (!event->spontaneous())
+        openedWith_ = {settings_.host, settings_.portText};
     applyCaptions();
     QDialog::showEvent(event);
 }
@@ -248,6 +269,9 @@ void CommSettingsDialog::applyCaptions()
         {textOf(wallPortLabel_), "Com Num.", "端口号："},
         {textOf(videoPortLabel_), "Com Num.", "端口号："},
         {textOf(rgbPortLabel_), "Com Num.", "端口号："},
+        {[this](const QString& t) { wallPortLabel_->setToolTip(t); }, "Serial port", "串口"},
+        {[this](const QString& t) { videoPortLabel_->setToolTip(t); }, "Serial port", "串口"},
+        {[this](const QString& t) { rgbPortLabel_->setToolTip(t); }, "Serial port", "串口"},
         {textOf(wallBaudLabel_), "BaudRate", "波特率"},
         {textOf(videoBaudLabel_), "BaudRate", "波特率"},
         {textOf(rgbBaudLabel_), "BaudRate", "波特率"},
@@ -257,6 +281,7 @@ void CommSettingsDialog::applyCaptions()
         {textOf(videoLinkage_), "Matrix linkage", "矩阵联动"},
         {textOf(rgbLinkage_), "Matrix linkage", "矩阵联动"},
         {textOf(autoOpen_), "Auto Open", "打开软件时自动点亮大屏"},
+        {textOf(autoClose_), "Auto Close (keep the link open)", "关闭软件时自动关闭大屏（需要保持连接打开）"},
         {textOf(note_), "Port change restart", "注：端口改变后务必重新打开串口"},
         {textOf(refresh_), "Refresh Serial", "刷新端口"},
         {textOf(ok_), "OK", "确定"},

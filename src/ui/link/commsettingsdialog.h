@@ -60,6 +60,11 @@ private:
     Notifier& notifier_;
     PortLister listPorts_;
     bool updating_ = false;
+    // The network fields as the window found them, for "取消".
+    struct NetworkFields {
+        QString host;
+        QString portText;
+    } openedWith_;
 
     QGroupBox* linkGroup_;
     QGroupBox* videoGroup_;

@@ -35,7 +35,8 @@ LinkSession::LinkSession(LinkSessionDeps deps, QObject* parent)
     , closeButton_(button("BitBtn2", QStringLiteral("关闭串口")))
 {
     d_.policy.add(openButton_, Rule::LinkClosed);
-    d_.policy.add(closeButton_, Rule::LinkOpen);
+    // "关闭连接" also ends the attempts to open a lost link again.
+    d_.policy.add(closeButton_, Rule::LinkOpenOrReopening);
     connect(openButton_, &QPushButton::clicked, this, [this] {
         // The operator takes over from the automatic attempts.
         retryTimer_.stop();
@@ -127,9 +128,12 @@ void LinkSession::close()
         return;
     }
     closeWhenUncut_ = false;
-    const bool wasReconnecting = state_ == LinkState::Reconnecting || retryTimer_.isActive();
+    const bool wasReconnecting = retrying_ || retryTimer_.isActive();
     retryTimer_.stop();
     countdown_.stop();
+    retrying_ = false;
+    attempt_ = 0;
+    retryMs_ = firstRetryMs_;
     // Nothing queued for the wall may go out later, on this link or on one opened meanwhile.
     stopSending(OperatorActions::StopReason::LinkClosed);
     d_.link.configure(d_.comm.toLinkSettings(d_.state.language));
@@ -137,6 +141,7 @@ void LinkSession::close()
     if (wasReconnecting)
         Q_EMIT statusText(text("重新连接已停止", "Reconnecting stopped"));
     setState(LinkState::Closed);
+    d_.policy.refresh();
 }
 
 void LinkSession::start()
@@ -171,6 +176,8 @@ void LinkSession::openChanged(bool open)
     if (open) {
         retryTimer_.stop();
         countdown_.stop();
+        // The box that said the link was lost has had its day.
+        d_.notifier.withdraw(QString::fromLatin1(kLossBox));
         if (std::exchange(retrying_, false)) {
             Q_EMIT logLine(text("连接已恢复", "The link is back"));
             attempt_ = 0;
@@ -202,6 +209,7 @@ void LinkSession::connectingChanged(bool connecting)
 void LinkSession::lost()
 {
     closeWhenUncut_ = false;
+    lossBoxPending_ = true;  // the link's message follows
     // Said first: it is what the operator must act on.
     const QString cut = d_.actions.cutMessage();
     const auto withCut = [&cut](const QString& note) {
@@ -225,6 +233,7 @@ void LinkSession::lost()
     setState(LinkState::Reconnecting);
     retryTimer_.start(retryMs_);
     countDown();
+    d_.policy.refresh();
 }
 
 void LinkSession::errorMessage(const QString& caption, const QString& message)
@@ -233,13 +242,23 @@ void LinkSession::errorMessage(const QString& caption, const QString& message)
     // every few seconds would bury the one that said the link was lost.
     if (retrying_ && attempt_ > 0)
         return;
+    Q_UNUSED(caption);  // the link's is Chinese; the box follows the interface language
+    const QString boxCaption = errorCaption(d_.state.english());
     QString shown = message;
     if (!lossNote_.isEmpty()) {
         shown = message.trimmed() + QStringLiteral("\n") + std::exchange(lossNote_, {});
     }
+    if (std::exchange(lossBoxPending_, false)) {
+        // It waits for nobody and goes when the link is back.
+        QTimer::singleShot(0, this, [this, boxCaption, shown] {
+            if (!d_.link.isOpen())
+                d_.notifier.standingError(d_.window, QString::fromLatin1(kLossBox), boxCaption, shown);
+        });
+        return;
+    }
     // Never inside the handler that reported it (a plan's write, a socket's
     // signal): the box runs its own event loop.
-    QTimer::singleShot(0, this, [this, caption, shown] { d_.notifier.error(d_.window, caption, shown); });
+    QTimer::singleShot(0, this, [this, boxCaption, shown] { d_.notifier.error(d_.window, boxCaption, shown); });
 }
 
 // ---- Reconnecting ---------------------------------------------------------------------------

@@ -59,6 +59,8 @@ public:
 
     actions::LinkState linkState() const override { return state_; }
     bool isOpen() const;
+    // A lost link is being opened again on its own (waiting or trying).
+    bool reopening() const { return retrying_; }
     void retranslate(int language);
 
     static constexpr int kFirstRetryMs = 1000;
@@ -88,6 +90,9 @@ private:
     QPushButton* closeButton_;
     actions::LinkState state_ = actions::LinkState::Closed;
     bool powerOnPending_ = false;
+    // The box that reports a lost link is taken back once the link is open again.
+    static constexpr const char* kLossBox = "link lost";
+    bool lossBoxPending_ = false;
     // Said in the lost link's box, after what the link says.
     QString lossNote_;
     // Reconnecting: the next attempt, its wait, the seconds shown.

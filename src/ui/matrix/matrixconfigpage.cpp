@@ -290,6 +290,27 @@ void MatrixConfigPage::commitGrid()
     }
 }
 
+void MatrixConfigPage::showSetting(matrix::Field field)
+{
+    using matrix::Field;
+    QLineEdit* box = nullptr;
+    switch (field) {
+    case Field::VideoId: box = videoId_; break;
+    case Field::VgaId: box = vgaId_; break;
+    case Field::DviId: box = dviId_; break;
+    case Field::HdmiId: box = hdmiId_; break;
+    case Field::CustomerId: box = customerId_; break;
+    case Field::Temporary: box = temporary_; break;
+    case Field::OutStart: box = outStart_; break;
+    case Field::InStart: box = inStart_; break;
+    }
+    QWidget* page = box->parentWidget();
+    if (advancedPages_->isTabVisible(advancedPages_->indexOf(page)))
+        advancedPages_->setCurrentWidget(page);
+    box->setFocus();
+    box->selectAll();
+}
+
 void MatrixConfigPage::setTemporaryWindowVisible(bool visible)
 {
     temporary_->setVisible(visible);
@@ -303,6 +324,7 @@ void MatrixConfigPage::applyCaptions(int language)
         {textOf(protocolLabels_[1]), "VGA Matrix", "VGA 矩阵："},
         {textOf(protocolLabels_[2]), "DVI Matrix", "DVI矩阵："},
         {textOf(protocolLabels_[3]), "HDMI Matrix", "HDMI矩阵："},
+        {textOf(protocolLabels_[4]), "SDI Matrix", "SDI矩阵："},
         {textOf(defaultMapping_), "Port Match", "矩阵输出通道默认对应关系"},
         {textOf(advanced_), "Advanced set", "高级设置"},
         {tabTextOf(advancedPages_, idPage_), "ID", "矩阵地址"},
@@ -322,8 +344,9 @@ void MatrixConfigPage::applyCaptions(int language)
         {textOf(manualHint_), "Manual configuration: starting from 1,0empty. Manual configuration must be a number",
          "手动配置：从1开始，0为空。手动配置必须为数字"},
         {textOf(manual_[0]), "AV Custom", "AV矩阵手动配置"},
-        {textOf(manual_[1]), "AVCustom", "VGA矩阵手动配置"},
+        {textOf(manual_[1]), "VGACustom", "VGA矩阵手动配置"},
         {textOf(manual_[2]), "DVICustom", "DVI矩阵手动配置"},
+        {textOf(manual_[3]), "HDMICustom", "HDMI矩阵手动配置"},
     });
 }
 

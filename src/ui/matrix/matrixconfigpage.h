@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/schema.h"
+#include "matrix/row.h"
 
 #include <QWidget>
 
@@ -48,6 +49,8 @@ public:
     void commitGrid();
 
     void setTemporaryWindowVisible(bool visible);
+    // Brings a setting's box before the operator, focused and selected.
+    void showSetting(matrix::Field field);
     void applyCaptions(int language);
 
 private:

@@ -90,7 +90,7 @@ void AdministratorWindow::login()
 
 void AdministratorWindow::logout()
 {
-    run(rights::logoutSteps());
+    run(rights::logoutSteps(context_.state.superAdministratorByGrid, context_.models->selectedModel()));
 }
 
 void AdministratorWindow::run(const rights::Steps& steps)
@@ -117,7 +117,7 @@ void AdministratorWindow::run(const rights::Steps& steps)
         case Action::ShowMessage: {
             const QString text = rights::messageText(step.message, context_.state.english());
             if (step.message == rights::Message::WrongCode)
-                context_.notifier.warning(this, warningCaption(), text);
+                context_.notifier.warning(this, warningCaption(context_.state.english()), text);
             else
                 context_.notifier.information(this, QApplication::applicationName(), text);
             break;

@@ -56,7 +56,9 @@ void OperatorRights::gridKeyPressed(const QString& text)
     const QString key = context_.config.get(keys::GridAccessKey);
     // Without both settings the grid is no way in; keys only apply the flag again.
     const bool onRect = rect && key.size() == 1 && context_.commands->selection() == *rect;
+    fromGrid_ = true;
     run(rights::gridKeySteps(onRect, text == key, context_.state.superAdministrator, context_.models->selectedModel()));
+    fromGrid_ = false;
 }
 
 void OperatorRights::storeSubtitleAccess()
@@ -73,7 +75,7 @@ void OperatorRights::storeSubtitleAccess()
         written = batch.commit();
     }
     if (!written)
-        context_.notifier.error(context_.window, errorCaption(), c.lastError(context_.state.english()));
+        context_.notifier.error(context_.window, errorCaption(context_.state.english()), c.lastError(context_.state.english()));
 }
 
 void OperatorRights::run(const rights::Steps& steps)
@@ -89,8 +91,18 @@ void OperatorRights::run(const rights::Step& step)
     switch (step.action) {
     case Action::SetAdministrator: state.administrator = true; break;
     case Action::ClearAdministrator: state.administrator = false; break;
-    case Action::SetSuperAdministrator: state.superAdministrator = true; break;
-    case Action::ClearSuperAdministrator: state.superAdministrator = false; break;
+    case Action::SetSuperAdministrator:
+        state.superAdministrator = true;
+        state.superAdministratorByGrid = state.superAdministratorByGrid || fromGrid_;
+        break;
+    case Action::ClearSuperAdministrator:
+        state.superAdministrator = false;
+        state.superAdministratorByGrid = false;
+        break;
+    case Action::EndLoginSuperAdministrator:
+        if (!state.superAdministratorByGrid)
+            state.superAdministrator = false;
+        break;
     case Action::ShowStatus: context_.setRightsStatus(rights::statusText(step.level, state.english())); break;
     case Action::RefreshRights: context_.policy.refresh(); break;
     case Action::ReapplyModel: context_.models->reapplyModel(); break;

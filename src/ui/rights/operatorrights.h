@@ -42,6 +42,7 @@ private:
     PageVisibility& pages_;
     LazyWindow<AdministratorWindow> administrator_;
     LazyWindow<PasswordWindow> password_;
+    bool fromGrid_ = false;  // the steps under way come from the grid's key
 };
 
 }  // namespace qv::ui

@@ -102,11 +102,11 @@ void PasswordWindow::change()
                                                      again_->text());
     switch (outcome) {
     case rights::PasswordChange::WrongOld:
-        context_.notifier.warning(this, warningCaption(), rights::passwordChangeMessage(outcome, english));
+        context_.notifier.warning(this, warningCaption(english), rights::passwordChangeMessage(outcome, english));
         old_->setFocus();
         return;
     case rights::PasswordChange::Mismatch:
-        context_.notifier.warning(this, warningCaption(), rights::passwordChangeMessage(outcome, english));
+        context_.notifier.warning(this, warningCaption(english), rights::passwordChangeMessage(outcome, english));
         fresh_->setFocus();
         return;
     case rights::PasswordChange::Changed: break;
@@ -116,9 +116,9 @@ void PasswordWindow::change()
     ConfigStore& config = context_.config;
     if (!config.setExact(keys::Password, fresh_->text())) {
         if (config.lastRefusal() == ConfigStore::Refusal::None) {
-            context_.notifier.error(this, errorCaption(), config.lastError(english));
+            context_.notifier.error(this, errorCaption(english), config.lastError(english));
         } else {
-            context_.notifier.warning(this, warningCaption(), rights::passwordRefusedMessage(config.lastRefusal(), english));
+            context_.notifier.warning(this, warningCaption(english), rights::passwordRefusedMessage(config.lastRefusal(), english));
             fresh_->setFocus();
         }
         return;

@@ -5,11 +5,13 @@
 #include "base/appstate.h"
 #include "common/singleline.h"
 #include "config/configstore.h"
+#include "i18n/captions.h"
 #include "scenes/sceneinputs.h"
 #include "base/rightspolicy.h"
 #include "base/shellcontext.h"
 
 #include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -46,13 +48,25 @@ void BrowsePage::build()
         auto* edit = refuseControlCharacters(named(new QLineEdit(texts_[k], this), fields_[k].name));
         edit->setMaximumWidth(100);
         edits_ << edit;
-        form->addRow(QString::fromUtf8(fields_[k].caption), edit);
+        auto* label = new QLabel(QString::fromUtf8(fields_[k].caption), this);
+        labels_ << label;
+        form->addRow(label, edit);
     }
     button_ = named(new QPushButton(browsing_ ? QString::fromUtf8(kBrowsingCaption) : idleCaption_, this), buttonName_);
     button_->setMinimumHeight(28);
     form->addRow(button_);
     connect(button_, &QPushButton::clicked, this, &BrowsePage::toggle);
-    context_.policy.add(button_, Rule::LinkOpen);
+    // A browse under way can be stopped while a lost link is opened again.
+    context_.policy.add(button_, Rule::TimedFunctionButton, [this] { return browsing_; });
+}
+
+void BrowsePage::retranslate(int language)
+{
+    // The labels that have an English text elsewhere in the window take it.
+    for (int k = 0; k < fields_.size(); ++k) {
+        if (fields_[k].english)
+            applyCaptions(language, {{textOf(labels_[k]), fields_[k].english, fields_[k].caption}});
+    }
 }
 
 QString BrowsePage::text(int field) const
@@ -80,8 +94,10 @@ void BrowsePage::everyShow()
 void BrowsePage::setBrowsing(bool on)
 {
     browsing_ = on;
-    if (button_)
+    if (button_) {
         button_->setText(on ? QString::fromUtf8(kBrowsingCaption) : idleCaption_);
+        context_.policy.refresh({Rule::TimedFunctionButton});
+    }
     if (!on)
         slot_.cancel();
 }
@@ -103,7 +119,7 @@ void BrowsePage::toggle()
     for (int k = 0; k < fields_.size(); ++k)
         context_.config.set(*fields_[k].key, edits_[k]->text());
     if (!batch.commit())
-        context_.notifier.error(context_.window, errorCaption(), context_.config.lastError(context_.state.english()));
+        context_.notifier.error(context_.window, errorCaption(context_.state.english()), context_.config.lastError(context_.state.english()));
 }
 
 bool BrowsePage::stopTimedSending()
@@ -130,10 +146,10 @@ void BrowsePage::clockTick()
 
 MatrixBrowsePage::MatrixBrowsePage(ShellContext& context)
     : BrowsePage("TabSheet6", "BitBtn9", "信号浏览",
-                 {{"LabeledEdit6", "矩阵输入起始端口", &keys::Matrix4},
-                  {"LabeledEdit3", "矩阵输入终止端口", &keys::Matrix1},
+                 {{"LabeledEdit6", "矩阵输入起始端口", &keys::Matrix4, "Start port of Matrix Enter"},
+                  {"LabeledEdit3", "矩阵输入终止端口", &keys::Matrix1, "End port of Matrix Enter"},
                   {"LabeledEdit5", "矩阵输出端口", &keys::Matrix3},
-                  {"LabeledEdit4", "切换间隔时间（S）", &keys::Matrix2}},
+                  {"LabeledEdit4", "切换间隔时间（S）", &keys::Matrix2, "Switch interval (S)"}},
                  StartInput, context)
 {
 }
@@ -150,9 +166,9 @@ Plan MatrixBrowsePage::step()
 
 SceneBrowsePage::SceneBrowsePage(ShellContext& context)
     : BrowsePage("TabSheet7", "BitBtn15", "预案浏览",
-                 {{"LabeledEdit8", "起始预案", &keys::SceneA},
-                  {"LabeledEdit9", "终止预案", &keys::SceneB},
-                  {"LabeledEdit7", "切换间隔时间（S）", &keys::TimeC}},
+                 {{"LabeledEdit8", "起始预案", &keys::SceneA, "Start "},
+                  {"LabeledEdit9", "终止预案", &keys::SceneB, "End "},
+                  {"LabeledEdit7", "切换间隔时间（S）", &keys::TimeC, "Switch interval (S)"}},
                  StartScene, context)
 {
 }

@@ -8,6 +8,7 @@
 
 #include <QList>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -22,6 +23,7 @@ public:
         const char* name;     // the edit box
         const char* caption;  // its label
         const StringKey* key;
+        const char* english = nullptr;  // the label in English; null: the design caption stays
     };
 
     bool browsing() const { return browsing_; }
@@ -39,6 +41,7 @@ protected:
                int startField, ShellContext& context);
 
     void build() override;
+    void retranslate(int language) override;
 
     QString text(int field) const;
     virtual scenes::Browse& machine() = 0;
@@ -57,6 +60,7 @@ private:
     int startField_;
     QStringList texts_;  // the fields' texts until the page is built
     QList<QLineEdit*> edits_;
+    QList<QLabel*> labels_;
     QPushButton* button_ = nullptr;
     bool browsing_ = false;
     PlanSlot slot_;

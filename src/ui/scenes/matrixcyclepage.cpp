@@ -122,7 +122,7 @@ void MatrixCyclePage::start()
         written = batch.commit();
     }
     if (!written)
-        context_.notifier.error(this, errorCaption(), context_.config.lastError(context_.state.english()));
+        context_.notifier.error(this, errorCaption(context_.state.english()), context_.config.lastError(context_.state.english()));
 }
 
 void MatrixCyclePage::stop()

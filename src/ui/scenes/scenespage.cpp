@@ -152,6 +152,8 @@ void ScenesPage::retranslate(int language)
                                 {textOf(save_), "Save Plan", "保存预案"},
                                 {textOf(recall_), "Load  Plan ", "读取预案 "},
                                 {textOf(mini_), "Mini", "迷你面板"},
+                                {[this](const QString& t) { mini_->setToolTip(t); }, "Open the mini scene panel",
+                                 "打开迷你预案面板"},
                                 {textOf(renameButton_), "Rname... ", "更改名称... "},
                                 {textOf(intervalLabel_), "Interval(s) ", "间隔时间(s) "},
                                 {textOf(startLabel_), "Start ", "开始预案 "},
@@ -243,14 +245,14 @@ void ScenesPage::rename(const QString& name)
 {
     const int position = list_->currentIndex();
     if (position < 0) {
-        context_.notifier.error(renameWindow_.ifBuilt(), errorCaption(),
+        context_.notifier.error(renameWindow_.ifBuilt(), errorCaption(context_.state.english()),
                                 context_.state.english() ? QStringLiteral("Select the scene to rename first.")
                                                          : QStringLiteral("请先选择要更改名称的预案。"));
         return;
     }
     // A name the file cannot take is refused before the list shows it.
     if (!context_.config.canHold(keys::sceneName(position + 1), name)) {
-        context_.notifier.error(renameWindow_.ifBuilt(), errorCaption(),
+        context_.notifier.error(renameWindow_.ifBuilt(), errorCaption(context_.state.english()),
                                 context_.config.lastError(context_.state.english()));
         return;
     }
@@ -261,7 +263,7 @@ void ScenesPage::rename(const QString& name)
         for (int n = 1; n <= 16; ++n)
             context_.config.set(keys::sceneName(n), names_[n - 1]);
         if (!batch.commit())
-            context_.notifier.error(context_.window, errorCaption(), context_.config.lastError(context_.state.english()));
+            context_.notifier.error(context_.window, errorCaption(context_.state.english()), context_.config.lastError(context_.state.english()));
     }
     context_.actions->notifySceneNamesChanged();
     list_->setCurrentIndex(position);

@@ -107,7 +107,7 @@ void SchedulePage::timeEdited()
     // will not outlive the program.
     schedule_.setTimes(on, off);
     if (!written)
-        context_.notifier.error(this, errorCaption(), context_.config.lastError(context_.state.english()));
+        context_.notifier.error(this, errorCaption(context_.state.english()), context_.config.lastError(context_.state.english()));
 }
 
 void SchedulePage::checkNow()

@@ -90,7 +90,7 @@ void ClosingSequence::finish()
         ConfigStore::Batch batch(d_.config);
         d_.writeSettings();
         if (!batch.commit())
-            d_.notifier.error(d_.window, errorCaption(), d_.config.lastError(d_.english()));
+            d_.notifier.error(d_.window, errorCaption(d_.english()), d_.config.lastError(d_.english()));
     }
     done_ = true;
     Q_EMIT finished();

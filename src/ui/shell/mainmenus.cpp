@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 
 namespace qv::ui {
 
@@ -17,6 +18,25 @@ QAction* entry(QMenu* menu, const char* name, const QString& text)
     QAction* a = menu->addAction(text);
     a->setObjectName(QString::fromLatin1(name));
     return a;
+}
+
+// The caption without its accelerator mark.
+QString plainCaption(QString text)
+{
+    static const QRegularExpression trailing(QStringLiteral("\\(&.\\)$"));
+    text.remove(trailing);
+    return text.remove(u'&');
+}
+
+// Alt plus the key opens a menu, the key alone picks an entry of an open
+// one: "&File" where the letter is in the caption, "文件(&F)" where it is not.
+QString withAccelerator(const QString& caption, QChar key)
+{
+    QString text = plainCaption(caption);
+    const qsizetype at = text.indexOf(key, 0, Qt::CaseInsensitive);
+    if (at >= 0)
+        return text.insert(at, u'&');
+    return text + QStringLiteral("(&") + key.toUpper() + u')';
 }
 
 }  // namespace
@@ -38,6 +58,7 @@ MainMenus::MainMenus(QMenuBar* bar, RightsPolicy& policy, QObject* parent)
     console_ = entry(helpMenu_, "N4", QStringLiteral("手动调试"));
     dipHints_ = entry(helpMenu_, "N11", QStringLiteral("显示拨码提示"));
     console_->setVisible(false);
+    addAccelerators();
 
     policy.add(imageAdjust_, Rule::LinkOpenAdministrator);
     policy.add(subtitles_, Rule::SubtitleMenu);
@@ -72,11 +93,30 @@ void MainMenus::retranslate(int language)
                                 {textOf(language_), "English | Chinese", "英文 | 中文"},
                             });
     // The hint toggle keeps its meaning across languages.
-    const bool hiding = dipHints_->text() == u"隐藏拨码提示" || dipHints_->text() == u"hide dial";
+    const QString hint = plainCaption(dipHints_->text());
+    const bool hiding = hint == u"隐藏拨码提示" || hint == u"hide dial";
     if (language == 1)
         dipHints_->setText(hiding ? QStringLiteral("hide dial") : QStringLiteral("display dial"));
     else if (language == 0)
         dipHints_->setText(hiding ? QStringLiteral("隐藏拨码提示") : QStringLiteral("显示拨码提示"));
+    addAccelerators();
+}
+
+void MainMenus::addAccelerators()
+{
+    // One key per menu bar entry, and one per entry within each menu.
+    const std::pair<QObject*, char> keys[] = {
+        {fileMenu_, 'F'},     {administrator_, 'A'}, {exit_, 'X'},     {settingMenu_, 'S'},
+        {commSettings_, 'C'}, {systemConfig_, 'S'},  {imageAdjust_, 'I'}, {subtitles_, 'U'},
+        {helpMenu_, 'H'},     {language_, 'L'},      {about_, 'A'},    {console_, 'D'},
+        {dipHints_, 'I'},
+    };
+    for (const auto& [target, key] : keys) {
+        if (auto* m = qobject_cast<QMenu*>(target))
+            m->setTitle(withAccelerator(m->title(), QChar::fromLatin1(key)));
+        else if (auto* a = qobject_cast<QAction*>(target))
+            a->setText(withAccelerator(a->text(), QChar::fromLatin1(key)));
+    }
 }
 
 void MainMenus::showDipHintsState(bool shown, int language)
@@ -86,6 +126,7 @@ void MainMenus::showDipHintsState(bool shown, int language)
         dipHints_->setText(english ? QStringLiteral("hide dial") : QStringLiteral("隐藏拨码提示"));
     else
         dipHints_->setText(english ? QStringLiteral("display dial") : QStringLiteral("显示拨码提示"));
+    addAccelerators();
 }
 
 }  // namespace qv::ui

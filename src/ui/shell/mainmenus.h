@@ -35,6 +35,8 @@ Q_SIGNALS:
     void dipHintsToggled();
 
 private:
+    void addAccelerators();
+
     QMenu* fileMenu_;
     QMenu* settingMenu_;
     QMenu* helpMenu_;

@@ -7,6 +7,7 @@
 #include "base/shellcontext.h"
 #include "common/named.h"
 #include "common/notifier.h"
+#include "common/windowplacement.h"
 #include "config/configstore.h"
 #include "config/systemconfigdialog.h"
 #include "link/commandlog.h"
@@ -20,6 +21,7 @@
 #include "matrix/outputmaps.h"
 #include "rights/operatorrights.h"
 #include "scenes/browsepages.h"
+#include "scenes/schedule.h"
 #include "scenes/statusclock.h"
 #include "scenes/windowveil.h"
 #include "shell/aboutdialog.h"
@@ -66,6 +68,7 @@ MainWindow::MainWindow(MainWindowDeps deps, QWidget* parent)
     d_.state.dipHints = false;
     d_.state.language = d_.config.get(keys::Language);
     d_.state.superAdministrator = false;
+    d_.state.superAdministratorByGrid = false;
 }
 
 MainWindow::~MainWindow() = default;
@@ -73,7 +76,11 @@ MainWindow::~MainWindow() = default;
 void MainWindow::makeParts()
 {
     policy_ = std::make_unique<RightsPolicy>(
-        [this] { return rightsState(d_.state, d_.link, windows_ ? windows_->modelIndex() : -1); },
+        [this] {
+            RightsState r = rightsState(d_.state, d_.link, windows_ ? windows_->modelIndex() : -1);
+            r.reopening = linkSession_ && linkSession_->reopening();
+            return r;
+        },
         [this](QWidget* page, bool visible) { pageHost_->setPageVisible(page, visible); });
     commands_ = std::make_unique<ShellCommands>(d_.actions, d_.comm);
     context_ = makeShellContext(d_, *policy_, *commands_, this);
@@ -144,7 +151,7 @@ void MainWindow::placeParts()
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 1);
     setCentralWidget(split);
-    resize(1100, 760);
+    fitOnScreen(*this, 1100, 760);
 
     const char* texts[] = {"串行通讯口", "操作权限 ：操作员", ""};
     QLabel** panels[] = {&linkStatus_, &rightsStatus_, &clockPanel_};
@@ -216,7 +223,7 @@ void MainWindow::connectParts()
     connect(&d_.actions, &OperatorActions::logLine, commandLog_, &CommandLog::addLine);
     connect(&d_.actions, &OperatorActions::stopped, commandLog_, &CommandLog::addLine);
     connect(&d_.actions, &OperatorActions::errorToShow, this,
-            [this](const QString& message) { d_.notifier.error(this, errorCaption(), message); });
+            [this](const QString& message) { d_.notifier.error(this, errorCaption(d_.state.english()), message); });
     for (const PageName name : {Pages::MatrixBrowse, Pages::SceneBrowse}) {
         if (auto* browse = qobject_cast<BrowsePage*>(pageHost_->page(name)))
             connect(clock_, &StatusClock::ticked, browse, &BrowsePage::clockTick);
@@ -254,7 +261,7 @@ void MainWindow::showCommSettings()
         windows_->commSettings().show();
         return;
     }
-    d_.notifier.warning(this, warningCaption(),
+    d_.notifier.warning(this, warningCaption(d_.state.english()),
                         d_.state.language == 0 ? QStringLiteral("请关闭连接，再进行通讯设置")
                                                : QStringLiteral("You must close the Communication before setting it!"));
 }
@@ -373,6 +380,7 @@ void MainWindow::applyLanguage()
     sourcePanel_->retranslate(language);
     commandLog_->retranslate(language);
     wallArea_->setTitle(windows_->wallName());
+    clockPanel_->setText(scenes::clockText(context_->now(), language));  // the day's name, not only at the next tick
     pageHost_->applyLanguage(language);
     if (ImageAdjustWindow* w = windows_->imageAdjustIfMade())
         w->applyMainWindowCaptions(language);

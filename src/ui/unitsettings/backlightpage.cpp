@@ -28,13 +28,16 @@ void BacklightPage::build()
         auto* label = named(new QLabel(QString::fromUtf8(text), this), labelName);
         layout->addWidget(label, at, 0);
         int column = 1;
+        ArrowPair pair{label, nullptr, nullptr};
         for (const auto& [name, arrow] : {std::pair{left, Qt::LeftArrow}, std::pair{right, Qt::RightArrow}}) {
             QToolButton* b = arrowButton(this, name, arrow);
             const QByteArray buttonName(name);
             steps_->bind(b, [this, buttonName] { return sendSetting(context_, "TabSheet19", buttonName.constData()); },
                          true);
             layout->addWidget(b, at, column++);
+            (arrow == Qt::LeftArrow ? pair.lower : pair.higher) = b;
         }
+        arrows_.append(pair);
         return label;
     };
     backlight_ = row(0, "Label31", "背光调节", "SpeedButton43", "SpeedButton44");
@@ -47,6 +50,7 @@ void BacklightPage::build()
     layout->setColumnMinimumWidth(3, 40);
     layout->setColumnStretch(6, 1);
     layout->setRowStretch(2, 1);
+    tipArrows(arrows_, false);
 }
 
 void BacklightPage::retranslate(int language)
@@ -54,11 +58,14 @@ void BacklightPage::retranslate(int language)
     applyCaptions(language, {
         {textOf(backlight_), "Backlight Adjustment", "背光调节"},
         {textOf(pwm_), "PWM CUP", "PWM频率调节"},
+        {[this](const QString& t) { pwm_->setToolTip(t); }, "PWM frequency adjustment", "PWM频率调节"},
         {textOf(dimming_), "dynamic Adjustment", "动态调光(需要硬件支持)"},
         {[this](const QString& t) { dimming_->setItemText(0, t); }, "close", "关闭"},
         {[this](const QString& t) { dimming_->setItemText(1, t); }, "open", "打开"},
         {textOf(dimmingApply_), "Apply", "应用"},
     });
+    if (language == 0 || language == 1)
+        tipArrows(arrows_, language == 1);
 }
 
 }  // namespace qv::ui

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "unitsettings/arrowtips.h"
+
 #include "unitsettings/settingspage.h"
 
 #include <memory>
@@ -24,6 +26,7 @@ protected:
 
 private:
     std::unique_ptr<StepButtons> steps_;
+    QList<ArrowPair> arrows_;
     QLabel* backlight_ = nullptr;
     QLabel* pwm_ = nullptr;
     RadioGroup* dimming_ = nullptr;

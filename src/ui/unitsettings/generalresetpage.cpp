@@ -4,6 +4,7 @@
 #include "common/notifier.h"
 #include "config/configstore.h"
 #include "i18n/captions.h"
+#include "base/appstate.h"
 #include "base/shellcontext.h"
 #include "rights/secretbox.h"
 #include "unitsettings/settingplans.h"
@@ -53,11 +54,11 @@ void GeneralResetPage::checkCode()
     using unitsettings::ResetCode;
     switch (unitsettings::checkGeneralResetCode(code_->text(), context_.config.get(keys::GeneralResetPassword))) {
     case ResetCode::Empty:
-        context_.notifier.warning(context_.window, warningCaption(), QStringLiteral("密码不能为空！"));
+        context_.notifier.warning(context_.window, warningCaption(context_.state.english()), QStringLiteral("密码不能为空！"));
         break;
     case ResetCode::Wrong:
         code_->setFocus();
-        context_.notifier.warning(context_.window, warningCaption(), QStringLiteral("密码输入有误！"));
+        context_.notifier.warning(context_.window, warningCaption(context_.state.english()), QStringLiteral("密码输入有误！"));
         break;
     case ResetCode::Right: reset_->setEnabled(true); break;
     }

@@ -181,13 +181,16 @@ void ImageAdjustWindow::buildStepPages()
         }
         grid->addWidget(label, row, column);
         int at = column + 1;
+        ArrowPair arrows{label, nullptr, nullptr, group};
         for (const auto& [name, type] : {std::pair{pair.lower, Qt::LeftArrow}, std::pair{pair.higher, Qt::RightArrow}}) {
             QToolButton* b = arrow(group, name, type);
             const QByteArray buttonName(name);
             steps_->bind(b, [this, buttonName] { return sendSetting(context_, "TForm4", buttonName.constData()); },
                          pair.repeats);
             grid->addWidget(b, row, at++);
+            (type == Qt::LeftArrow ? arrows.lower : arrows.higher) = b;
         }
+        arrows_.append(arrows);
     }
 
     for (QGroupBox* g : std::as_const(groups_)) {
@@ -317,6 +320,7 @@ void ImageAdjustWindow::retranslate(int language)
         {label("Label23"), "Green", "绿色"},
         {label("Label24"), "Blue", "蓝色"},
     });
+    tipArrows(arrows_, language == 1);
 }
 
 }  // namespace qv::ui

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "unitsettings/arrowtips.h"
+
 #include "unitsettings/imageadjust.h"
 
 #include <QHash>
@@ -58,6 +60,7 @@ private:
     QWidget* vgaDvi2Page_ = nullptr;
     QWidget* backEndPage_ = nullptr;
     QHash<QString, QLabel*> labels_;
+    QList<ArrowPair> arrows_;
     QHash<QString, QGroupBox*> groups_;
     QPushButton* autoPosition_ = nullptr;
     QPushButton* autoColour_ = nullptr;

@@ -71,9 +71,11 @@ void OtherPage::retranslate(int language)
         {[this](const QString& t) { displayMode_->setItemText(0, t); }, "Image Mode", "图像模式"},
         {[this](const QString& t) { displayMode_->setItemText(1, t); }, "Text Mode", "文本模式"},
         {textOf(information_->button()), "Info", "信息"},
+        {[this](const QString& t) { information_->button()->setToolTip(t); }, "Ask the units for their information", "查询单元信息"},
         {textOf(playModeApply_), "Apply", "应用"},
         {textOf(hdmiTypeApply_), "Apply", "应用"},
         {textOf(displayModeApply_), "Apply", "应用"},
+        {textOf(singleScreenApply_), "Apply", "应用"},
     });
     information_->retranslate();
 }

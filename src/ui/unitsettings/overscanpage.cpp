@@ -31,6 +31,7 @@ void OverscanPage::build()
         layout->addWidget(r, at, column + 2);
         for (QWidget* w : {static_cast<QWidget*>(label), static_cast<QWidget*>(l), static_cast<QWidget*>(r)})
             context_.policy.add(w, rule);
+        arrows_.append({label, l, r});
         return label;
     };
     verticalSize_ = row(0, 0, "Label10", "垂直大小", "BitBtn17", "BitBtn18", Rule::ModelOverscanSizeStart);
@@ -44,6 +45,7 @@ void OverscanPage::build()
     layout->setColumnMinimumWidth(3, 100);
     layout->setColumnStretch(6, 1);
     layout->setRowStretch(4, 1);
+    tipArrows(arrows_, false);
 }
 
 void OverscanPage::retranslate(int language)
@@ -57,6 +59,8 @@ void OverscanPage::retranslate(int language)
         {textOf(horizontalEdge_), "HorizontalEdge", "水平边沿"},
         {textOf(reset_), "Reset", "复位重显率"},
     });
+    if (language == 0 || language == 1)
+        tipArrows(arrows_, language == 1);
 }
 
 }  // namespace qv::ui

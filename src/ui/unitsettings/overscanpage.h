@@ -1,5 +1,7 @@
 #pragma once
 
+#include "unitsettings/arrowtips.h"
+
 #include "unitsettings/settingspage.h"
 
 class QLabel;
@@ -17,6 +19,7 @@ protected:
     void retranslate(int language) override;
 
 private:
+    QList<ArrowPair> arrows_;
     QLabel* verticalSize_ = nullptr;
     QLabel* verticalStart_ = nullptr;
     QLabel* horizontalStart_ = nullptr;

@@ -69,6 +69,8 @@ void SoftIdPage::retranslate(int language)
         {textOf(group_), "Settings ", "设置"},
         {textOf(labels_[0]), "UDID1", "识别码1"},
         {textOf(labels_[1]), "UDID2", "识别码2"},
+        {[this](const QString& t) { labels_[0]->setToolTip(t); }, "Unit identification code 1", "单元识别码1"},
+        {[this](const QString& t) { labels_[1]->setToolTip(t); }, "Unit identification code 2", "单元识别码2"},
         {textOf(labels_[2]), "Row", "行数值"},
         {textOf(labels_[3]), "Line", "列数值"},
         {textOf(hint_), "Rows or columns in the soft address 0 value can be closed", "在行或列处输入0值可关闭软地址"},

@@ -348,7 +348,7 @@ void SourcePanel::storeChoice(bool report)
         written = batch.commit();
     }
     if (!written && report)
-        d_.notifier.error(window(), errorCaption(), d_.config.lastError(d_.state.english()));
+        d_.notifier.error(window(), errorCaption(d_.state.english()), d_.config.lastError(d_.state.english()));
 }
 
 void SourcePanel::matrixSettingsSaved()
@@ -367,6 +367,9 @@ void SourcePanel::retranslate(int language)
                                 {textOf(linkage_), "Matrix linkage", "矩阵联动"},
                                 {textOf(matrixModelGroup_), "Matrix Model", "矩阵型号"},
                                 {textOf(pickNode_), "Apply", "应用"},
+                                {textOf(normalExecute_), "Run", "执行"},
+                                {textOf(loopExecute_), "Run", "执行"},
+                                {textOf(normalChannelLabel_), "Matrix input", "矩阵输入通道"},
                             });
 }
 
@@ -517,7 +520,7 @@ void SourcePanel::execute(wall::ExecuteOrigin button, const QString& toolbarCapt
     q.button = button;
     q.toolbarCaption = toolbarCaption;
     if (button != wall::ExecuteOrigin::Toolbar && q.signalText.trimmed().isEmpty()) {
-        d_.notifier.warning(window(), warningCaption(),
+        d_.notifier.warning(window(), warningCaption(d_.state.english()),
                             d_.state.english() ? QStringLiteral("Choose a signal type first.")
                                                : QStringLiteral("请先选择信号类型。"));
         return;
@@ -578,7 +581,7 @@ void SourcePanel::renameChannel(const QString& name)
         normalChannel_->setCurrentText(name);
     }
     if (!wall::writeChannelName(d_.config, type, n, name))
-        d_.notifier.error(window(), errorCaption(), d_.config.lastError(d_.state.english()));
+        d_.notifier.error(window(), errorCaption(d_.state.english()), d_.config.lastError(d_.state.english()));
     Q_EMIT choiceChanged();
 }
 

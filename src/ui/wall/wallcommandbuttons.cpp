@@ -84,6 +84,9 @@ void WallCommandButtons::retranslate(int language)
                                 {textOf(freeze_), "Still", "画面静止"},
                                 {textOf(subtitles_), "Set Subtitles", "字幕设定"},
                                 {textOf(subtitleSync_), "Subtitle Syn", "字幕同步"},
+                                // Short captions say in full what they do.
+                                {[this](const QString& t) { freeze_->setToolTip(t); }, "Freeze the picture of the selected units", "冻结所选单元的画面"},
+                                {[this](const QString& t) { subtitleSync_->setToolTip(t); }, "Subtitle synchronisation", "字幕同步"},
                             });
 }
 

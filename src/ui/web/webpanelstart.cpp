@@ -18,7 +18,7 @@ void report(QWidget* window, const AppState& state, Notifier& notifier, const we
     std::fflush(stderr);
     // Once the window runs, so that the box has it behind it.
     QTimer::singleShot(0, window, [window, &state, &notifier, why] {
-        notifier.error(window, errorCaption(),
+        notifier.error(window, errorCaption(state.english()),
                        state.english() ? QStringLiteral("The web panel did not start: %1.\nThe program runs without it.")
                                              .arg(why.english)
                                        : QStringLiteral("网页面板未启动：%1。\n程序不带网页面板运行。").arg(why.chinese));

@@ -56,7 +56,7 @@ void TestCliMatrix::plans_data()
         << QStringList{"write wall 2E", "pause 5", "write rgbdvi 33 56 35 2E"};
     QTest::newRow("ID that is no number ends the plan")
         << QStringList{"matrix-switch", "--signal", "VIDEO", "--set", "videomux=6", "--set", "video_id=A1", "4", "3"}
-        << QStringList{QStringLiteral("error 'A1' is not a valid integer value (视频矩阵ID video_id)")};
+        << QStringList{QStringLiteral("error “A1”不是有效的整数（视频矩阵ID video_id）")};
     QTest::newRow("a name of no family") << QStringList{"matrix-switch", "--signal", "AV", "4", "3"} << QStringList{};
     QTest::newRow("video batch")
         << QStringList{"matrix-batch", "--signal", "VIDEO", "--set", "videomux=62", "--channel-pos", "2", "0", "1",

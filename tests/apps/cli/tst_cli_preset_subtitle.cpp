@@ -56,7 +56,7 @@ void TestCliPresetSubtitle::plans_data()
     QTest::newRow("bad ID ends in an error line")
         << QStringList{"preset", "video-save", "--scene", "1", "--signal", "VIDEO", "--set", "videomux=2", "--set",
                        "video_id=x"}
-        << QStringList{QStringLiteral("error 'x' is not a valid integer value (视频矩阵ID video_id)")};
+        << QStringList{QStringLiteral("error “x”不是有效的整数（视频矩阵ID video_id）")};
 
     // matrix-switch reaches the DVI, HDMI and SDI lists through the same builder.
     QTest::newRow("matrix-switch HDMI-19")

@@ -90,10 +90,10 @@ void TestBatch::frames_data()
 
     QTest::newRow("ID that is no number")
         << "VIDEO" << QStringList{"videomux=62", "video_id=A1"} << QStringList{} << range(0, 3)
-        << QStringList{"error 'A1' is not a valid integer value (视频矩阵ID video_id)"};
+        << QStringList{"error “A1”不是有效的整数（视频矩阵ID video_id）"};
     QTest::newRow("VGA ID that is no number")
         << "RGB" << QStringList{"vgamux=50", "vga_id=A1"} << QStringList{} << range(0, 3)
-        << QStringList{"error 'A1' is not a valid integer value (VGA矩阵ID vga_id)"};
+        << QStringList{"error “A1”不是有效的整数（VGA矩阵ID vga_id）"};
 
     QTest::newRow("video name, another video row") << "VIDEO" << QStringList{"videomux=61"} << QStringList{}
                                                    << range(0, 3) << QStringList{};

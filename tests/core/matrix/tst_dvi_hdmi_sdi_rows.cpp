@@ -68,7 +68,7 @@ void TestDviHdmiSdiRows::dvi_data()
     row("2 flowvia-T leading zero follows i", 2, 4, 3,
         BT("rgbdvi", "50 44 30 32 53 57 30 37 30 35 4E 54", "PD02SW0705NT"), {"mux_in0=5"}, {"no-admin"});
     row("2 flowvia-T start port not a number", 2, 4, 3,
-        {"error 'a' is not a valid integer value (矩阵输入起始端口 mux_in0)"}, {"mux_in0=a"});
+        {"error “a”不是有效的整数（矩阵输入起始端口 mux_in0）"}, {"mux_in0=a"});
     row("3 DVI-03", 3, 4, 3, B("rgbdvi", "BB 00 02 04"));
     row("4 DVI-04 video port, wraps", 4, 299, 300, BT("video", "34 34 56 34 34 2E", "44V44."));
     row("5 DVI-05 three frames with the DVI ID", 5, 4, 3,
@@ -82,7 +82,7 @@ void TestDviHdmiSdiRows::dvi_data()
     row("7 DVI-06", 7, 4, 3, BT("rgbdvi", "2A 30 33 44 30 35 23", "*03D05#"));
     row("8 DVI-07", 8, 4, 3, B("rgbdvi", "23 05 00 03 04 04 02 56 FF"));
     row("8 DVI-07 not echoed for others", 8, 4, 3, {W("rgbdvi", "23 05 00 03 04 04 02 56 FF")}, {}, {"no-admin"});
-    row("8 DVI-07 ID not a number", 8, 4, 3, {"error 'x1' is not a valid integer value (DVI矩阵ID dvi_id)"},
+    row("8 DVI-07 ID not a number", 8, 4, 3, {"error “x1”不是有效的整数（DVI矩阵ID dvi_id）"},
         {"dvi_id=x1"});
     row("9 DVI-08 no output", 9, 4, 3, BT("rgbdvi", "23 31 30 35 56 30 30 30 33", "#105V0003"));
     row("10 DVI-09", 10, 4, 3, BT("rgbdvi", "3C 53 57 43 48 2C 30 35 2C 33 2C 30 2C 35 3E", "<SWCH,05,3,0,5>"));
@@ -185,7 +185,7 @@ void TestDviHdmiSdiRows::hdmi_data()
         QStringList{"write net A5 00 03 01 05 03 02 B3", "pause 100", "log A5,00,03,01,05,03,02,B3"},
         {QStringLiteral("临时=02")}, {"net"});
     row("27 HDMI-23 temporary value not a number", 27, 4, 3,
-        {QStringLiteral("error 'abc' is not a valid integer value (临时窗口 临时)")}, {QStringLiteral("临时=abc")});
+        {QStringLiteral("error “abc”不是有效的整数（临时窗口 临时）")}, {QStringLiteral("临时=abc")});
     row("28 HDMI-XY video port", 28, 4, 3, B("video", "AE 9A 04 06 02 02 04 56 AE 9A 04 06 02 02 04 5A"));
     row("29 coolcolor2", 29, 4, 3, B("rgbdvi", "FF 03 05 03 05 AA"));
     row("30 SISO", 30, 4, 3, B("rgbdvi", "F3 00 03 22 05 00 00 2A"));

@@ -97,7 +97,7 @@ void TestPresets::video_data()
     add("2 ACV stays on its port on a network link", VideoSave, 12, "VIDEO", {"videomux=2"},
         {W("video", "F2 01 13 0C 00 00 20")}, {"net", "no-admin"});
     add("2 ACV ID not a number", VideoSave, 12, "VIDEO", {"videomux=2", "video_id=1a"},
-        {QStringLiteral("error '1a' is not a valid integer value (视频矩阵ID video_id)")});
+        {QStringLiteral("error “1a”不是有效的整数（视频矩阵ID video_id）")});
     pair("6 AV01", VideoSave, 3, "VIDEO", {"videomux=6"}, B("video", "96 01 11 03 00 03 AE"),
         B("video", "96 01 15 03 00 03 B2"));
     add("6 AV01 sum wraps", VideoSave, 16, "VIDEO", {"videomux=6", "video_id=0x70"},
@@ -314,7 +314,7 @@ void TestPresets::operations_data()
     add("other save: VGA before HDMI", OtherSave, 3, "HDMI", {"vgamux=34", "HDMImux=19"},
         B("rgbdvi", "FF 02 06 02 03 AA") + BT("rgbdvi", "53 41 56 45 33", "SAVE3"));
     add("a bad ID stops the rest of the operation", OtherSave, 3, "DVI", {"vgamux=34", "vga_id=zz", "dvimux=15"},
-        {QStringLiteral("error 'zz' is not a valid integer value (VGA矩阵ID vga_id)")});
+        {QStringLiteral("error “zz”不是有效的整数（VGA矩阵ID vga_id）")});
     add("nothing picked sends nothing", OtherSave, 3, "HDMI", {"HDMImux=-1"}, {});
     add("a typed text that is no list text sends nothing", VideoSave, 3, "VIDEO", {}, {}, {"typed=video:creator"});
     // The scene cycle recalls five flowvia-shaped rows only.

@@ -192,9 +192,9 @@ void TestVgaRows::echoRule()
 void TestVgaRows::conversionStops_data()
 {
     addColumns();
-    const QString vga = QStringLiteral("error 'A1' is not a valid integer value (VGA矩阵ID vga_id)");
-    const QString customer = QStringLiteral("error 'A1' is not a valid integer value (用户ID use_id)");
-    const QString inStart = QStringLiteral("error 'A1' is not a valid integer value (矩阵输入起始端口 mux_in0)");
+    const QString vga = QStringLiteral("error “A1”不是有效的整数（VGA矩阵ID vga_id）");
+    const QString customer = QStringLiteral("error “A1”不是有效的整数（用户ID use_id）");
+    const QString inStart = QStringLiteral("error “A1”不是有效的整数（矩阵输入起始端口 mux_in0）");
     row("VGA01 VGA ID", 2, 4, 3, {vga}, {"vga_id=A1"});
     row("VGA01 ignores the video ID", 2, 4, 3, B("rgbdvi", "96 09 01 06 A3 04 02 04 02 55"), {"video_id=A1"});
     row("Triolion VGA ID", 4, 4, 3, {vga}, {"vga_id=A1"});

@@ -203,13 +203,13 @@ void TestVideoRows::echoRule()
 void TestVideoRows::conversionStops_data()
 {
     addColumns();
-    const QString video = QStringLiteral("error 'A1' is not a valid integer value (视频矩阵ID video_id)");
-    const QString vga = QStringLiteral("error 'A1' is not a valid integer value (VGA矩阵ID vga_id)");
-    const QString customer = QStringLiteral("error 'A1' is not a valid integer value (用户ID use_id)");
-    const QString outStart = QStringLiteral("error 'A1' is not a valid integer value (矩阵输出起始端口 mux_out0)");
-    const QString inStart = QStringLiteral("error 'A1' is not a valid integer value (矩阵输入起始端口 mux_in0)");
+    const QString video = QStringLiteral("error “A1”不是有效的整数（视频矩阵ID video_id）");
+    const QString vga = QStringLiteral("error “A1”不是有效的整数（VGA矩阵ID vga_id）");
+    const QString customer = QStringLiteral("error “A1”不是有效的整数（用户ID use_id）");
+    const QString outStart = QStringLiteral("error “A1”不是有效的整数（矩阵输出起始端口 mux_out0）");
+    const QString inStart = QStringLiteral("error “A1”不是有效的整数（矩阵输入起始端口 mux_in0）");
     row("AV01 video ID", 6, 4, 3, {video}, {"video_id=A1"});
-    row("AV02 empty video ID", 7, 4, 3, {"error '' is not a valid integer value (视频矩阵ID video_id)"}, {"video_id="});
+    row("AV02 empty video ID", 7, 4, 3, {"error “”不是有效的整数（视频矩阵ID video_id）"}, {"video_id="});
     row("PEARMAIN customer ID first", 10, 4, 3, {customer}, {"video_id=A1", "use_id=A1"});
     row("PEARMAIN video ID", 10, 4, 3, {video}, {"video_id=A1"});
     row("TIANDY customer ID", 12, 4, 3, {customer}, {"use_id=A1"});
@@ -247,7 +247,7 @@ void TestVideoRows::stopKeepsWhatCameBefore()
     qv::matrix::buildSwitch(plan, ctx, 4, 3);
     // The wall frame stays; the VGA_19 text after the failed row is not sent.
     QCOMPARE(plan.toLines(), (QStringList{"write wall D5 11 33 20 02 AA",
-                                          "error 'A1' is not a valid integer value (视频矩阵ID video_id)"}));
+                                          "error “A1”不是有效的整数（视频矩阵ID video_id）"}));
 }
 
 // The execute switches a 2 x 2 block unit by unit and marks the bottom-right one.

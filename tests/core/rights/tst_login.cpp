@@ -32,7 +32,8 @@ private Q_SLOTS:
     void superAdministratorLogin();
     void otherCodes_data();
     void otherCodes();
-    void logoutKeepsWhatEarlierLoginsShowed();
+    void logoutEndsWhatTheLoginsGave_data();
+    void logoutEndsWhatTheLoginsGave();
     void gridKeys_data();
     void gridKeys();
     void passwordChange_data();
@@ -135,14 +136,42 @@ void TestLogin::otherCodes()
     QCOMPARE(describe(loginSteps(code, wall::Model::Ebony)), steps);
 }
 
-void TestLogin::logoutKeepsWhatEarlierLoginsShowed()
+void TestLogin::logoutEndsWhatTheLoginsGave_data()
 {
-    const QStringList steps = describe(logoutSteps());
-    QCOMPARE(steps, (QStringList{"administrator off", "status operator", "disable logout", "disable change password",
-                                 "unlock login", "focus close", "enable label", "refresh"}));
-    // Only the refresh decides over pages; the super-administrator flag stays.
-    QVERIFY(steps.filter(QStringLiteral("page ")).isEmpty());
-    QVERIFY(!steps.contains(QStringLiteral("super administrator off")));
+    QTest::addColumn<bool>("gridMode");
+    QTest::addColumn<std::optional<wall::Model>>("model");
+    QTest::addColumn<QStringList>("hidden");  // pages the logout hides
+    const QStringList every{"TabSheet5", "TabSheet11", "TabSheet14", "TabSheet8", "ts1",
+                            "TabSheet19", "TabSheet16", "TabSheet18", "TabSheet10"};
+    QTest::newRow("logins only") << false << std::optional(wall::Model::Ebony) << every;
+    QTest::newRow("logins only, GORSE") << false << std::optional(wall::Model::Gorse) << every;
+    // The grid's mode keeps what its key shows; the matrix cycle is a login's only.
+    QTest::newRow("the grid's mode") << true << std::optional(wall::Model::Ebony)
+                                     << QStringList{"TabSheet5", "TabSheet11"};
+    QTest::newRow("the grid's mode, LARCH") << true << std::optional(wall::Model::Larch) << QStringList{"TabSheet11"};
+}
+
+void TestLogin::logoutEndsWhatTheLoginsGave()
+{
+    QFETCH(bool, gridMode);
+    QFETCH(std::optional<wall::Model>, model);
+    QFETCH(QStringList, hidden);
+    const QStringList steps = describe(logoutSteps(gridMode, model));
+    const QStringList window{"administrator off", "status operator", "disable logout", "disable change password",
+                             "unlock login", "focus close", "enable label"};
+    QCOMPARE(steps.mid(0, window.size()), window);
+    QCOMPARE(steps.contains(QStringLiteral("login's super administrator off")), !gridMode);
+    QVERIFY(!steps.contains(QStringLiteral("super administrator off")));  // the grid's key alone ends its mode
+    QStringList pages;
+    for (const QString& s : steps) {
+        if (s.startsWith(QStringLiteral("page ")))
+            pages << s;
+    }
+    QStringList expected;
+    for (const QString& page : std::as_const(hidden))
+        expected << QStringLiteral("page %1 hidden").arg(page);
+    QCOMPARE(pages, expected);
+    QCOMPARE(steps.last(), QStringLiteral("refresh"));  // after the flags and pages, once
 }
 
 void TestLogin::gridKeys_data()

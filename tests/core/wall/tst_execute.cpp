@@ -220,7 +220,7 @@ void TestExecute::plans_data()
                        E("'x' is not a valid integer value (V3)")};
     QTest::newRow("matrix ID that is no number: no interval after the stop")
         << QStringList{"set=video_id=A1", "linkage", "video-linkage"}
-        << QStringList{wall, P(20), P(50), P(5), E("'A1' is not a valid integer value (视频矩阵ID video_id)")};
+        << QStringList{wall, P(20), P(50), P(5), E("“A1”不是有效的整数（视频矩阵ID video_id）")};
 
     QTest::newRow("a send order other than 1 is screen first") << QStringList{"set=comm_send_cfg=2"}
                                                                << QStringList{wall, P(20), P(50)};

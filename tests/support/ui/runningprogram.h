@@ -29,6 +29,15 @@ inline QString serialConfig(const QString& more = {})
     return QStringLiteral("[config]\r\nNET连接=0\r\n") + more;
 }
 
+// A menu caption as the operator reads it: "文件(&F)" is "文件", "&File" is "File".
+inline QString withoutAccelerator(QString caption)
+{
+    if (caption.size() >= 4 && caption.endsWith(u')') && caption.at(caption.size() - 4) == u'('
+        && caption.at(caption.size() - 3) == u'&')
+        caption.chop(4);
+    return caption.remove(u'&');
+}
+
 // Where cfg.ini's port settings find a port: its 1-based place in the list
 // the program shows.
 int portPosition(const QString& name, const QStringList& extraPorts);

@@ -12,6 +12,8 @@
 struct RecordingNotifier : qv::ui::Notifier {
     struct Box {
         QString kind, caption, text;
+        QString key = {};         // a standing box's
+        bool withdrawn = false;   // taken back by the program
     };
     QList<Box> boxes;
     void error(QWidget*, const QString& c, const QString& t) override { boxes.append({QStringLiteral("error"), c, t}); }
@@ -26,6 +28,18 @@ struct RecordingNotifier : qv::ui::Notifier {
     {
         boxes.append({QStringLiteral("question"), c, t});
         return answer;
+    }
+    void standingError(QWidget*, const QString& key, const QString& c, const QString& t) override
+    {
+        withdraw(key);
+        boxes.append({QStringLiteral("error"), c, t, key});
+    }
+    void withdraw(const QString& key) override
+    {
+        for (Box& b : boxes) {
+            if (!b.key.isEmpty() && b.key == key)
+                b.withdrawn = true;
+        }
     }
 };
 

@@ -14,8 +14,11 @@
 #include "rights/operatorrights.h"
 #include "shell/aboutdialog.h"
 #include "shell/mainwindow.h"
+#include "shell/pagehost.h"
+#include "base/page.h"
 #include "shell/program.h"
 #include "subtitles/subtitlewindow.h"
+#include "unitsettings/imageadjustwindow.h"
 #include "wall/wallgridwidget.h"
 
 #include <QAction>
@@ -24,6 +27,13 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -45,7 +55,7 @@ struct Running : test::RunningProgram {
         if (auto* g = qobject_cast<QGroupBox*>(o))
             return g->title();
         if (auto* a = qobject_cast<QAction*>(o))
-            return a->text();
+            return test::withoutAccelerator(a->text());
         qFatal("no caption %s", name);
     }
     void toggle() const { find<QAction>(main(), "English1")->trigger(); }
@@ -69,6 +79,12 @@ private Q_SLOTS:
     void missingTranslationStaysEnglish();
     void runTimeTextsPickTheirLanguage_data();
     void runTimeTextsPickTheirLanguage();
+    void menusHaveAccelerators_data();
+    void menusHaveAccelerators();
+    void arrowsAndShortCaptionsHaveTooltips_data();
+    void arrowsAndShortCaptionsHaveTooltips();
+    void englishLeavesNoChineseCaption_data();
+    void englishLeavesNoChineseCaption();
 };
 
 void TestLanguages::toggleReachesEachWindowAtItsNextShow()
@@ -186,12 +202,14 @@ void TestLanguages::runTimeTextsPickTheirLanguage_data()
     QTest::addColumn<QString>("stop");
     QTest::addColumn<QString>("channelError");
     QTest::addColumn<QString>("loopError");
+    QTest::addColumn<QString>("errorCaption");
     QTest::newRow("Chinese") << 0 << "停止" << "'Camera' is not a valid integer value (矩阵输入通道)"
-                             << "未选取接点：请先在“环接”页按“应用”选取接点";
+                             << "未选取接点：请先在“环接”页按“应用”选取接点" << "错误";
     QTest::newRow("English") << 1 << "Stop" << "'Camera' is not a valid integer value (Matrix input)"
-                             << "No loop-through node chosen: press Apply on the page 环接 first";
+                             << "No loop-through node chosen: press Apply on the page 环接 first" << "Error";
     QTest::newRow("other values are English") << 4 << "Stop" << "'Camera' is not a valid integer value (Matrix input)"
-                                              << "No loop-through node chosen: press Apply on the page 环接 first";
+                                              << "No loop-through node chosen: press Apply on the page 环接 first"
+                                              << "Error";
 }
 
 void TestLanguages::runTimeTextsPickTheirLanguage()
@@ -200,6 +218,7 @@ void TestLanguages::runTimeTextsPickTheirLanguage()
     QFETCH(QString, stop);
     QFETCH(QString, channelError);
     QFETCH(QString, loopError);
+    QFETCH(QString, errorCaption);
     ScratchConfig cfg(QStringLiteral("[config]\r\nNET连接=0\r\nlanguage=%1\r\n[setting]\r\nmodel=FIR\r\n矩阵联动=1\r\n"
                                      "auto open port A=1\r\n信号类型=VIDEO\r\n")
                           .arg(language));
@@ -225,12 +244,182 @@ void TestLanguages::runTimeTextsPickTheirLanguage()
     QTest::mouseClick(r.find<QPushButton>(m, "BitBtn3"), Qt::LeftButton);
     QVERIFY(QTest::qWaitFor([&] { return !r.notifier.boxes.isEmpty(); }));
     QCOMPARE(r.notifier.boxes.back().text, channelError);
-    QCOMPARE(r.notifier.boxes.back().caption, QStringLiteral("错误"));
+    QCOMPARE(r.notifier.boxes.back().caption, errorCaption);
 
     // The loop-through without a chosen node.
     QTest::mouseClick(r.find<QPushButton>(m, "BitBtn30"), Qt::LeftButton);
     QVERIFY(QTest::qWaitFor([&] { return r.notifier.boxes.size() == 2; }));
     QCOMPARE(r.notifier.boxes.back().text, loopError);
+    QCOMPARE(r.notifier.boxes.back().caption, errorCaption);
+}
+
+void TestLanguages::menusHaveAccelerators_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::newRow("Chinese") << 0;
+    QTest::newRow("English") << 1;
+    QTest::newRow("design captions") << 2;
+}
+
+void TestLanguages::menusHaveAccelerators()
+{
+    QFETCH(int, language);
+    ScratchConfig cfg(QStringLiteral("[config]\r\nlanguage=%1\r\n").arg(language));
+    Running r(cfg);
+    r.program->state().superAdministrator = true;  // every entry shown
+    r.main().updateControls();
+    const auto keyOf = [](const QString& text) { return QKeySequence::mnemonic(text).toString(); };
+    QStringList barKeys;
+    for (QAction* item : r.main().menuBar()->actions()) {
+        const QString key = keyOf(item->text());
+        QVERIFY2(!key.isEmpty(), qPrintable(item->text()));
+        QVERIFY2(!barKeys.contains(key), qPrintable(item->text()));
+        barKeys << key;
+        QStringList entryKeys;
+        for (QAction* entry : item->menu()->actions()) {
+            const QString k = keyOf(entry->text());
+            QVERIFY2(!k.isEmpty(), qPrintable(entry->text()));
+            QVERIFY2(!entryKeys.contains(k), qPrintable(entry->text()));
+            entryKeys << k;
+        }
+    }
+    QCOMPARE(barKeys.size(), 3);
+    // The DIP hint entry keeps its key when it changes its caption.
+    auto* hints = r.find<QAction>(r.main(), "N11");
+    const QString before = keyOf(hints->text());
+    hints->trigger();
+    QCOMPARE(keyOf(hints->text()), before);
+}
+
+void TestLanguages::arrowsAndShortCaptionsHaveTooltips_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QStringList>("tips");  // objectName=tooltip
+    QTest::newRow("Chinese") << 0
+                             << QStringList{"BitBtn17=垂直大小：减小", "BitBtn18=垂直大小：增大", "SpeedButton2=PWM频率调节：增大",
+                                            "BitBtn14=冻结所选单元的画面", "Button4=打开迷你预案面板"};
+    QTest::newRow("English") << 1
+                             << QStringList{"BitBtn17=Top edge: decrease", "btn2=VerticalEdge: increase",
+                                            "SpeedButton2=PWM CUP: increase", "Label32=PWM frequency adjustment",
+                                            "BitBtn29=Subtitle synchronisation", "Label21=Unit identification code 1"};
+}
+
+void TestLanguages::arrowsAndShortCaptionsHaveTooltips()
+{
+    QFETCH(int, language);
+    QFETCH(QStringList, tips);
+    ScratchConfig cfg(QStringLiteral("[config]\r\nlanguage=%1\r\n").arg(language));
+    Running r(cfg);
+    for (const PageName page : PageHost::order()) {
+        if (auto* p = qobject_cast<Page*>(r.main().pages().page(page)))
+            p->ensureBuilt();
+    }
+    for (const QString& tip : std::as_const(tips)) {
+        const QString name = tip.section(u'=', 0, 0);
+        auto* w = r.main().findChild<QWidget*>(name);
+        QVERIFY2(w, qPrintable(name));
+        QCOMPARE(w->toolTip(), tip.section(u'=', 1));
+    }
+    // No arrow of the window or the image adjustment window without one.
+    r.main().openImageAdjust();
+    QList<QToolButton*> arrows = r.main().findChildren<QToolButton*>();
+    arrows += r.main().imageAdjustWindow()->findChildren<QToolButton*>();
+    QStringList silent;
+    for (QToolButton* b : std::as_const(arrows)) {
+        if (qobject_cast<QTabBar*>(b->parentWidget()))
+            continue;  // a tab bar's own scroll arrows
+        if (b->arrowType() != Qt::NoArrow && b->toolTip().isEmpty())
+            silent << b->objectName();
+    }
+    QVERIFY2(silent.isEmpty(), qPrintable(silent.join(QStringLiteral(", "))));
+}
+
+void TestLanguages::englishLeavesNoChineseCaption_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("settings");  // [setting] lines that show more of the window
+    // Captions that have no English text anywhere: the pages that keep their
+    // design captions in both languages.
+    QTest::addColumn<QStringList>("kept");
+    QTest::newRow("main window, FIR with both browses")
+        << "TForm1" << "model=FIR\r\nMatrix browse=1\r\nscene browse=1\r\n"
+        << QStringList{"TabSheet6=矩阵浏览", "TabSheet7=预案浏览", "TabSheet17=烤机模式", "BitBtn9=信号浏览",
+                       "BitBtn15=预案浏览", "=矩阵输出端口", "RadioGroup1=播放模式", "=PC 模式", "=运动模式",
+                       "RadioGroup2=单屏显示模式", "=16：9模式", "= 4：3模式", "Label35=↓数字1代表拨码ON，0代表OFF",
+                       "TabSheet12=普通", "TabSheet13=环接", "Label18=请选择"};
+    QTest::newRow("communication settings") << "TForm2" << QString() << QStringList{};
+    QTest::newRow("system configuration") << "TForm3" << QString() << QStringList{};
+}
+
+void TestLanguages::englishLeavesNoChineseCaption()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, settings);
+    QFETCH(QStringList, kept);
+    ScratchConfig cfg(QStringLiteral("[config]\r\nlanguage=1\r\n[setting]\r\n") + settings);
+    Running r(cfg);
+    QWidget* w = &r.main();
+    if (window == u"TForm2") {
+        w = &r.program->commSettings();
+        w->show();
+    } else if (window == u"TForm3") {
+        w = &r.program->systemConfig();
+        w->show();
+    } else {
+        for (const PageName page : PageHost::order()) {
+            if (auto* p = qobject_cast<Page*>(r.main().pages().page(page)))
+                p->ensureBuilt();
+        }
+    }
+    const auto chinese = [](const QString& t) {
+        return std::any_of(t.begin(), t.end(), [](QChar c) { return c.unicode() >= 0x3000 && c.unicode() <= 0x9FFF; });
+    };
+    QStringList found;
+    const auto note = [&](const QObject* o, const QString& t) {
+        if (chinese(t))
+            found << o->objectName() + u'=' + t;
+    };
+    note(w, w->windowTitle());
+    // What the operator can come to see: a control hidden by the program
+    // (another model's, the super administrator's) is left out; the pages of a
+    // page control are hidden only as the pages not shown at the moment.
+    const auto shown = [w](const QObject* o) {
+        for (auto* p = qobject_cast<const QWidget*>(o); p && p != w; p = p->parentWidget()) {
+            if (p->isWindow())
+                return false;  // a window of its own, with its own caption set
+            const bool page = qobject_cast<const QStackedWidget*>(p->parentWidget());
+            if (!page && p->isHidden() && p->testAttribute(Qt::WA_WState_ExplicitShowHide))
+                return false;
+            if (auto* tabs = page ? qobject_cast<const QTabWidget*>(p->parentWidget()->parentWidget()) : nullptr;
+                tabs && !tabs->isTabVisible(tabs->indexOf(const_cast<QWidget*>(p))))
+                return false;
+        }
+        return true;
+    };
+    for (const QObject* o : w->findChildren<QObject*>()) {
+        if (o->isWidgetType() && !shown(o))
+            continue;
+        if (auto* b = qobject_cast<const QAbstractButton*>(o))
+            note(o, b->text());
+        else if (auto* l = qobject_cast<const QLabel*>(o))
+            note(o, l->text());
+        else if (auto* g = qobject_cast<const QGroupBox*>(o))
+            note(o, g->title());
+        else if (auto* m = qobject_cast<const QMenu*>(o))
+            note(o, m->title());
+        else if (auto* a = qobject_cast<const QAction*>(o))
+            note(o, a->text());
+        else if (auto* tabs = qobject_cast<const QTabWidget*>(o)) {
+            for (int k = 0; k < tabs->count(); ++k) {
+                if (tabs->isTabVisible(k))
+                    note(tabs->widget(k), tabs->tabText(k));
+            }
+        }
+    }
+    found.removeDuplicates();
+    for (const QString& k : std::as_const(kept))
+        found.removeAll(k);
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral(", "))));
 }
 
 QTEST_MAIN(TestLanguages)

@@ -8,6 +8,7 @@
 #include "link/commsettingsdialog.h"
 #include "link/consolewindow.h"
 #include "link/linkcontroller.h"
+#include "link/linksession.h"
 #include "plan/sequencer.h"
 #include "recordingtransport.h"
 #include "shell/mainwindow.h"
@@ -105,6 +106,10 @@ private Q_SLOTS:
     void theFirmwareUpgradeIsNotCut_data();
     void theFirmwareUpgradeIsNotCut();
     void theProgressDisplayMovesNoOtherStatusField();
+    void closeAndStopWorkWhileALostLinkIsReopened();
+    void commSettingsCancelKeepsNoFieldOkRefuses_data();
+    void commSettingsCancelKeepsNoFieldOkRefuses();
+    void commSettingsTakeTheWindowsClicksWhileOpen();
 };
 
 void TestGuiLink::startWithAutoLightUpSendsPowerOn()
@@ -421,7 +426,7 @@ void TestGuiLink::commSettingsRefuseBadNetworkFieldsAtOk()
     auto* ok = r.find<QPushButton>(dialog, "Button1");
     QTest::mouseClick(ok, Qt::LeftButton);
     QCOMPARE(r.notifier.boxes.size(), 1);
-    QCOMPARE(r.notifier.boxes[0].caption, QStringLiteral("错误"));
+    QCOMPARE(r.notifier.boxes[0].caption, language == 0 ? QStringLiteral("错误") : QStringLiteral("Error"));
     QCOMPARE(r.notifier.boxes[0].text, messages[0]);
     QVERIFY(dialog.isVisible());
     QCOMPARE(dialog.focusWidget(), r.find<QWidget>(dialog, "edt2"));
@@ -467,7 +472,7 @@ void TestGuiLink::aFailedConnectSaysWhereAndWhy()
     test::RunningProgram r(cfg);
     r.click("BitBtn1");
     QTRY_COMPARE_WITH_TIMEOUT(r.notifier.boxes.size(), 1, 6000);
-    QCOMPARE(r.notifier.boxes[0].caption, QStringLiteral("错误"));
+    QCOMPARE(r.notifier.boxes[0].caption, language == 0 ? QStringLiteral("错误") : QStringLiteral("Error"));
     QCOMPARE(r.notifier.boxes[0].text, message.arg(closedPort));
     QVERIFY(!r.program->link().isOpen());
 }
@@ -617,6 +622,98 @@ void TestGuiLink::theProgressDisplayMovesNoOtherStatusField()
     const QString summary = QStringLiteral("执行 3 × 3 — 已停止：屏幕命令已发送 1/1 条，矩阵命令 %1/9 条").arg(w.portWrites().size() - 2);
     QCOMPARE(text->text(), summary);
     QCOMPARE(fields(), idle);
+}
+
+void TestGuiLink::closeAndStopWorkWhileALostLinkIsReopened()
+{
+    const QStringList extra{kWallPort};
+    ScratchConfig cfg(serialWallOpenedAtStart(extra));
+    WithFakes w(cfg, extra);
+    MainWindow& main = w.main();
+    QTRY_VERIFY(w.program->link().isOpen());
+    QTRY_VERIFY(w.idle());
+    main.linkSession().setRetryDelays(40, 80);
+    QWidget* page = w.showPage("TabSheet6");
+    auto* browse = page->findChild<QPushButton*>(QStringLiteral("BitBtn9"));
+    QTest::mouseClick(browse, Qt::LeftButton);
+    QCOMPARE(browse->text(), QStringLiteral("关闭浏览"));
+
+    test::TransportScript failing;
+    failing.openFails = true;
+    w.factory().script(kWallPort, failing);
+    w.factory().last(kWallPort)->loseLine();
+    QTRY_COMPARE(main.linkSession().linkState(), actions::LinkState::Reconnecting);
+    auto* close = main.findChild<QPushButton*>(QStringLiteral("BitBtn2"));
+    QVERIFY(close->isEnabled());
+    // The browse under way stops; an idle one does not start before the link is back.
+    QVERIFY(browse->isEnabled());
+    QTest::mouseClick(browse, Qt::LeftButton);
+    QCOMPARE(browse->text(), QStringLiteral("信号浏览"));
+    QVERIFY(!browse->isEnabled());
+
+    QTRY_VERIFY(w.factory().events(QStringLiteral("make")).size() >= 2);  // trying again
+    QTest::mouseClick(close, Qt::LeftButton);
+    QCOMPARE(main.linkSession().linkState(), actions::LinkState::Closed);
+    const qsizetype tries = w.factory().events(QStringLiteral("make")).size();
+    QTest::qWait(300);
+    QCOMPARE(w.factory().events(QStringLiteral("make")).size(), tries);
+    QVERIFY(!close->isEnabled());
+    QVERIFY(main.findChild<QPushButton*>(QStringLiteral("BitBtn1"))->isEnabled());
+}
+
+void TestGuiLink::commSettingsCancelKeepsNoFieldOkRefuses_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");  // host:port in the file and at the next "打开连接"
+    QTest::newRow("port out of range") << "edt2" << "70000" << "192.168.1.20:23";
+    QTest::newRow("address too short") << "edt1" << "192.168" << "192.168.1.20:23";
+    QTest::newRow("a port 确定 takes stays as typed") << "edt2" << "4001" << "192.168.1.20:4001";
+}
+
+void TestGuiLink::commSettingsCancelKeepsNoFieldOkRefuses()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    ScratchConfig cfg(QStringLiteral("[config]\r\nCOM连接=0\r\nNET连接=1\r\nIP=192.168.1.20\r\nCom=23\r\n"));
+    test::RunningProgram r(cfg, {.fakeLink = true});
+    r.find<QAction>(r.main(), "WALL1")->trigger();
+    QWidget& dialog = r.program->commSettings();
+    auto* box = r.find<QLineEdit>(dialog, qPrintable(field));
+    box->selectAll();
+    QTest::keyClicks(box, typed);
+    QTest::mouseClick(r.find<QPushButton>(dialog, "Button2"), Qt::LeftButton);
+    QVERIFY(!dialog.isVisible());
+    const ConfigStore file(cfg.path());
+    QCOMPARE(file.get(keys::Ip) + u':' + file.get(keys::Com), kept);
+    r.click("BitBtn1");
+    QTRY_VERIFY(r.program->link().isOpen());
+    QVERIFY2(r.factory().events(QStringLiteral("make")).value(0).startsWith(QStringLiteral("make tcp ") + kept + u' '),
+             qPrintable(r.factory().events(QStringLiteral("make")).join(u'|')));
+}
+
+void TestGuiLink::commSettingsTakeTheWindowsClicksWhileOpen()
+{
+    // A port that is no number: "打开连接" would report it in a box.
+    ScratchConfig cfg(QStringLiteral("[config]\r\nCOM连接=0\r\nNET连接=1\r\nIP=192.168.1.20\r\nCom=x\r\n"));
+    test::RunningProgram r(cfg, {.fakeLink = true});
+    r.main().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&r.main()));
+    r.find<QAction>(r.main(), "WALL1")->trigger();
+    QWidget& dialog = r.program->commSettings();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    // While the window is open, the main window's "打开连接" takes no click, so
+    // no box can come up behind it.
+    auto* open = r.find<QPushButton>(r.main(), "BitBtn1");
+    const QPoint at = open->mapTo(&r.main(), open->rect().center());
+    QTest::mouseClick(r.main().windowHandle(), Qt::LeftButton, {}, at);
+    QTest::qWait(50);
+    QVERIFY(r.notifier.boxes.isEmpty());
+    QVERIFY(!(dialog.windowFlags() & Qt::WindowStaysOnTopHint));
+    QTest::mouseClick(r.find<QPushButton>(dialog, "Button2"), Qt::LeftButton);
+    QTest::mouseClick(r.main().windowHandle(), Qt::LeftButton, {}, at);
+    QTRY_COMPARE(r.notifier.boxes.size(), 1);  // once the window is closed, the click counts
 }
 
 QTEST_MAIN(TestGuiLink)

@@ -98,6 +98,8 @@ void TestLinkSession::aLostLinkComesBackOnItsOwn()
     QTRY_COMPARE_WITH_TIMEOUT(s.session.linkState(), LinkState::Open, 2000);
     QVERIFY(s.layer.link.isOpen());
     QCOMPARE(s.notifier.boxes.size(), 1);
+    QCOMPARE(s.notifier.boxes[0].caption, QStringLiteral("错误"));
+    QVERIFY(s.notifier.boxes[0].withdrawn);  // the box that said it was lost goes
     QVERIFY(s.log.last().first().toString().contains(QStringLiteral("连接已恢复")));
     QVERIFY(s.layer.actions->power(true, Origin::Remote).ok());
 }

@@ -49,6 +49,8 @@ private Q_SLOTS:
     void formatHintFollowsPicks();
     void settingsReachTheBuildersAtOnce();
     void saveWritesTheKeysInOrderAndTheMaps();
+    void okRefusesASettingAPickedProtocolConverts_data();
+    void okRefusesASettingAPickedProtocolConverts();
 };
 
 void TestMatrixConfig::gridShowsUnitsRowByRow()
@@ -186,6 +188,51 @@ void TestMatrixConfig::saveWritesTheKeysInOrderAndTheMaps()
         QVERIFY2(at > last, key);
         last = at;
     }
+}
+
+void TestMatrixConfig::okRefusesASettingAPickedProtocolConverts_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("list");  // the protocol list and the row picked in it
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("box");      // where "x1" is typed
+    QTest::addColumn<QString>("message");  // empty: taken and stored as typed
+    QTest::newRow("video ID, AV02") << 0 << "ComboBox3" << 7 << "LabeledEdit1"
+                                    << "“x1”不是有效的整数（视频矩阵ID video_id）";
+    QTest::newRow("VGA ID, VGA-13, English") << 1 << "ComboBox4" << 35 << "LabeledEdit2"
+                                             << "'x1' is not a valid integer value (VGA Matrix ID vga_id)";
+    QTest::newRow("customer ID, PEARMAIN") << 0 << "ComboBox3" << 10 << "LabeledEdit3"
+                                           << "“x1”不是有效的整数（用户ID use_id）";
+    QTest::newRow("video ID of a row that sends no ID (PELCO)") << 0 << "ComboBox3" << 1 << "LabeledEdit1" << QString();
+    QTest::newRow("video ID with no video row picked") << 1 << "ComboBox3" << -1 << "LabeledEdit1" << QString();
+}
+
+void TestMatrixConfig::okRefusesASettingAPickedProtocolConverts()
+{
+    QFETCH(int, language);
+    QFETCH(QString, list);
+    QFETCH(int, position);
+    QFETCH(QString, box);
+    QFETCH(QString, message);
+    ScratchConfig cfg(QStringLiteral("[config]\r\nlanguage=%1\r\n").arg(language));
+    Fixture f(cfg);
+    f.find<QComboBox>(qPrintable(list))->setCurrentIndex(position);
+    auto* edit = f.find<QLineEdit>(qPrintable(box));
+    edit->setText(QStringLiteral("x1"));
+    const QByteArray before = cfg.bytes();
+    QTest::mouseClick(f.find<QPushButton>("Button4"), Qt::LeftButton);
+    if (message.isEmpty()) {
+        QVERIFY(f.notifier.boxes.isEmpty());
+        QVERIFY(!f.dialog().isVisible());
+        QVERIFY(cfg.bytes().contains("=x1\r\n"));
+        return;
+    }
+    QCOMPARE(f.notifier.boxes.size(), 1);
+    QCOMPARE(f.notifier.boxes[0].caption, language == 0 ? QStringLiteral("错误") : QStringLiteral("Error"));
+    QCOMPARE(f.notifier.boxes[0].text, message);
+    QVERIFY(f.dialog().isVisible());
+    QCOMPARE(f.dialog().focusWidget(), edit);
+    QCOMPARE(cfg.bytes(), before);  // nothing written
 }
 
 QTEST_MAIN(TestMatrixConfig)

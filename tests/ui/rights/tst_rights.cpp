@@ -74,7 +74,8 @@ private Q_SLOTS:
     void boxTakesEightCharacters();
     void enterMovesTheFocus();
     void administratorThenLogout();
-    void superAdministratorSurvivesLogout();
+    void superAdministratorLogoutEndsItsMode();
+    void theGridKeysModeOutlastsALogout();
     void logoutBringsBackNoHiddenPage_data();
     void logoutBringsBackNoHiddenPage();
     void gorseAdministratorStaysInTheWindow();
@@ -240,10 +241,12 @@ void TestRights::administratorThenLogout()
     QVERIFY(!r.adminButton("Button4")->isEnabled());
     QVERIFY(!r.adminButton("Button3")->isEnabled());
     QVERIFY(r.find<QLabel>(r.admin(), "Label1")->isEnabled());
-    QVERIFY(r.tabVisible("TabSheet5"));  // what a login showed stays after logout
+    // The scene page goes with the login that showed it, and "保存预案" with it.
+    QVERIFY(!r.tabVisible("TabSheet5"));
+    QVERIFY(!r.find<QWidget>(r.main(), "TabSheet5")->isVisible());
 }
 
-void TestRights::superAdministratorSurvivesLogout()
+void TestRights::superAdministratorLogoutEndsItsMode()
 {
     ScratchConfig cfg(QStringLiteral("[config]\r\nlanguage=1\r\n"));
     Running r(cfg, {.fakeLink = true});
@@ -260,14 +263,36 @@ void TestRights::superAdministratorSurvivesLogout()
     r.logout();
     QCOMPARE(r.rightsStatus(), QStringLiteral("User ： Operator"));
     QVERIFY(!r.state().administrator);
-    QVERIFY(r.state().superAdministrator);
-    for (const char* page : {"TabSheet3", "TabSheet4", "TabSheet9", "ts1", "TabSheet14", "TabSheet11", "TabSheet5"})
-        QVERIFY2(r.tabVisible(page), page);
-    QVERIFY(r.shown("Memo1"));
-    QVERIFY(r.main().context().commands->wallLink().superAdmin);  // every command is still echoed
-    // The image adjustment wants an administrator as well as an open link.
+    QVERIFY(!r.state().superAdministrator);
+    for (const char* page :
+         {"TabSheet3", "TabSheet4", "TabSheet9", "ts1", "TabSheet14", "TabSheet11", "TabSheet5", "TabSheet10", "TabSheet21"})
+        QVERIFY2(!r.tabVisible(page), page);
+    QVERIFY(!r.shown("Memo1"));
+    QVERIFY(!r.shown("N4"));
+    QVERIFY(!r.main().context().commands->wallLink().superAdmin);  // commands are no longer echoed
     r.setLinkOpen();
     QVERIFY(!r.find<QPushButton>(r.main(), "BitBtn4")->isEnabled());
+}
+
+void TestRights::theGridKeysModeOutlastsALogout()
+{
+    ScratchConfig cfg(QStringLiteral("[config]\r\ngrid access rect=1,1:1,1\r\ngrid access key=q\r\n"));
+    Running r(cfg);
+    WallGridWidget* grid = r.main().grid();
+    grid->select(Selection{1, 1, 1, 1});
+    QTest::keyClicks(grid, QStringLiteral("q"));
+    r.login(QStringLiteral("WELTOP"));
+    QVERIFY(r.tabVisible("TabSheet11"));
+    r.logout();
+    QVERIFY(r.state().superAdministrator);
+    for (const char* page : {"ts1", "TabSheet18", "TabSheet21", "TabSheet10", "TabSheet3"})
+        QVERIFY2(r.tabVisible(page), page);
+    QVERIFY(r.shown("Memo1"));
+    QVERIFY(!r.tabVisible("TabSheet11"));  // the login's own page goes
+    // The grid's off key still ends it.
+    QTest::keyClicks(grid, QStringLiteral("w"));
+    QVERIFY(!r.state().superAdministrator);
+    QVERIFY(!r.shown("Memo1"));
 }
 
 void TestRights::logoutBringsBackNoHiddenPage_data()
@@ -441,7 +466,7 @@ void TestRights::aPasswordTheFileCannotHoldAsTypedIsRefused()
     QTest::mouseClick(r.find<QPushButton>(p, "Button1"), Qt::LeftButton);
     if (!message.isEmpty()) {
         QCOMPARE(r.lastMessage(), message);
-        QCOMPARE(r.notifier.boxes.back().caption, QStringLiteral("警告"));
+        QCOMPARE(r.notifier.boxes.back().caption, language == 0 ? QStringLiteral("警告") : QStringLiteral("Warning"));
         QVERIFY(p.isVisible());
         QCOMPARE(p.focusWidget(), r.find<QWidget>(p, "Edit2"));
         QCOMPARE(cfg.bytes(), before);

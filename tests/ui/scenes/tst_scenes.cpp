@@ -240,7 +240,7 @@ void TestScenes::renameInEnglishAndRefusedWithoutAnEntry()
     QCOMPARE(w.find<QPushButton>(rename, "Button2")->text(), QStringLiteral("Cancel"));
     w.find<QPushButton>(rename, "Button1")->click();
     QCOMPARE(w.notifier.boxes.size(), 1);
-    QCOMPARE(w.notifier.boxes[0].caption, QStringLiteral("错误"));
+    QCOMPARE(w.notifier.boxes[0].caption, QStringLiteral("Error"));
     QCOMPARE(w.cfg.bytes(), before);
     QVERIFY(rename->isVisible());
     w.find<QPushButton>(rename, "Button2")->click();  // "取消"

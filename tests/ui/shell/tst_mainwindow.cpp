@@ -63,6 +63,7 @@ struct Running : test::RunningProgram {
 class TestMainWindow : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void startSizeFitsTheScreensFreeArea();
     void titleFollowsLanguage_data();
     void titleFollowsLanguage();
     void almostEmptyFileGivesTheDefaults();
@@ -577,13 +578,13 @@ void TestMainWindow::dipHintToggle()
     QAction* toggle = r.find<QAction>(r.main(), "N11");
     auto* legend = r.find<QLabel>(r.main(), "Label35");
     toggle->trigger();
-    QCOMPARE(toggle->text(), QStringLiteral("隐藏拨码提示"));
+    QCOMPARE(test::withoutAccelerator(toggle->text()), QStringLiteral("隐藏拨码提示"));
     QVERIFY(legend->isVisible());
     QVERIFY(r.main().grid()->dipHints());
     r.find<QAction>(r.main(), "English1")->trigger();
-    QCOMPARE(toggle->text(), QStringLiteral("hide dial"));
+    QCOMPARE(test::withoutAccelerator(toggle->text()), QStringLiteral("hide dial"));
     toggle->trigger();
-    QCOMPARE(toggle->text(), QStringLiteral("display dial"));
+    QCOMPARE(test::withoutAccelerator(toggle->text()), QStringLiteral("display dial"));
     QVERIFY(!legend->isVisible());
     QCOMPARE(ConfigStore(cfg.path()).get(keys::Language), 1);
 }
@@ -711,6 +712,25 @@ void TestMainWindow::controlsKeepTheirPlacesWhenOthersAppear()
     QCOMPARE(placeOf(grid), gridBefore);
 }
 
+void TestMainWindow::startSizeFitsTheScreensFreeArea()
+{
+    // The test screen (800 × 600) is smaller than the designed 1100 × 760, as
+    // a laptop's is at 150 %: the whole window, status bar included, is on it.
+    ScratchConfig cfg(QStringLiteral("[config]\r\n"));
+    Running r(cfg);
+    const QRect room = r.main().screen()->availableGeometry();
+    QVERIFY2(room.contains(r.main().frameGeometry()),
+             qPrintable(QStringLiteral("%1 × %2 at %3,%4 on %5 × %6")
+                            .arg(r.main().frameGeometry().width())
+                            .arg(r.main().frameGeometry().height())
+                            .arg(r.main().frameGeometry().x())
+                            .arg(r.main().frameGeometry().y())
+                            .arg(room.width())
+                            .arg(room.height())));
+    auto* status = r.main().findChild<QWidget*>(QStringLiteral("StatusBar1"));
+    QVERIFY(room.contains(QRect(status->mapToGlobal(QPoint(0, 0)), status->size())));
+}
+
 QTEST_MAIN(TestMainWindow)
 #include "tst_mainwindow.moc"
 
@@ -747,7 +767,9 @@ void TestMainWindow::secondaryWindowsOpenOverTheMainWindow()
             qWarning("%s is off the main window's middle by %d,%d", qPrintable(window), off.x(), off.y());
         return std::pair{w, off.manhattanLength() <= 2};
     };
-    // Placed so that the window fits the screen wherever it sits over the main window's middle.
+    // Placed so that the window fits the screen wherever it sits over the main window's middle
+    // (at the designed size: the test screen is smaller).
+    r.main().resize(1100, 760);
     r.main().move(-150, 20);
     auto [w, centred] = open();
     QVERIFY(centred);
@@ -788,7 +810,7 @@ void TestMainWindow::englishTabsShowWholeCaptions()
         for (const PageName name : PageHost::order())
             r.main().pages().setPageVisible(name, true);
     }
-    QCOMPARE(r.main().size(), QSize(1100, 760));  // the default size
+    r.main().resize(1100, 760);  // the designed size, larger than the test screen
     QTabBar* bar = r.find<QTabWidget>("PageControl1")->tabBar();
     auto* right = bar->findChild<QToolButton*>(QStringLiteral("ScrollRightButton"));
     QVERIFY(right);
