@@ -76,6 +76,8 @@ private Q_SLOTS:
     void administratorThenLogout();
     void superAdministratorLogoutEndsItsMode();
     void theGridKeysModeOutlastsALogout();
+    void logoutHidesWhatTheLoginsShowed_data();
+    void logoutHidesWhatTheLoginsShowed();
     void logoutBringsBackNoHiddenPage_data();
     void logoutBringsBackNoHiddenPage();
     void gorseAdministratorStaysInTheWindow();
@@ -293,6 +295,39 @@ void TestRights::theGridKeysModeOutlastsALogout()
     QTest::keyClicks(grid, QStringLiteral("w"));
     QVERIFY(!r.state().superAdministrator);
     QVERIFY(!r.shown("Memo1"));
+}
+
+void TestRights::logoutHidesWhatTheLoginsShowed_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QStringList>("codes");
+    QTest::addColumn<QStringList>("pages");  // shown by the logins, hidden again by the logout
+    QTest::newRow("administrator") << "EBONY" << QStringList{"580746"} << QStringList{"TabSheet5"};
+    QTest::newRow("administrator, GORSE") << "GORSE" << QStringList{"580746"} << QStringList{"TabSheet5", "TabSheet8"};
+    QTest::newRow("the page code, then an administrator")
+        << "EBONY" << QStringList{"8152", "580746"}
+        << QStringList{"ts1", "TabSheet19", "TabSheet16", "TabSheet14", "TabSheet18", "TabSheet10", "TabSheet5"};
+}
+
+void TestRights::logoutHidesWhatTheLoginsShowed()
+{
+    QFETCH(QString, model);
+    QFETCH(QStringList, codes);
+    QFETCH(QStringList, pages);
+    ScratchConfig cfg(QStringLiteral("[setting]\r\nmodel=%1\r\n").arg(model));
+    Running r(cfg);
+    for (const QString& code : std::as_const(codes))
+        r.login(code);
+    for (const QString& page : std::as_const(pages))
+        QVERIFY2(r.tabVisible(qPrintable(page)), qPrintable(page));
+    r.logout();
+    QVERIFY(!r.state().superAdministrator);
+    QStringList left;
+    for (const QString& page : std::as_const(pages)) {
+        if (r.tabVisible(qPrintable(page)))
+            left << page;
+    }
+    QCOMPARE(left, QStringList());
 }
 
 void TestRights::logoutBringsBackNoHiddenPage_data()
