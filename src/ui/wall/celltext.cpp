@@ -66,7 +66,14 @@ bool fits(const QStringList& lines, const QFont& font, QSize area)
 
 QFont cellFont(const QFont& base, QSize area)
 {
-    for (int px = pixelsOf(base); px > kLeastCellFontPixels; --px) {
+    // Room to spare: the type grows until two lines fill half the cell's height.
+    const int own = pixelsOf(base);
+    for (int px = kLargestCellFontFactor * own; px > own; --px) {
+        const QFont font = withPixels(base, px);
+        if (2 * blockHeight(QFontMetrics(font), 2) <= area.height())
+            return font;
+    }
+    for (int px = own; px > kLeastCellFontPixels; --px) {
         const QFont font = withPixels(base, px);
         if (blockHeight(QFontMetrics(font), 2) <= area.height())
             return font;

@@ -1,7 +1,8 @@
 #pragma once
 
 // How a unit cell's text fits its cell. The font comes from the cell's
-// height, so that two lines fit ("VIDEO" over "12" when the cell is narrow);
+// height: larger in a tall cell, so that the wall reads from a distance, and
+// at most so large that two lines fit ("VIDEO" over "12" when the cell is narrow);
 // words wrap at blanks; a text that still does not fit is set smaller, down to
 // a least size, and then cut short with an ellipsis.
 
@@ -12,6 +13,7 @@
 namespace qv::ui {
 
 inline constexpr int kLeastCellFontPixels = 8;
+inline constexpr int kLargestCellFontFactor = 3;  // times the window's font
 inline constexpr int kCellTextMargin = 1;  // pixels on every side
 
 struct CellTextLayout {
@@ -20,7 +22,9 @@ struct CellTextLayout {
 };
 
 // The grid's font for unit cells of this size (text area inside the margins):
-// the base font, or the largest smaller one in which two lines fit.
+// where two lines of the base font take less than half the height, the
+// largest font (up to three times the base) whose two lines take half of it;
+// else the base font, or the largest smaller one in which two lines fit.
 QFont cellFont(const QFont& base, QSize area);
 
 // The text laid out in the area, starting from that font.

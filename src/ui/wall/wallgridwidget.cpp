@@ -5,6 +5,8 @@
 #include "wall/wallgrid.h"
 
 #include <QHeaderView>
+
+#include <algorithm>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -262,6 +264,12 @@ void WallGridWidget::setDipHints(bool on)
 void WallGridWidget::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::RightButton) {
+        // The toolbar acts on the selection: a unit outside it becomes the selection first.
+        const QModelIndex at = indexAt(event->position().toPoint());
+        const Selection& s = selection_;
+        if (at.isValid() && !isHeader(at)
+            && (at.column() < s.left || at.column() > s.right || at.row() < s.top || at.row() > s.bottom))
+            select(Selection{at.column(), at.row(), at.column(), at.row()});
         Q_EMIT popupRequested(event->globalPosition().toPoint());
         return;
     }
@@ -270,7 +278,12 @@ void WallGridWidget::mousePressEvent(QMouseEvent* event)
 
 void WallGridWidget::keyPressEvent(QKeyEvent* event)
 {
-    Q_EMIT keyPressedInGrid(event->text());
+    // The access code is typed: Shift, Ctrl, arrows, Tab and the like move or
+    // modify, and a chord with Ctrl, Alt or Meta is a command, not a character.
+    const QString text = event->text();
+    const bool chord = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (!chord && !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); }))
+        Q_EMIT keyPressedInGrid(text);
     QTableView::keyPressEvent(event);
 }
 

@@ -5,13 +5,17 @@
 
 #include "shell/mainwindow.h"
 #include "shell/program.h"
+#include "wall/sourcepanel.h"
 #include "wall/wallgridwidget.h"
 
 #include <QAction>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QTest>
+
+Q_DECLARE_METATYPE(qv::Selection)
 
 using namespace qv;
 using namespace qv::ui;
@@ -61,6 +65,11 @@ private Q_SLOTS:
     void whatCannotFitIsCutShort();
     void dipHintsStayInsideTheirCell_data();
     void dipHintsStayInsideTheirCell();
+    void textGrowsWithItsCells();
+    void rightClickSelectsTheUnitFirst_data();
+    void rightClickSelectsTheUnitFirst();
+    void gridKeysThatTypeNothingLeaveTheMode_data();
+    void gridKeysThatTypeNothingLeaveTheMode();
 };
 
 void TestWallGridWidget::everyLineInsideItsCell_data()
@@ -182,6 +191,102 @@ void TestWallGridWidget::dipHintsStayInsideTheirCell()
                             .arg(red.bottom())
                             .arg(green.right())
                             .arg(green.bottom())));
+}
+
+void TestWallGridWidget::textGrowsWithItsCells()
+{
+    ScratchConfig cfg(QStringLiteral("[config]\r\nrow=3\r\ncol=3\r\n"));
+    test::RunningProgram r(cfg);
+    MainWindow& main = r.main();
+    WallGridWidget* grid = main.grid();
+    auto* panel = main.findChild<QWidget*>(QStringLiteral("Panel1"));
+    const QString text = QStringLiteral("VIDEO 3");
+    // The text's size in a unit cell, once it is seen to fit there whole.
+    const auto layout = [&] {
+        settleLayouts();
+        grid->sizeCells(panel->size());
+        const QRect cell = grid->visualRect(grid->model()->index(1, 1));
+        const CellTextLayout l = grid->layoutCellText(cell, text);
+        return std::pair{QFontInfo(l.font).pixelSize(), misfit(l, cell, text)};
+    };
+    const auto [asOpened, wrongAsOpened] = layout();
+    QVERIFY2(wrongAsOpened.isEmpty(), qPrintable(wrongAsOpened));
+    const int windowFont = QFontInfo(grid->font()).pixelSize();
+    QVERIFY2(asOpened > windowFont, qPrintable(QStringLiteral("%1 px, the window's font %2 px").arg(asOpened).arg(windowFont)));
+    main.resize(main.size() * 3 / 2);
+    const auto [larger, wrongLarger] = layout();
+    QVERIFY2(wrongLarger.isEmpty(), qPrintable(wrongLarger));
+    QVERIFY2(larger > asOpened, qPrintable(QStringLiteral("%1 px, then %2 px").arg(asOpened).arg(larger)));
+    grid->build(15, 15);
+    const auto [many, wrongMany] = layout();
+    QVERIFY2(wrongMany.isEmpty(), qPrintable(wrongMany));
+    QVERIFY2(many < larger, qPrintable(QStringLiteral("%1 px at 15 x 15, %2 px at 3 x 3").arg(many).arg(larger)));
+}
+
+void TestWallGridWidget::rightClickSelectsTheUnitFirst_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<Selection>("selected");
+    const Selection block{1, 1, 2, 2};
+    QTest::newRow("a unit outside the block") << 3 << 2 << Selection{3, 2, 3, 2};
+    QTest::newRow("a unit of the block") << 2 << 2 << block;
+    QTest::newRow("a header") << 0 << 3 << block;
+}
+
+void TestWallGridWidget::rightClickSelectsTheUnitFirst()
+{
+    QFETCH(int, column);
+    QFETCH(int, row);
+    QFETCH(Selection, selected);
+    const Selection block{1, 1, 2, 2};
+    WallGridWidget grid;
+    grid.resize(400, 300);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    grid.sizeCells(grid.size());
+    grid.select(block);
+    QSignalSpy popup(&grid, &WallGridWidget::popupRequested);
+    QSignalSpy changed(&grid, &WallGridWidget::selectionRectChanged);
+    QTest::mousePress(grid.viewport(), Qt::RightButton, {}, grid.visualRect(grid.model()->index(row, column)).center());
+    QVERIFY(grid.selection() == selected);
+    QCOMPARE(changed.size(), selected == block ? 0 : 1);
+    QCOMPARE(popup.size(), 1);
+}
+
+void TestWallGridWidget::gridKeysThatTypeNothingLeaveTheMode_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("typesACharacter");
+    QTest::newRow("Shift") << int(Qt::Key_Shift) << int(Qt::ShiftModifier) << false;
+    QTest::newRow("Ctrl") << int(Qt::Key_Control) << int(Qt::ControlModifier) << false;
+    QTest::newRow("Ctrl+X") << int(Qt::Key_X) << int(Qt::ControlModifier) << false;
+    QTest::newRow("arrow") << int(Qt::Key_Left) << int(Qt::NoModifier) << false;
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << int(Qt::NoModifier) << false;
+    QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier) << false;
+    QTest::newRow("F2") << int(Qt::Key_F2) << int(Qt::NoModifier) << false;
+    QTest::newRow("x") << int(Qt::Key_X) << int(Qt::NoModifier) << true;
+    QTest::newRow("space") << int(Qt::Key_Space) << int(Qt::NoModifier) << true;
+}
+
+void TestWallGridWidget::gridKeysThatTypeNothingLeaveTheMode()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, typesACharacter);
+    ScratchConfig cfg(QStringLiteral("[config]\r\ngrid access rect=2,1:3,2\r\ngrid access key=k\r\n"));
+    test::RunningProgram r(cfg);
+    WallGridWidget* grid = r.main().grid();
+    grid->select(Selection{2, 1, 3, 2});
+    QTest::keyClicks(grid, QStringLiteral("k"));
+    QVERIFY(r.program->state().superAdministrator);
+    QSignalSpy reapplied(r.find<SourcePanel>(r.main(), "SourcePanel"), &SourcePanel::modelApplied);
+    QTest::keyClick(grid, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    // Only a character on the access rectangle other than the key leaves the mode.
+    QCOMPARE(r.program->state().superAdministrator, !typesACharacter);
+    QCOMPARE(r.find<QPlainTextEdit>(r.main(), "Memo1")->isVisible(), !typesACharacter);
+    QCOMPARE(reapplied.size(), typesACharacter ? 1 : 0);
 }
 
 QTEST_MAIN(TestWallGridWidget)
