@@ -116,10 +116,19 @@ matrix::SwitchContext OperatorActions::switchContext() const
     return sc;
 }
 
+matrix::SwitchContext OperatorActions::sceneSwitchContext() const
+{
+    matrix::SwitchContext sc = switchContext();
+    // Scene presets go by the type the signal list shows, from the start on.
+    if (source_)
+        sc.signalName = source_->view().signalType;
+    return sc;
+}
+
 scenes::SceneInputs OperatorActions::sceneInputs() const
 {
     scenes::SceneInputs in;
-    in.matrix = switchContext();
+    in.matrix = sceneSwitchContext();
     in.mainLinkage = source_ && source_->view().linkage;
     in.videoLinkage = d_.comm.videoLinkage;
     in.rgbDviLinkage = d_.comm.rgbDviLinkage;
@@ -150,6 +159,12 @@ PlanId OperatorActions::execute(const ExecuteRequest& q, Origin origin)
     if (!toolbar && q.signalText.trimmed().isEmpty()) {
         note(origin, QStringLiteral("execute %1").arg(selectionText(q.selection)),
              QStringLiteral("refused: no signal type"));
+        return 0;
+    }
+    // Nor a typed name that no entry of the list holds.
+    if (!toolbar && source_ && !source_->view().signalTypes.contains(q.signalText)) {
+        note(origin, QStringLiteral("execute %1").arg(selectionText(q.selection)),
+             QStringLiteral("refused: unknown signal type %1").arg(q.signalText));
         return 0;
     }
     wall::ExecuteSnapshot s;

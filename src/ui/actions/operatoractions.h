@@ -104,7 +104,10 @@ public:
     WallLink wallLink() const;
     Addressing addressing(const Selection& selection) const;
     void addressingUsed(const Addressing& used);
+    // The matrix switch, browse and cycle: the signal type of the last execute.
     matrix::SwitchContext switchContext() const;
+    // Scene save, recall, browse and cycle: the signal type the list shows.
+    matrix::SwitchContext sceneSwitchContext() const;
     scenes::SceneInputs sceneInputs() const;
     bool isPending(PlanId id) const;
     bool linkOpen() const;

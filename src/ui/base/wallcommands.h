@@ -41,7 +41,10 @@ public:
     virtual Addressing addressing() const = 0;  // the selection with the shared flags
     // Hands back the override flag a builder consumed.
     virtual void addressingUsed(const Addressing& used) = 0;
+    // With the signal type of the last execute, for the matrix switch, browse and cycle.
     virtual matrix::SwitchContext switchContext() const = 0;
+    // With the signal type the main window's list shows, for the scene presets.
+    virtual matrix::SwitchContext sceneSwitchContext() const = 0;
     virtual LinkageSwitches linkage() const = 0;
 };
 

@@ -9,7 +9,7 @@ namespace qv::ui {
 inline scenes::SceneInputs sceneInputs(const ShellContext& c)
 {
     scenes::SceneInputs in;
-    in.matrix = c.commands->switchContext();
+    in.matrix = c.commands->sceneSwitchContext();
     const LinkageSwitches l = c.commands->linkage();
     in.mainLinkage = l.main;
     in.videoLinkage = l.video;

@@ -21,6 +21,7 @@
 #include "matrix/outputmaps.h"
 #include "rights/operatorrights.h"
 #include "scenes/browsepages.h"
+#include "scenes/sceneplans.h"
 #include "scenes/schedule.h"
 #include "scenes/statusclock.h"
 #include "scenes/windowveil.h"
@@ -47,6 +48,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -196,6 +198,15 @@ void MainWindow::connectParts()
     connect(wallArea_->grid(), &WallGridWidget::popupRequested, sourcePanel_,
             [this](const QPoint& at) { sourcePanel_->toolbarPopup()->popup(at); });
     connect(wallArea_->grid(), &WallGridWidget::keyPressedInGrid, rights_.get(), &OperatorRights::gridKeyPressed);
+    // Ctrl+1 to Ctrl+9 recall scenes 1 to 9, Alt+0 to Alt+6 scenes 10 to 16,
+    // while the scene page is the operator's.
+    for (int n = 1; n <= scenes::kSceneCount; ++n) {
+        const QKeyCombination keys(n < 10 ? Qt::ControlModifier : Qt::AltModifier, Qt::Key(Qt::Key_0 + n % 10));
+        connect(new QShortcut(QKeySequence(keys), this), &QShortcut::activated, this, [this, n] {
+            if (pageHost_->isPageVisible(Pages::Scenes))
+                d_.actions.runScene(actions::SceneOp::Recall, n, actions::Origin::Window);
+        });
+    }
     connect(sourcePanel_, &SourcePanel::renameWindowRequested, this,
             [this](const QString& text) { channelNames().openFor(text); });
     connect(windows_.get(), &SecondaryWindows::channelRenamed, sourcePanel_, &SourcePanel::renameChannel);

@@ -68,6 +68,11 @@ matrix::SwitchContext ShellCommands::switchContext() const
     return actions_.switchContext();
 }
 
+matrix::SwitchContext ShellCommands::sceneSwitchContext() const
+{
+    return actions_.sceneSwitchContext();
+}
+
 LinkageSwitches ShellCommands::linkage() const
 {
     return {actions_.source().linkage, comm_.videoLinkage, comm_.rgbDviLinkage};

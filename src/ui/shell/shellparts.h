@@ -48,6 +48,7 @@ public:
     Addressing addressing() const override;
     void addressingUsed(const Addressing& used) override;
     matrix::SwitchContext switchContext() const override;
+    matrix::SwitchContext sceneSwitchContext() const override;
     LinkageSwitches linkage() const override;
 
     std::optional<wall::Model> selectedModel() const override;

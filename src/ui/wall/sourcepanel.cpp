@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QWidgetAction>
@@ -55,6 +56,22 @@ int listPosition(const QComboBox* box)
 {
     const int i = box->currentIndex();
     return i >= 0 && box->itemText(i) == box->currentText() ? i : -1;
+}
+
+// The entry a signal-type box's text names, typed or picked; -1 for a text no entry holds.
+int entryOf(const QComboBox* box)
+{
+    return box->findText(box->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+}
+
+// The box at the entry of that text, so that an execute takes that entry's
+// branch; a text that is no entry stays as typed.
+void showText(QComboBox* box, const QString& text)
+{
+    const int entry = box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    box->setCurrentIndex(entry);
+    if (entry < 0)
+        box->setEditText(text);
 }
 
 QStringList itemsOf(const QComboBox* box)
@@ -203,10 +220,10 @@ void SourcePanel::fillToolbarChannels()
 void SourcePanel::registerRules()
 {
     RightsPolicy& p = d_.policy;
+    // The toolbar's channel box is the linkage's alone (see matrixLinkageClicked).
     for (QWidget* w : {static_cast<QWidget*>(executeButton_), static_cast<QWidget*>(loopExecute_),
-                       static_cast<QWidget*>(unitDisplay_), static_cast<QWidget*>(toolbarChannel_)})
+                       static_cast<QWidget*>(unitDisplay_)})
         p.add(w, Rule::LinkOpen);
-    p.add(toolbarChannelAction_, Rule::LinkOpen);
     for (QAction* s : toolbarSignals_)
         p.add(s, Rule::LinkOpen);
 }
@@ -218,6 +235,11 @@ void SourcePanel::connectControls()
         storeChoice();
     });
     connect(executeButton_, &QPushButton::clicked, this, [this] { execute(wall::ExecuteOrigin::MainButton); });
+    // Wherever the focus is in the window; only while the button itself may be pressed.
+    connect(new QShortcut(QKeySequence(Qt::Key_F5), this), &QShortcut::activated, this, [this] {
+        if (executeButton_->isEnabled() && executeButton_->isVisible())
+            executeButton_->click();
+    });
     connect(normalExecute_, &QPushButton::clicked, this, [this] { execute(wall::ExecuteOrigin::NormalPageButton); });
     for (QAction* button : toolbarSignals_)
         connect(button, &QAction::triggered, this, [this, button] { execute(wall::ExecuteOrigin::Toolbar, button->text()); });
@@ -322,7 +344,7 @@ void SourcePanel::modelStartup(const QString& storedModel)
 
 void SourcePanel::restoreStoredChoice()
 {
-    signalBox_->setCurrentText(d_.config.get(keys::SignalType));
+    showText(signalBox_, d_.config.get(keys::SignalType));
     matrixModel_->setText(d_.config.get(keys::MatrixModel));
 }
 
@@ -383,8 +405,7 @@ void SourcePanel::modelChanged()
     // A refill of the list must not throw away the signal type the box shows.
     const QString shown = signalBox_->currentText();
     replaceItems(signalBox_, a.signalList);
-    signalBox_->setCurrentIndex(-1);
-    signalBox_->setCurrentText(shown);
+    showText(signalBox_, shown);
 }
 
 void SourcePanel::refreshMatrixModelDisplay(bool withSdi)
@@ -421,7 +442,7 @@ void SourcePanel::matrixLinkageClicked()
     for (QComboBox* box : {mainChannel_, quadChannels_[0], quadChannels_[1], quadChannels_[2]})
         box->setEnabled(on);
     loopChannel_->setEnabled(on);
-    toolbarChannel_->setEnabled(on && d_.actions.linkOpen());
+    toolbarChannel_->setEnabled(on);
     pickNode_->setEnabled(on);
     channelLabel_->setEnabled(on);
     for (QLabel* l : quadLabels_)
@@ -485,7 +506,7 @@ ExecuteRequest SourcePanel::currentRequest() const
     ExecuteRequest q;
     q.selection = d_.grid.selection();
     q.signalText = signalBox_->currentText();
-    q.signalPosition = listPosition(signalBox_);
+    q.signalPosition = entryOf(signalBox_);
     q.channelText = mainChannel_->currentText();
     q.channelPosition = listPosition(mainChannel_);
     q.v2Text = quadChannels_[0]->currentText();
@@ -525,6 +546,16 @@ void SourcePanel::execute(wall::ExecuteOrigin button, const QString& toolbarCapt
                                                : QStringLiteral("请先选择信号类型。"));
         return;
     }
+    if (button != wall::ExecuteOrigin::Toolbar && q.signalPosition < 0) {
+        // Would switch the units to source 0 and store the typed name.
+        const QStringList types = itemsOf(signalBox_);
+        d_.notifier.warning(window(), warningCaption(d_.state.english()),
+                            d_.state.english()
+                                ? QStringLiteral("There is no signal type \"%1\". Choose one of: %2.")
+                                      .arg(q.signalText, types.join(QStringLiteral(", ")))
+                                : QStringLiteral("没有信号类型“%1”。请选择：%2。").arg(q.signalText, types.join(u'、')));
+        return;
+    }
     d_.actions.execute(q, actions::Origin::Window);
 }
 
@@ -533,7 +564,7 @@ void SourcePanel::showExecuted(const ExecuteRequest& q, actions::Origin origin)
     if (origin == actions::Origin::Window)
         return;
     d_.grid.select(q.selection);
-    if (listPosition(signalBox_) != q.signalPosition) {
+    if (entryOf(signalBox_) != q.signalPosition) {
         signalBox_->setCurrentIndex(q.signalPosition);
         showSignalType();
         storeChoice();

@@ -82,6 +82,11 @@ public:
     {
         return readsFrom_ ? readsFrom_->switchContext() : switching;
     }
+    // One context for both: a test sets the signal type it means.
+    matrix::SwitchContext sceneSwitchContext() const override
+    {
+        return readsFrom_ ? readsFrom_->sceneSwitchContext() : switching;
+    }
     ui::LinkageSwitches linkage() const override { return readsFrom_ ? readsFrom_->linkage() : linkageSwitches; }
 
     // Every line sent, in order.

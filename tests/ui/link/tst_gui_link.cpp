@@ -353,7 +353,7 @@ void TestGuiLink::sceneSaveAndRecallReachTheSimulatorAndTheMatrix()
     MainWindow& main = r.main();
     r.openLink();
     QVERIFY(r.program->link().isOpen());
-    r.state().currentSignalName = QStringLiteral("VIDEO");
+    r.pick("ComboBox4", QStringLiteral("VIDEO"));  // the presets go by the signal list
     main.grid()->select(Selection{2, 2, 2, 2});  // the scene commands ignore the selection
     auto* scenes = main.pages().built<ScenesPage>(qv::ui::Pages::Scenes);
     scenes->findChild<QComboBox*>(QStringLiteral("ComboBox3"))->setCurrentIndex(11);

@@ -4,6 +4,9 @@
 #include "config/configstore.h"
 #include "link/commsettingsdialog.h"
 #include "plan/sequencer.h"
+#include "rights/administratorwindow.h"
+#include "rights/operatorrights.h"
+#include "scenes/sceneinputs.h"
 #include "shell/mainwindow.h"
 #include "shell/program.h"
 #include "wall/wallgridwidget.h"
@@ -52,6 +55,18 @@ private Q_SLOTS:
     void unitDisplayCarriesTheSignalCode();
     void executeWithoutASignalTypeSendsNothing_data();
     void executeWithoutASignalTypeSendsNothing();
+    void quadInputWallSendsWhatItsTypeSends_data();
+    void quadInputWallSendsWhatItsTypeSends();
+    void aTypedSignalTypeThatIsNoEntryIsRefused_data();
+    void aTypedSignalTypeThatIsNoEntryIsRefused();
+    void scenePresetsFollowTheSignalListFromTheStart_data();
+    void scenePresetsFollowTheSignalListFromTheStart();
+    void matrixFunctionsKeepTheLastExecutesType();
+    void toolbarChannelFollowsLinkageOnly_data();
+    void toolbarChannelFollowsLinkageOnly();
+    void rightClickOutsideTheSelectionActsOnThatUnit();
+    void keysRunTheExecuteAndTheSceneRecalls_data();
+    void keysRunTheExecuteAndTheSceneRecalls();
 };
 
 void TestSourcePanel::executeWithoutLinkage()
@@ -238,6 +253,210 @@ void TestSourcePanel::executeWithoutASignalTypeSendsNothing()
     r.click("BitBtn3");
     QVERIFY(r.waitIdle());
     QVERIFY(!r.writes().isEmpty());
+}
+
+void TestSourcePanel::quadInputWallSendsWhatItsTypeSends_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::newRow("as the program starts") << QString();
+    QTest::newRow("after a key in the grid") << QStringLiteral("grid key");
+    QTest::newRow("after a login") << QStringLiteral("login");
+    QTest::newRow("typed in the box") << QStringLiteral("typed");
+}
+
+void TestSourcePanel::quadInputWallSendsWhatItsTypeSends()
+{
+    QFETCH(QString, before);
+    // HAZEL's "RGB" switches one matrix output per unit; only "4IN1" and the
+    // types after "RGB" but one switch all four.
+    ScratchConfig cfg(serialConfig(QStringLiteral("[setting]\r\nmodel=HAZEL\r\n信号类型=RGB\r\n矩阵联动=1\r\n"
+                                                  "auto open port B=1\r\nvgamux=4\r\n")));
+    Running r(cfg);
+    auto* types = r.find<QComboBox>("ComboBox4");
+    if (before == u"grid key") {
+        QTest::keyClicks(r.main().grid(), QStringLiteral("x"));
+    } else if (before == u"login") {
+        r.find<QAction>("N3")->trigger();
+        AdministratorWindow& admin = r.main().rights().administratorWindow();
+        QTest::keyClicks(r.find<QLineEdit>(admin, "MaskEdit1"), QStringLiteral("580746"));
+        QTest::mouseClick(r.find<QPushButton>(admin, "Button1"), Qt::LeftButton);
+        QVERIFY(r.state().administrator);
+    } else if (before == u"typed") {
+        r.pick("ComboBox4", QStringLiteral("V1"));
+        types->setEditText(QStringLiteral("RGB"));
+    }
+    QCOMPARE(types->currentText(), QStringLiteral("RGB"));
+    r.main().grid()->select(Selection{1, 1, 1, 1});
+    r.click("BitBtn3");
+    QVERIFY(r.waitIdle());
+    QCOMPARE(r.writes(), (QStringList{QStringLiteral("write wall D5 11 11 20 02 AA"),
+                                      QStringLiteral("write rgbdvi EB 01 02 02 00 00 05")}));
+}
+
+void TestSourcePanel::aTypedSignalTypeThatIsNoEntryIsRefused_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("Chinese") << 0 << QStringLiteral("没有信号类型“RGB2”。请选择：VIDEO、RGB、DVI、HDMI。");
+    QTest::newRow("English") << 1
+                             << QStringLiteral("There is no signal type \"RGB2\". Choose one of: VIDEO, RGB, DVI, HDMI.");
+}
+
+void TestSourcePanel::aTypedSignalTypeThatIsNoEntryIsRefused()
+{
+    QFETCH(int, language);
+    QFETCH(QString, message);
+    ScratchConfig cfg(serialConfig(QStringLiteral("[setting]\r\nmodel=EBONY\r\n矩阵联动=1\r\n信号类型=VIDEO\r\n")));
+    Running r(cfg);
+    r.program->state().language = language;
+    QLineEdit* typed = r.find<QComboBox>("ComboBox4")->lineEdit();
+    typed->clear();
+    QTest::keyClicks(typed, QStringLiteral("RGB2"));
+    QTest::keyClick(typed, Qt::Key_Return);
+    r.main().grid()->select(Selection{1, 1, 1, 1});
+    r.click("BitBtn3");
+    QVERIFY(r.waitIdle());
+    QCOMPARE(r.writes(), QStringList());
+    QCOMPARE(r.notifier.boxes.size(), 1);
+    QCOMPARE(r.notifier.boxes[0].kind, QStringLiteral("warning"));
+    QCOMPARE(r.notifier.boxes[0].text, message);
+    QCOMPARE(r.main().grid()->cellText(1, 1), QString());
+    QCOMPARE(ConfigStore(cfg.path()).get(keys::SignalType), QStringLiteral("VIDEO"));
+    // The action layer refuses it too, whoever hands it over.
+    ExecuteRequest q;
+    q.selection = Selection{1, 1, 1, 1};
+    q.signalText = QStringLiteral("RGB2");
+    q.channelText = QStringLiteral("1");
+    q.channelPosition = 0;
+    QCOMPARE(r.program->actions().execute(q, actions::Origin::Remote), PlanId(0));
+    QVERIFY(r.waitIdle());
+    QCOMPARE(r.writes(), QStringList());
+    QCOMPARE(r.program->actions().journalTail(1).value(0).outcome, QStringLiteral("refused: unknown signal type RGB2"));
+}
+
+void TestSourcePanel::scenePresetsFollowTheSignalListFromTheStart_data()
+{
+    QTest::addColumn<int>("op");
+    QTest::addColumn<QByteArray>("preset");
+    // flowvia's preset of scene 7 goes with the signal types of the video family.
+    QTest::newRow("recall") << int(actions::SceneOp::Recall) << QByteArray("PA01RF0700NT");
+    QTest::newRow("save") << int(actions::SceneOp::Save) << QByteArray("PA01SF0700NT");
+}
+
+void TestSourcePanel::scenePresetsFollowTheSignalListFromTheStart()
+{
+    QFETCH(int, op);
+    QFETCH(QByteArray, preset);
+    ScratchConfig cfg(serialConfig(QStringLiteral("[setting]\r\n信号类型=VIDEO\r\nvideomux=26\r\nvideo_id=01\r\n")));
+    Running r(cfg);
+    // No execute yet: the list's text is what counts.
+    QVERIFY(r.program->actions().scene(actions::SceneOp(op), 7, actions::Origin::Remote).ok());
+    QVERIFY(r.waitIdle());
+    QVERIFY2(r.writes().contains(QStringLiteral("write video ") + QString::fromLatin1(preset.toHex(' ').toUpper())),
+             qPrintable(r.writes().join(u'|')));
+}
+
+void TestSourcePanel::matrixFunctionsKeepTheLastExecutesType()
+{
+    ScratchConfig cfg(serialConfig(QStringLiteral("[setting]\r\n信号类型=VIDEO\r\n")));
+    Running r(cfg);
+    // The matrix switch, browse and cycle read the last execute's type; the
+    // scene browse and cycle read the list, as a recall does.
+    QCOMPARE(r.context().commands->switchContext().signalName, QString());
+    QCOMPARE(sceneInputs(r.context()).matrix.signalName, QStringLiteral("VIDEO"));
+    r.pick("ComboBox4", QStringLiteral("RGB"));
+    r.click("BitBtn3");
+    r.pick("ComboBox4", QStringLiteral("DVI"));
+    QVERIFY(r.waitIdle());
+    QCOMPARE(r.context().commands->switchContext().signalName, QStringLiteral("RGB"));
+    QCOMPARE(sceneInputs(r.context()).matrix.signalName, QStringLiteral("DVI"));
+}
+
+void TestSourcePanel::toolbarChannelFollowsLinkageOnly_data()
+{
+    QTest::addColumn<bool>("linkage");
+    QTest::addColumn<bool>("linkOpen");
+    for (const bool linkage : {false, true}) {
+        for (const bool open : {false, true}) {
+            QTest::addRow("linkage %s, link %s", linkage ? "on" : "off", open ? "open" : "closed") << linkage << open;
+        }
+    }
+}
+
+void TestSourcePanel::toolbarChannelFollowsLinkageOnly()
+{
+    QFETCH(bool, linkage);
+    QFETCH(bool, linkOpen);
+    ScratchConfig cfg(serialConfig(QStringLiteral("[setting]\r\n矩阵联动=%1\r\n").arg(int(linkage))));
+    Running r(cfg);
+    r.setLinkOpen(linkOpen);
+    auto* channel = r.find<QComboBox>("ChannelCombo");
+    QCOMPARE(channel->isEnabled(), linkage);
+    QTest::mouseClick(r.find<QCheckBox>("CheckBox3"), Qt::LeftButton);
+    QCOMPARE(channel->isEnabled(), !linkage);
+    r.setLinkOpen(!linkOpen);
+    QCOMPARE(channel->isEnabled(), !linkage);
+    // The buttons that send still wait for the link.
+    QCOMPARE(r.find<QAction>("VIDEOBtn")->isEnabled(), !linkOpen);
+}
+
+void TestSourcePanel::rightClickOutsideTheSelectionActsOnThatUnit()
+{
+    ScratchConfig cfg(serialConfig());
+    Running r(cfg);
+    WallGridWidget* grid = r.main().grid();
+    grid->select(Selection{1, 1, 2, 2});
+    QTest::mousePress(grid->viewport(), Qt::RightButton, {}, grid->visualRect(grid->model()->index(3, 3)).center());
+    auto* popup = r.find<QMenu>("dxBarPopupMenu1");
+    QVERIFY(popup->isVisible());
+    r.find<QAction>("VIDEOBtn")->trigger();
+    popup->close();
+    QVERIFY(r.waitIdle());
+    QCOMPARE(r.writes().value(0), QStringLiteral("write wall D5 33 33 20 00 AA"));
+}
+
+void TestSourcePanel::keysRunTheExecuteAndTheSceneRecalls_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("scenes");  // a scene recall: only while the scene page is there
+    QTest::addColumn<QString>("sent");
+    QTest::newRow("执行") << int(Qt::Key_F5) << int(Qt::NoModifier) << false << "D5 11 11 20 00 AA";
+    QTest::newRow("scene 1") << int(Qt::Key_1) << int(Qt::ControlModifier) << true << "D5 11 FF A1 01 AA";
+    QTest::newRow("scene 9") << int(Qt::Key_9) << int(Qt::ControlModifier) << true << "D5 11 FF A1 09 AA";
+    QTest::newRow("scene 10") << int(Qt::Key_0) << int(Qt::AltModifier) << true << "D5 11 FF A1 0A AA";
+    QTest::newRow("scene 16") << int(Qt::Key_6) << int(Qt::AltModifier) << true << "D5 11 FF A1 10 AA";
+}
+
+void TestSourcePanel::keysRunTheExecuteAndTheSceneRecalls()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, scenes);
+    QFETCH(QString, sent);
+    ScratchConfig cfg(serialConfig(QStringLiteral("[setting]\r\nmodel=EBONY\r\n信号类型=VIDEO\r\n")));
+    Running r(cfg);
+    r.main().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&r.main()));
+    const auto press = [&] {
+        QTest::keyClick(r.main().grid(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        return r.waitIdle();
+    };
+    if (scenes) {
+        QVERIFY(press());
+        QCOMPARE(r.writes(), QStringList());  // no scene page, no recall
+        r.showPage("TabSheet5");
+        r.main().grid()->setFocus();
+    }
+    QVERIFY(press());
+    QCOMPARE(r.writes(), QStringList{QStringLiteral("write wall ") + sent});
+    if (!scenes) {
+        // "执行" waits for the link, whether clicked or keyed.
+        r.setLinkOpen(false);
+        r.played.clear();
+        QVERIFY(press());
+        QCOMPARE(r.writes(), QStringList());
+    }
 }
 
 QTEST_MAIN(TestSourcePanel)
