@@ -103,7 +103,10 @@ QJsonObject wallJson(const actions::WallView& wall)
     for (const actions::UnitView& u : wall.units)
         units.append(QJsonObject{{QStringLiteral("c"), u.column}, {QStringLiteral("r"), u.row}, {QStringLiteral("text"), u.text}, {QStringLiteral("off"), u.poweredOff},
                                  {QStringLiteral("frozen"), u.frozen}});
-    return {{QStringLiteral("rows"), wall.rows}, {QStringLiteral("columns"), wall.columns}, {QStringLiteral("units"), units}};
+    return {{QStringLiteral("name"), wall.name},
+            {QStringLiteral("rows"), wall.rows},
+            {QStringLiteral("columns"), wall.columns},
+            {QStringLiteral("units"), units}};
 }
 
 QJsonObject sourceJson(const actions::SourceView& source)

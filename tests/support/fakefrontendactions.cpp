@@ -82,6 +82,7 @@ bool FakeFrontEndActions::cancel(PlanId id)
 void FakeFrontEndActions::setWall(int rows, int columns)
 {
     wall_ = {};
+    wall_.name = QStringLiteral("Hall A");
     wall_.rows = rows;
     wall_.columns = columns;
     for (int c = 1; c <= columns; ++c) {

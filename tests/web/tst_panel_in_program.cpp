@@ -34,7 +34,7 @@ struct Running : ProgramOnSimulator {
     bool start()
     {
         SimulatedWall wall;
-        wall.config = QStringLiteral("row=3\r\ncol=3\r\n");
+        wall.config = QStringLiteral("row=3\r\ncol=3\r\nname=Hall A\r\n");
         wall.settings = QStringLiteral("auto open port A=1\r\n矩阵联动=1\r\nvideomux=7\r\nvideo_id=01\r\n"
                                        "[Matrixinput1]\r\n0=Desk PC\r\n[web]\r\ntoken=%1\r\n")
                             .arg(QString::fromLatin1(kToken));
@@ -173,6 +173,8 @@ void TestPanelInProgram::windowActionsReachThePage()
     QVERIFY(rgb >= 0);
     QCOMPARE(source.value(u"channelsByType").toArray().at(rgb).toArray().at(0).toString(), QStringLiteral("Desk PC"));
     QCOMPARE(page->state->value(u"link").toString(), QStringLiteral("open"));
+    // The page's question before the wall goes off names it as the window's does.
+    QCOMPARE(page->state->value(u"wall").toObject().value(u"name").toString(), QStringLiteral("Hall A"));
 
     // "执行" in the window: the page's grid follows within a second.
     ui::MainWindow& main = r.main();

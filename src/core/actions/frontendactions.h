@@ -52,6 +52,7 @@ struct WallView {
     int rows = 0;
     int columns = 0;
     QList<UnitView> units;  // every unit, columns left to right, rows top to bottom within a column
+    QString name = {};      // the wall's name, as the system configuration gives it
 };
 
 struct SourceView {

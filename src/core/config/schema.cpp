@@ -61,7 +61,7 @@ const std::vector<AnyKey>& schemaKeys()
             MatrixLinkage, SignalType, MatrixModel,
             VideoMux, VgaMux, DviMux, HdmiMux, MuxOut0, MuxIn0,
             VideoId, UseId, VgaId, DviId, HdmiId, Temporary,
-            MuxDelay1, MuxDelay2, CommSendCfg, AutoReconnect,
+            MuxDelay1, MuxDelay2, CommSendCfg, AutoReconnect, ScheduleOn,
             ZimuSettingsButton, ZimuSyncButton, ZimuMenuEntry,
         };
         for (int n = 1; n <= 16; ++n)

@@ -108,6 +108,8 @@ inline const StringKey MuxDelay2{section::Setting, QStringLiteral("mux_delay2"),
 inline const IntKey CommSendCfg{section::Setting, QStringLiteral("comm_send_cfg"), 0};
 // A link that went away (not closed by the operator) is opened again on its own.
 inline const BoolKey AutoReconnect{section::Setting, QStringLiteral("auto reconnect"), true};
+// The daily power schedule's "开启", kept so that a restart does not drop the nightly power-off.
+inline const BoolKey ScheduleOn{section::Setting, QStringLiteral("schedule on"), false};
 
 // [zimu]
 inline const BoolKey ZimuSettingsButton{section::Zimu, QStringLiteral("字幕设定"), false};

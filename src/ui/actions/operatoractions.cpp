@@ -459,6 +459,7 @@ bool OperatorActions::cancel(PlanId id)
 actions::WallView OperatorActions::wall() const
 {
     actions::WallView v;
+    v.name = d_.config.get(keys::Name);
     v.rows = d_.wall.rows();
     v.columns = d_.wall.columns();
     for (int c = 1; c <= v.columns; ++c) {

@@ -35,6 +35,15 @@ std::function<void(const QString&)> tabTextOf(QTabWidget* tabs, QWidget* page)
     };
 }
 
+std::function<void(const QString&)> toolTipOf(QObject* target)
+{
+    if (auto* a = qobject_cast<QAction*>(target))
+        return [a](const QString& t) { a->setToolTip(t); };
+    if (auto* w = qobject_cast<QWidget*>(target))
+        return [w](const QString& t) { w->setToolTip(t); };
+    return [](const QString&) {};
+}
+
 void applyCaptions(int language, std::initializer_list<Caption> captions)
 {
     if (language != 0 && language != 1)

@@ -23,6 +23,8 @@ struct Caption {
 // a label's, a button's, an action's or a menu's text.
 std::function<void(const QString&)> textOf(QObject* target);
 std::function<void(const QString&)> tabTextOf(QTabWidget* tabs, QWidget* page);
+// A widget's or an action's tooltip, which follows the language like its caption.
+std::function<void(const QString&)> toolTipOf(QObject* target);
 
 // Language 1 applies the English texts, 0 the Chinese ones, any other value nothing.
 void applyCaptions(int language, std::initializer_list<Caption> captions);

@@ -130,6 +130,11 @@ bool BrowsePage::stopTimedSending()
     return true;
 }
 
+QString BrowsePage::runningTimedFunction(bool english) const
+{
+    return browsing_ ? browseName(english) : QString();
+}
+
 void BrowsePage::clockTick()
 {
     if (!browsing_ || slot_.busy())
@@ -191,6 +196,16 @@ Plan SceneBrowsePage::step()
 ActionLabel SceneBrowsePage::stepLabel(const Plan& plan) const
 {
     return timedLabel("scene browse", "预案浏览", "Scene browse", plan);
+}
+
+QString MatrixBrowsePage::browseName(bool english) const
+{
+    return english ? QStringLiteral("Matrix browse") : QStringLiteral("矩阵浏览");
+}
+
+QString SceneBrowsePage::browseName(bool english) const
+{
+    return english ? QStringLiteral("Scene browse") : QStringLiteral("预案浏览");
 }
 
 }  // namespace qv::ui

@@ -35,6 +35,7 @@ public:
     void firstShow() override;  // the fields from cfg.ini
     void everyShow() override;  // the position from the start field, the counter cleared
     bool stopTimedSending() override;
+    QString runningTimedFunction(bool english) const override;
 
 protected:
     BrowsePage(const char* pageName, const char* buttonName, const char* idleCaption, QList<Field> fields,
@@ -50,6 +51,8 @@ protected:
     virtual Plan step() = 0;
     // What a step is called in the journal and on the progress display.
     virtual ActionLabel stepLabel(const Plan& plan) const = 0;
+    // The browse's name, as the question before closing gives it.
+    virtual QString browseName(bool english) const = 0;
 
 private:
     void setBrowsing(bool on);
@@ -78,6 +81,7 @@ protected:
     Plan begin() override;
     Plan step() override;
     ActionLabel stepLabel(const Plan& plan) const override;
+    QString browseName(bool english) const override;
 
 private:
     scenes::MatrixBrowse browse_;
@@ -94,6 +98,7 @@ protected:
     Plan begin() override;
     Plan step() override;
     ActionLabel stepLabel(const Plan& plan) const override;
+    QString browseName(bool english) const override;
 
 private:
     scenes::SceneBrowse browse_;

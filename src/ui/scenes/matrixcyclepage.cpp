@@ -143,6 +143,13 @@ bool MatrixCyclePage::stopTimedSending()
     return true;
 }
 
+QString MatrixCyclePage::runningTimedFunction(bool english) const
+{
+    if (!running())
+        return {};
+    return english ? QStringLiteral("Matrix cycle") : QStringLiteral("矩阵循环");
+}
+
 void MatrixCyclePage::tick()
 {
     if (slot_.busy())

@@ -22,6 +22,7 @@ public:
     void firstShow() override;
     void closing() override;
     bool stopTimedSending() override;
+    QString runningTimedFunction(bool english) const override;
 
     void start();  // "开始"
     void stop();   // "停止"

@@ -54,18 +54,29 @@ void MiniPanel::showEvent(QShowEvent* event)
                                                {textOf(recall_), "Load", "场景调取"},
                                                {textOf(back_), "Return", "返回"},
                                            });
-    if (context_.window)
+    if (context_.window && context_.window->isVisible()) {
+        mainGeometry_ = context_.window->saveGeometry();
         context_.window->hide();
+    }
     QWidget::showEvent(event);
 }
 
 void MiniPanel::closeEvent(QCloseEvent* event)
 {
     QWidget::closeEvent(event);
-    // The main window comes back as it was: its next show skips the first-show load.
+    // Later shows of the main window skip the first-show load.
     context_.state.mainWindowLoaded = true;
-    if (context_.window)
-        context_.window->show();
+    if (!context_.window)
+        return;
+    // The operator goes on where they stopped: the next "执行" must switch the input they chose.
+    QWidget* main = context_.window;
+    main->setProperty(kReturningProperty, true);
+    if (!mainGeometry_.isEmpty())
+        main->restoreGeometry(mainGeometry_);
+    main->show();
+    if (!mainGeometry_.isEmpty())
+        main->restoreGeometry(mainGeometry_);  // some window managers place a window anew at its show
+    main->setProperty(kReturningProperty, false);
 }
 
 void MiniPanel::recall()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QWidget>
 
 class QComboBox;
@@ -11,10 +12,14 @@ struct ShellContext;
 
 // TForm10: the always-on-top panel that stands in for the main window. Its
 // recall sends only the unit command; closing it brings the main window back
-// without its start-up steps.
+// as the operator left it, where it was.
 class MiniPanel : public QWidget {
     Q_OBJECT
 public:
+    // While true, the main window's show is the return from the panel: only
+    // what every show sends goes out, no choice, page or log is reset.
+    static constexpr const char* kReturningProperty = "qvReturningFromMiniPanel";
+
     explicit MiniPanel(ShellContext& context);
 
     // Takes the main list's names and position, then shows the panel.
@@ -31,6 +36,7 @@ private:
     QComboBox* scenes_;
     QPushButton* recall_;
     QPushButton* back_;
+    QByteArray mainGeometry_;  // the main window's place and size when the panel took over
 };
 
 }  // namespace qv::ui

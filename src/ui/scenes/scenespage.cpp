@@ -1,5 +1,6 @@
 #include "scenes/scenespage.h"
 
+#include "common/confirmations.h"
 #include "common/named.h"
 #include "common/notifier.h"
 #include "base/appstate.h"
@@ -90,6 +91,13 @@ bool ScenesPage::stopTimedSending()
     return true;
 }
 
+QString ScenesPage::runningTimedFunction(bool english) const
+{
+    if (!cycle_->timerRunning() && !cycle_->covering())
+        return {};
+    return english ? QStringLiteral("Scene cycle") : QStringLiteral("预案循环调入");
+}
+
 void ScenesPage::build()
 {
     list_ = named(new QComboBox(this), "ComboBox3");
@@ -136,7 +144,7 @@ void ScenesPage::build()
     grid->setRowStretch(4, 1);
 
     connect(list_->lineEdit(), &QLineEdit::textEdited, this, &ScenesPage::listEdited);
-    connect(save_, &QPushButton::clicked, this, &ScenesPage::saveCurrent);
+    connect(save_, &QPushButton::clicked, this, &ScenesPage::askAndSaveCurrent);
     connect(recall_, &QPushButton::clicked, this, &ScenesPage::recallCurrent);
     connect(show_, &QPushButton::clicked, this, &ScenesPage::showCurrent);
     connect(renameButton_, &QPushButton::clicked, this, &ScenesPage::openRename);
@@ -220,6 +228,15 @@ PlanId ScenesPage::saveCurrent()
 {
     return context_.actions->runScene(actions::SceneOp::Save, scenes::sceneNumber(currentPosition()),
                                       actions::Origin::Window);
+}
+
+PlanId ScenesPage::askAndSaveCurrent()
+{
+    const int n = scenes::sceneNumber(currentPosition());
+    if (!context_.notifier.question(context_.window, save_->text(),
+                                    sceneOverwriteQuestion(n, names_.value(n - 1), context_.state.english())))
+        return 0;
+    return saveCurrent();
 }
 
 PlanId ScenesPage::recallCurrent()

@@ -30,6 +30,7 @@ public:
     void firstShow() override;  // the scene names
     void everyShow() override;  // the cycle's counter from "起始预案"
     bool stopTimedSending() override;  // the scene cycle, its prompt and the hidden windows
+    QString runningTimedFunction(bool english) const override;
 
     SceneCycleRunner& cycle();
     QStringList names() const { return names_; }
@@ -39,6 +40,8 @@ public:
     // The operations on the scene the list shows, as the buttons run them;
     // the action layer queues them.
     PlanId saveCurrent();
+    // "保存预案": asks before the stored scene is overwritten; 0 when the operator declines.
+    PlanId askAndSaveCurrent();
     PlanId recallCurrent();
     PlanId showCurrent();
 

@@ -1,5 +1,6 @@
 #include "scenes/schedulepage.h"
 
+#include "common/confirmations.h"
 #include "common/named.h"
 #include "base/appstate.h"
 #include "common/notifier.h"
@@ -36,6 +37,8 @@ SchedulePage::SchedulePage(ShellContext& context)
     timer_.setObjectName(QStringLiteral("Timer4"));
     timer_.setInterval(1000);
     connect(&timer_, &QTimer::timeout, this, &SchedulePage::checkNow);
+    // A stored "开启" runs the schedule from start-up, whether or not the page is ever shown.
+    timer_.start();
 }
 
 void SchedulePage::build()
@@ -47,6 +50,10 @@ void SchedulePage::build()
     onButton_ = named(new QPushButton(QStringLiteral("开机时间"), this), "Button17");
     offButton_ = named(new QPushButton(QStringLiteral("关机时间"), this), "Button18");
     enabled_ = named(new QCheckBox(QStringLiteral("启动"), this), "CheckBox5");
+    enabled_->setChecked(schedule_.enabled());
+    // Both act at once, whatever their captions say; the language set replaces these.
+    onButton_->setToolTip(QStringLiteral("立即打开整墙电源"));
+    offButton_->setToolTip(QStringLiteral("立即关闭整墙电源"));
     auto* grid = new QGridLayout(this);
     grid->addWidget(onTime_, 0, 0);
     grid->addWidget(onButton_, 0, 1);
@@ -59,13 +66,7 @@ void SchedulePage::build()
     connect(offButton_, &QPushButton::clicked, this, &SchedulePage::powerOff);
     connect(onTime_, &QTimeEdit::timeChanged, this, &SchedulePage::timeEdited);
     connect(offTime_, &QTimeEdit::timeChanged, this, &SchedulePage::timeEdited);
-    connect(enabled_, &QCheckBox::toggled, this, [this](bool on) {
-        if (on)
-            schedule_.enable(context_.now());
-        else
-            schedule_.disable();
-    });
-    timer_.start();
+    connect(enabled_, &QCheckBox::toggled, this, &SchedulePage::switchedOn);
 }
 
 void SchedulePage::retranslate(int language)
@@ -74,18 +75,44 @@ void SchedulePage::retranslate(int language)
                                 {textOf(onButton_), "Boot Time", "开机时间"},
                                 {textOf(offButton_), "Shutdown Time", "关机时间"},
                                 {textOf(enabled_), "Start", "开启"},
+                                {toolTipOf(onButton_), "Switch the whole wall on now", "立即打开整墙电源"},
+                                {toolTipOf(offButton_), "Switch the whole wall off now", "立即关闭整墙电源"},
                             });
 }
 
 void SchedulePage::firstShow()
 {
     schedule_.setTimes(storedTime(context_.config, keys::BootTime), storedTime(context_.config, keys::ShutdownTime));
+    if (context_.config.get(keys::ScheduleOn))
+        schedule_.enable(context_.now());
+    else
+        schedule_.disable();
     if (!isBuilt())
         return;
     const QSignalBlocker on(onTime_);
     const QSignalBlocker off(offTime_);
+    const QSignalBlocker enabled(enabled_);
     onTime_->setTime(schedule_.onTime());
     offTime_->setTime(schedule_.offTime());
+    enabled_->setChecked(schedule_.enabled());
+}
+
+void SchedulePage::switchedOn(bool on)
+{
+    if (on)
+        schedule_.enable(context_.now());
+    else
+        schedule_.disable();
+    // Kept at once: a power cut must not silently drop the nightly power-off.
+    if (!context_.config.set(keys::ScheduleOn, on))
+        context_.notifier.error(this, errorCaption(context_.state.english()), context_.config.lastError(context_.state.english()));
+}
+
+QString SchedulePage::runningTimedFunction(bool english) const
+{
+    if (!schedule_.enabled())
+        return {};
+    return english ? QStringLiteral("Power schedule") : QStringLiteral("定时开关机");
 }
 
 void SchedulePage::closing()
@@ -138,6 +165,9 @@ void SchedulePage::powerOn()
 
 void SchedulePage::powerOff()
 {
+    if (!confirmWholeWallOff(context_.notifier, context_.window, offButton_ ? offButton_->text() : QStringLiteral("关机时间"),
+                             context_.config, context_.state.english()))
+        return;
     sendPower(0);
 }
 

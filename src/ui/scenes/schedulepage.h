@@ -20,11 +20,12 @@ public:
 
     void firstShow() override;  // the times from cfg.ini
     void closing() override;    // and back
+    QString runningTimedFunction(bool english) const override;
 
     // One Timer4 tick against the shell's clock.
     void checkNow();
     void powerOn();   // "开机时间"
-    void powerOff();  // "关机时间"
+    void powerOff();  // "关机时间", once the operator agrees
 
     const scenes::PowerSchedule& schedule() const { return schedule_; }
 
@@ -35,6 +36,7 @@ protected:
 private:
     void sendPower(int value);
     void timeEdited();
+    void switchedOn(bool on);
 
     scenes::PowerSchedule schedule_;
     QTimer timer_;

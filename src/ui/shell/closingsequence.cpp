@@ -24,11 +24,46 @@ bool ClosingSequence::requestClose()
         return true;
     if (started_)
         return false;
+    if (!closingAgreed())
+        return false;
     started_ = true;
     d_.actions.setClosing(true);
     d_.actions.dropWaiting(OperatorActions::StopReason::Closing);
-    afterPlan(d_.sequencer.currentPlan(), [this] { switchOffAndFinish(); });
+    const PlanId playing = d_.sequencer.currentPlan();
+    if (playing != 0 && d_.sequencer.isPending(playing) && d_.showWaiting) {
+        const bool english = d_.english();
+        const auto label = d_.actions.labelOf(playing);
+        const QString name = label ? (english ? label->english : label->chinese) : QString();
+        d_.showWaiting(english ? QStringLiteral("Waiting for “%1” to end, then closing…").arg(name)
+                               : QStringLiteral("正在等待“%1”结束，然后关闭程序…").arg(name));
+    }
+    afterPlan(playing, [this] { switchOffAndFinish(); });
     return false;
+}
+
+bool ClosingSequence::closingAgreed()
+{
+    const bool english = d_.english();
+    QStringList running;
+    const PlanId playing = d_.sequencer.currentPlan();
+    if (playing != 0 && d_.sequencer.isPending(playing)) {
+        const auto label = d_.actions.labelOf(playing);
+        const QString name = label ? (english ? label->english : label->chinese) : QString();
+        running << (english ? QStringLiteral("“%1” is under way.").arg(name)
+                            : QStringLiteral("“%1”正在进行。").arg(name));
+    }
+    const QStringList timed = d_.runningTimedFunctions ? d_.runningTimedFunctions() : QStringList();
+    if (!timed.isEmpty()) {
+        running << (english ? QStringLiteral("Running: %1.").arg(timed.join(QStringLiteral(", ")))
+                            : QStringLiteral("正在运行：%1。").arg(timed.join(QStringLiteral("、"))));
+    }
+    if (running.isEmpty())
+        return true;
+    running << (english ? QStringLiteral("Closing stops them; the program closes once the action under way has ended. "
+                                         "Close the program?")
+                        : QStringLiteral("关闭后它们都将停止，程序等正在进行的操作结束后再关闭。确定关闭程序吗？"));
+    return d_.notifier.question(d_.window, english ? QStringLiteral("Close") : QStringLiteral("关闭"),
+                                running.join(english ? QStringLiteral(" ") : QString()));
 }
 
 void ClosingSequence::exitAtOnce(std::function<void()> exit)

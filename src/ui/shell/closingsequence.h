@@ -3,6 +3,7 @@
 #include "plan/sequencer.h"
 
 #include <QObject>
+#include <QStringList>
 
 #include <functional>
 
@@ -18,10 +19,12 @@ class LinkSession;
 class Notifier;
 class OperatorActions;
 
-// What happens when the main window is asked to close: what waits is not
-// sent, the action under way finishes (its stop button stays usable), the
-// switch-off frame goes out when set to, then every setting is written in
-// one go and the window may close. Runs once, however often it is asked.
+// What happens when the main window is asked to close: while an action plays
+// or a timed function runs the operator is asked first; then what waits is
+// not sent, the action under way finishes (its stop button stays usable, and
+// the window says it waits for it), the switch-off frame goes out when set
+// to, then every setting is written in one go and the window may close. Runs
+// once, however often it is asked.
 class ClosingSequence : public QObject {
     Q_OBJECT
 public:
@@ -36,6 +39,10 @@ public:
         std::function<void()> writeSettings;
         // The language of the moment, for the message of a failed write.
         std::function<bool()> english;
+        // The browses, cycles and the schedule that run, by name.
+        std::function<QStringList()> runningTimedFunctions;
+        // Shows, until the window closes, that the close waits for the action under way.
+        std::function<void(const QString&)> showWaiting;
     };
     explicit ClosingSequence(Deps deps, QObject* parent = nullptr);
 
@@ -54,6 +61,8 @@ Q_SIGNALS:
     void finished();
 
 private:
+    // True when nothing runs or the operator agrees to close all the same.
+    bool closingAgreed();
     // Runs `then` once the plan has ended (at once when it is not pending).
     void afterPlan(PlanId id, std::function<void()> then);
     void switchOffAndFinish();

@@ -22,6 +22,7 @@
 #include "rights/operatorrights.h"
 #include "scenes/browsepages.h"
 #include "scenes/sceneplans.h"
+#include "scenes/minipanel.h"
 #include "scenes/schedule.h"
 #include "scenes/statusclock.h"
 #include "scenes/windowveil.h"
@@ -96,7 +97,7 @@ void MainWindow::makeParts()
                                                    d_.matrixSettings, *windows_, *wallArea_});
     commands_->attach(*wallArea_, *sourcePanel_,
                       [this] { return rightsState(d_.state, d_.link, windows_->modelIndex()).model; });
-    wallButtons_ = std::make_unique<WallCommandButtons>(d_.actions, d_.state, *wallArea_, *policy_);
+    wallButtons_ = std::make_unique<WallCommandButtons>(d_.actions, d_.state, *wallArea_, *policy_, d_.notifier, d_.config);
     pageTabs_ = named(new QTabWidget, "PageControl1");
     pageTabs_->setMinimumHeight(150);
     pageHost_ = std::make_unique<PageHost>(pageTabs_);
@@ -119,7 +120,8 @@ void MainWindow::makeParts()
     rights_ = std::make_unique<OperatorRights>(*context_, *pageHost_, this);
     closing_ = std::make_unique<ClosingSequence>(ClosingSequence::Deps{
         d_.actions, d_.sequencer, *linkSession_, d_.config, d_.notifier, this, [this] { writeSettingsAtExit(); },
-        [this] { return d_.state.english(); }});
+        [this] { return d_.state.english(); }, [this] { return pageHost_->runningTimedFunctions(d_.state.english()); },
+        [this](const QString& text) { statusBar()->showMessage(text); }});
     d_.actions.setSourceChoices(sourcePanel_);
     d_.actions.setSystemConfiguration(windows_.get());
     d_.actions.setLinkStateSource(linkSession_.get());
@@ -290,6 +292,10 @@ void MainWindow::showEvent(QShowEvent* event)
     // Coming back from minimised, or from behind the scene cycle's prompt, is no show of the window.
     if (event->spontaneous() || property(WindowVeil::kRestoringProperty).toBool())
         return;
+    if (property(MiniPanel::kReturningProperty).toBool()) {
+        linkSession_->powerOnAtShow();
+        return;
+    }
     everyShowSteps();
     if (!d_.state.mainWindowLoaded)
         firstShowSteps();

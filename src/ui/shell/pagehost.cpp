@@ -121,6 +121,16 @@ bool PageHost::stopTimedSending()
     return stopped;
 }
 
+QStringList PageHost::runningTimedFunctions(bool english) const
+{
+    QStringList names;
+    for (Page* p : pages()) {
+        if (const QString name = p->runningTimedFunction(english); !name.isEmpty())
+            names << name;
+    }
+    return names;
+}
+
 void PageHost::applyLanguage(int language)
 {
     if (language != 0 && language != 1)

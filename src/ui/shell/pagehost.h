@@ -4,6 +4,7 @@
 #include "base/timedsending.h"
 
 #include <QList>
+#include <QStringList>
 
 class QTabWidget;
 class QWidget;
@@ -49,6 +50,7 @@ public:
     void everyShow();
     void closing();
     bool stopTimedSending() override;  // true when a page's timed function stopped
+    QStringList runningTimedFunctions(bool english) const;
     void applyLanguage(int language);  // tab captions and every page's own set
 
 private:

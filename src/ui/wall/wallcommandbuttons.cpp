@@ -3,6 +3,7 @@
 #include "actions/operatoractions.h"
 #include "base/appstate.h"
 #include "base/rightspolicy.h"
+#include "common/confirmations.h"
 #include "common/named.h"
 #include "i18n/captions.h"
 #include "link/frames.h"
@@ -25,11 +26,14 @@ QPushButton* button(const char* name, const QString& text)
 }  // namespace
 
 WallCommandButtons::WallCommandButtons(OperatorActions& actions, AppState& state, SelectionSource& grid,
-                                       RightsPolicy& policy, QObject* parent)
+                                       RightsPolicy& policy, Notifier& notifier, const ConfigStore& config,
+                                       QObject* parent)
     : QObject(parent)
     , actions_(actions)
     , state_(state)
     , grid_(grid)
+    , notifier_(notifier)
+    , config_(config)
     , powerOn_(button("BitBtn5", QStringLiteral("电源开")))
     , powerOff_(button("BitBtn6", QStringLiteral("电源关")))
     , localSave_(button("BitBtn7", QStringLiteral("本机保存")))
@@ -45,7 +49,7 @@ WallCommandButtons::WallCommandButtons(OperatorActions& actions, AppState& state
     policy.add(subtitleSync_, Rule::SubtitleSync);
 
     connect(powerOn_, &QPushButton::clicked, this, [this] { send(cmd::Power, 1, false); });
-    connect(powerOff_, &QPushButton::clicked, this, [this] { send(cmd::Power, 0, false); });
+    connect(powerOff_, &QPushButton::clicked, this, &WallCommandButtons::powerOffClicked);
     connect(localSave_, &QPushButton::clicked, this, [this] { send(cmd::LocalSave, 1, true); });
     connect(freeze_, &QPushButton::clicked, this, [this] { send(cmd::Freeze, 1, true); });
     connect(subtitleSync_, &QPushButton::clicked, this, [this] {
@@ -72,6 +76,16 @@ void WallCommandButtons::send(int command, int value, bool override)
     if (override)
         state_.selectionOverride = true;
     actions_.sendToSelection(grid_.selection(), command, value, actions::Origin::Window);
+}
+
+void WallCommandButtons::powerOffClicked()
+{
+    const Selection selection = grid_.selection();
+    const actions::WallView wall = actions_.wall();
+    const bool wholeWall = selection == Selection{1, 1, wall.columns, wall.rows};
+    if (wholeWall && !confirmWholeWallOff(notifier_, powerOff_->window(), powerOff_->text(), config_, state_.english()))
+        return;
+    send(cmd::Power, 0, false);
 }
 
 void WallCommandButtons::retranslate(int language)

@@ -5,11 +5,13 @@
 class QPushButton;
 
 namespace qv {
+class ConfigStore;
 struct AppState;
 }
 
 namespace qv::ui {
 
+class Notifier;
 class OperatorActions;
 class RightsPolicy;
 class SelectionSource;
@@ -20,8 +22,10 @@ class SelectionSource;
 class WallCommandButtons : public QObject {
     Q_OBJECT
 public:
+    // The notifier and the wall's name (from the store) for the question
+    // before the whole wall goes off.
     WallCommandButtons(OperatorActions& actions, AppState& state, SelectionSource& grid, RightsPolicy& policy,
-                       QObject* parent = nullptr);
+                       Notifier& notifier, const ConfigStore& config, QObject* parent = nullptr);
     ~WallCommandButtons() override;
 
     QPushButton* powerOn() const { return powerOn_; }
@@ -40,10 +44,13 @@ Q_SIGNALS:
 
 private:
     void send(int command, int value, bool override);
+    void powerOffClicked();
 
     OperatorActions& actions_;
     AppState& state_;
     SelectionSource& grid_;
+    Notifier& notifier_;
+    const ConfigStore& config_;
     QPushButton* powerOn_;
     QPushButton* powerOff_;
     QPushButton* localSave_;

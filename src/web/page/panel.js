@@ -10,7 +10,10 @@ const TEXT = {
     selection: '选中：', none: '无', signal: '信号类型', channel: '矩阵输入通道', linkage: '矩阵联动',
     on: '开', off: '关', execute: '执行', powerOn: '电源开', powerOff: '电源关', scenes: '预案管理',
     recall: '调入预案', save: '保存预案', show: '查看预案', stop: '停止', journal: '操作记录',
-    ok: '确定', cancel: '取消', askPowerOn: '打开整面墙的电源？', askPowerOff: '关闭整面墙的电源？',
+    ok: '确定', cancel: '取消',
+    askPowerOn: (wall) => (wall ? `打开整面墙“${wall}”的电源？` : '打开整面墙的电源？'),
+    askPowerOff: (wall) => (wall ? `关闭整面墙“${wall}”的电源？` : '关闭整面墙的电源？'),
+    askSave: (n, name) => `保存将覆盖预案 ${n}${name ? `“${name}”` : ''}，继续吗？`,
     idle: '空闲', waiting: (n) => `另有 ${n} 个等待`,
     time: (used, left) => `已用 ${used} 秒，约剩 ${left} 秒`,
     link: { open: '连接已打开', closed: '连接已关闭', connecting: '正在连接', lost: '连接中断',
@@ -26,7 +29,10 @@ const TEXT = {
     selection: 'Selected:', none: 'none', signal: 'Signal Type', channel: 'Matrix input', linkage: 'Matrix linkage',
     on: 'on', off: 'off', execute: 'Run', powerOn: 'Power On', powerOff: 'Power Off', scenes: 'Management Plan',
     recall: 'Load Plan', save: 'Save Plan', show: 'Check Plan', stop: 'Stop', journal: 'Action journal',
-    ok: 'OK', cancel: 'Cancel', askPowerOn: 'Switch the whole wall on?', askPowerOff: 'Switch the whole wall off?',
+    ok: 'OK', cancel: 'Cancel',
+    askPowerOn: (wall) => (wall ? `Switch the whole wall “${wall}” on?` : 'Switch the whole wall on?'),
+    askPowerOff: (wall) => (wall ? `Switch the whole wall “${wall}” off?` : 'Switch the whole wall off?'),
+    askSave: (n, name) => `Saving overwrites scene ${n}${name ? ` “${name}”` : ''}. Go on?`,
     idle: 'Idle', waiting: (n) => `${n} waiting`,
     time: (used, left) => `${used} s elapsed, about ${left} s left`,
     link: { open: 'Link open', closed: 'Link closed', connecting: 'Connecting', lost: 'Link lost',
@@ -397,13 +403,17 @@ for (const [id, op, key] of [['scene-recall', 'recall', 'recall'], ['scene-save'
                              ['scene-show', 'show', 'show']]) {
   $(id).addEventListener('click', () => {
     const n = Number($('scene').value);
-    act({ type: 'scene', op, n }, `${t(key)} ${n}`);
+    const send = () => act({ type: 'scene', op, n }, `${t(key)} ${n}`);
+    // A save overwrites what the units and the matrices keep under that number.
+    if (op === 'save') ask(t('askSave')(n, (view.scenes[n - 1] || '').trim()), true, send);
+    else send();
   });
 }
+const wallName = () => (view.wall.name || '').trim();
 $('power-on').addEventListener('click', () =>
-  ask(t('askPowerOn'), false, () => act({ type: 'power', on: true }, t('powerOn'))));
+  ask(t('askPowerOn')(wallName()), false, () => act({ type: 'power', on: true }, t('powerOn'))));
 $('power-off').addEventListener('click', () =>
-  ask(t('askPowerOff'), true, () => act({ type: 'power', on: false }, t('powerOff'))));
+  ask(t('askPowerOff')(wallName()), true, () => act({ type: 'power', on: false }, t('powerOff'))));
 $('stop').addEventListener('click', () => send({ type: 'stop' }));
 
 // --- confirmation -----------------------------------------------------------

@@ -370,7 +370,9 @@ void TestGuiLink::sceneSaveAndRecallReachTheSimulatorAndTheMatrix()
         QCOMPARE(test::SimProcess::unitField(state, QStringLiteral("%1 sceneRecalled").arg(QLatin1String(unit))),
                  QStringLiteral("12"));
     }
-    QVERIFY(r.notifier.boxes.isEmpty());
+    // No error: the one box is the question before the save overwrote scene 12.
+    QCOMPARE(r.notifier.boxes.size(), 1);
+    QCOMPARE(r.notifier.boxes[0].kind, QStringLiteral("question"));
 }
 
 void TestGuiLink::realProgramPowersTheSimulatedWallOn()

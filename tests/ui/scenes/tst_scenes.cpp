@@ -22,6 +22,7 @@
 #include "shell/pagehost.h"
 #include "shell/program.h"
 #include "base/shellcontext.h"
+#include "wall/wallgridwidget.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,9 +35,13 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QStatusBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimeEdit>
 #include <QTimer>
+
+Q_DECLARE_METATYPE(qv::Selection)
 
 using namespace qv;
 using namespace qv::ui;
@@ -108,6 +113,13 @@ private Q_SLOTS:
     void renameWritesAllSixteenNames();
     void renameInEnglishAndRefusedWithoutAnEntry();
     void miniPanelRecallsAndComesBack();
+    void miniPanelReturnLeavesTheWindowAsItWas();
+    void saveAsksBeforeItOverwrites_data();
+    void saveAsksBeforeItOverwrites();
+    void powerOffOfTheWholeWallAsksFirst_data();
+    void powerOffOfTheWholeWallAsksFirst();
+    void closingAsksWhileSomethingRuns_data();
+    void closingAsksWhileSomethingRuns();
     void promptHidesAndRestoresTheWindows();
     void sceneCycleQueuesOneStepAndStopsAtOnce();
     void sceneCycleReportsABadTimeOnce();
@@ -123,6 +135,7 @@ private Q_SLOTS:
     void browsesAndCyclesStopWithTheLink_data();
     void browsesAndCyclesStopWithTheLink();
     void scheduleOnTheTestsClock();
+    void scheduleOnOutlivesARestart();
     void aStartUpTimeThatIsNoTimeTakesTheDefault();
     void aTimeThatCannotBeWrittenIsReported();
     void captionsInBothLanguages();
@@ -274,12 +287,184 @@ void TestScenes::miniPanelRecallsAndComesBack()
     QVERIFY(!mini->isVisible());
     QVERIFY(w.main().isVisible());
     QVERIFY(w.program->state().mainWindowLoaded);
-    // The return runs only the steps of every show: the log is cleared, the
-    // names stay, and no second power-on goes out.
-    QVERIFY(log->toPlainText().isEmpty());
+    // The window comes back as it was left: the log and the names stay.
+    QVERIFY(log->toPlainText().contains(QStringLiteral("kept")));
     QCOMPARE(w.find<QComboBox>(page, "ComboBox3")->itemText(11), QStringLiteral("Night"));
     QTRY_VERIFY(w.idle());
     QCOMPARE(w.writes().size(), 2);  // the later show's power-on of auto light-up
+}
+
+void TestScenes::miniPanelReturnLeavesTheWindowAsItWas()
+{
+    Wall w;
+    MainWindow& main = w.main();
+    auto* page = w.page<ScenesPage>("TabSheet5");
+    auto* tabs = w.find<QTabWidget>(&main, "PageControl1");
+    auto* channel = w.find<QComboBox>(&main, "ComboBox5");
+    auto* log = w.find<QPlainTextEdit>(&main, "Memo1");
+    tabs->setCurrentWidget(page);
+    channel->setCurrentIndex(6);
+    log->appendPlainText(QStringLiteral("before the panel"));
+    main.move(main.pos() + QPoint(37, 23));
+    const QPoint place = main.pos();
+    const QSize size = main.size();
+
+    w.find<QPushButton>(page, "Button4")->click();
+    QWidget* mini = topLevel("TForm10");
+    QVERIFY(mini && mini->isVisible() && !main.isVisible());
+    w.find<QPushButton>(mini, "Button2")->click();  // "返回"
+    QVERIFY(main.isVisible());
+
+    // The next "执行" switches the input the operator chose, on the page they were on.
+    QCOMPARE(channel->currentIndex(), 6);
+    QCOMPARE(tabs->currentWidget(), page);
+    QVERIFY(log->toPlainText().contains(QStringLiteral("before the panel")));
+    QCOMPARE(main.pos(), place);
+    QCOMPARE(main.size(), size);
+}
+
+void TestScenes::saveAsksBeforeItOverwrites_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QStringList>("writes");
+    const QStringList saved{"D5 11 FF A0 03 AA"};
+    QTest::newRow("declined") << 0 << false << QStringLiteral("保存将覆盖预案 3“Lobby”，继续吗？") << QStringList{};
+    QTest::newRow("agreed") << 0 << true << QStringLiteral("保存将覆盖预案 3“Lobby”，继续吗？") << saved;
+    QTest::newRow("english") << 1 << true << QStringLiteral("Saving overwrites scene 3 “Lobby”. Go on?") << saved;
+}
+
+void TestScenes::saveAsksBeforeItOverwrites()
+{
+    QFETCH(int, language);
+    QFETCH(bool, answer);
+    QFETCH(QString, question);
+    QFETCH(QStringList, writes);
+    Wall w(QStringLiteral("[scene]\r\nscene3=Lobby\r\n"), QStringLiteral("language=%1\r\n").arg(language));
+    auto* page = w.page<ScenesPage>("TabSheet5");
+    w.find<QComboBox>(page, "ComboBox3")->setCurrentIndex(2);
+    w.notifier.answer = answer;
+    w.find<QPushButton>(page, "BitBtn12")->click();
+    QTRY_VERIFY(w.idle());
+    QCOMPARE(w.notifier.boxes.size(), 1);
+    QCOMPARE(w.notifier.boxes[0].kind, QStringLiteral("question"));
+    QCOMPARE(w.notifier.boxes[0].caption, w.find<QPushButton>(page, "BitBtn12")->text());
+    QCOMPARE(w.notifier.boxes[0].text, question);
+    QCOMPARE(w.writes(), writes);
+    // A recall overwrites nothing and asks nothing.
+    w.find<QPushButton>(page, "BitBtn13")->click();
+    QTRY_VERIFY(w.idle());
+    QCOMPARE(w.notifier.boxes.size(), 1);
+}
+
+void TestScenes::powerOffOfTheWholeWallAsksFirst_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<Selection>("selection");
+    QTest::addColumn<int>("language");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<QString>("question");  // empty: none asked
+    QTest::addColumn<QStringList>("writes");
+    const Selection wall{1, 1, 3, 3};
+    const QString chinese = QStringLiteral("关闭整面墙“Hall A”的电源？");
+    const QString english = QStringLiteral("Switch the whole wall “Hall A” off?");
+    const QStringList off{"D5 11 FF 10 00 AA"};
+    QTest::newRow("关机时间 declined") << "Button18" << wall << 0 << false << chinese << QStringList{};
+    QTest::newRow("关机时间 agreed") << "Button18" << wall << 0 << true << chinese << off;
+    QTest::newRow("Shutdown Time agreed") << "Button18" << wall << 1 << true << english << off;
+    QTest::newRow("电源关 on the whole wall declined") << "BitBtn6" << wall << 0 << false << chinese << QStringList{};
+    QTest::newRow("电源关 on the whole wall agreed") << "BitBtn6" << wall << 0 << true << chinese
+                                                  << QStringList{"D5 11 33 10 00 AA"};
+    QTest::newRow("电源关 on part of the wall") << "BitBtn6" << Selection{1, 1, 2, 3} << 0 << false << QString()
+                                              << QStringList{"D5 11 23 10 00 AA"};
+}
+
+void TestScenes::powerOffOfTheWholeWallAsksFirst()
+{
+    QFETCH(QString, button);
+    QFETCH(Selection, selection);
+    QFETCH(int, language);
+    QFETCH(bool, answer);
+    QFETCH(QString, question);
+    QFETCH(QStringList, writes);
+    Wall w({}, QStringLiteral("name=Hall A\r\nrow=3\r\ncol=3\r\nlanguage=%1\r\n").arg(language));
+    w.main().grid()->select(selection);
+    w.notifier.answer = answer;
+    QWidget* in = button == u"Button18" ? static_cast<QWidget*>(w.page<SchedulePage>("TabSheet16")) : &w.main();
+    w.find<QPushButton>(in, button)->click();
+    QTRY_VERIFY(w.idle());
+    if (question.isEmpty()) {
+        QVERIFY(w.notifier.boxes.isEmpty());
+    } else {
+        QCOMPARE(w.notifier.boxes.size(), 1);
+        QCOMPARE(w.notifier.boxes[0].kind, QStringLiteral("question"));
+        QCOMPARE(w.notifier.boxes[0].text, question);
+    }
+    QCOMPARE(w.writes(), writes);
+}
+
+void TestScenes::closingAsksWhileSomethingRuns_data()
+{
+    QTest::addColumn<QString>("running");  // "", "action", "schedule", "matrix cycle", "scene browse"
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<QString>("question");  // a part of it; empty: none asked
+    QTest::newRow("nothing runs") << "" << false << QString();
+    QTest::newRow("an action plays, declined") << "action" << false << QStringLiteral("“保存预案 2”正在进行。");
+    QTest::newRow("an action plays, agreed") << "action" << true << QStringLiteral("“保存预案 2”正在进行。");
+    QTest::newRow("the schedule is on, declined") << "schedule" << false << QStringLiteral("正在运行：定时开关机。");
+    QTest::newRow("the schedule is on, agreed") << "schedule" << true << QStringLiteral("正在运行：定时开关机。");
+    QTest::newRow("the matrix cycle runs, declined") << "matrix cycle" << false << QStringLiteral("正在运行：矩阵循环。");
+    QTest::newRow("a scene browse runs, agreed") << "scene browse" << true << QStringLiteral("正在运行：预案浏览。");
+}
+
+void TestScenes::closingAsksWhileSomethingRuns()
+{
+    QFETCH(QString, running);
+    QFETCH(bool, answer);
+    QFETCH(QString, question);
+    // Saving waits the response time after the wall's frame: long enough to close meanwhile.
+    Wall w(QStringLiteral("mux_delay1=1500\r\n"));
+    MainWindow& main = w.main();
+    if (running == u"action") {
+        auto* scenes = w.page<ScenesPage>("TabSheet5");
+        scenes->selectScene(2);
+        scenes->saveCurrent();
+        QTRY_COMPARE(w.writes().size(), 1);
+    } else if (running == u"schedule") {
+        w.find<QCheckBox>(w.page<SchedulePage>("TabSheet16"), "CheckBox5")->setChecked(true);
+    } else if (running == u"matrix cycle") {
+        w.page<MatrixCyclePage>("TabSheet11")->start();
+    } else if (running == u"scene browse") {
+        w.page<SceneBrowsePage>("TabSheet7")->toggle();
+    }
+    QTRY_VERIFY(running == u"action" || w.idle());
+    w.notifier.answer = answer;
+    QSignalSpy done(&main, &MainWindow::closingFinished);
+    main.close();
+    if (question.isEmpty()) {
+        QVERIFY(w.notifier.boxes.isEmpty());
+        QTRY_COMPARE(done.size(), 1);
+        return;
+    }
+    QCOMPARE(w.notifier.boxes.size(), 1);
+    QCOMPARE(w.notifier.boxes[0].kind, QStringLiteral("question"));
+    QVERIFY2(w.notifier.boxes[0].text.startsWith(question), qPrintable(w.notifier.boxes[0].text));
+    if (!answer) {
+        QVERIFY(!main.isClosing());
+        QTest::qWait(50);
+        QCOMPARE(done.size(), 0);
+        QVERIFY(main.isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(w.idle(), 5000);
+        return;
+    }
+    if (running == u"action") {
+        // The close waits for the save's end, and says so.
+        QCOMPARE(main.statusBar()->currentMessage(), QStringLiteral("正在等待“保存预案 2”结束，然后关闭程序…"));
+        QCOMPARE(done.size(), 0);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, 5000);
+    QCOMPARE(w.notifier.boxes.size(), 1);  // asked once
 }
 
 void TestScenes::promptHidesAndRestoresTheWindows()
@@ -743,6 +928,32 @@ void TestScenes::scheduleOnTheTestsClock()
     QCOMPARE(w.journal(1), QStringList{"window: power off = done"});
 }
 
+void TestScenes::scheduleOnOutlivesARestart()
+{
+    {
+        Wall w;
+        QVERIFY(!ConfigStore(w.cfg.path()).get(keys::ScheduleOn));
+        w.find<QCheckBox>(w.page<SchedulePage>("TabSheet16"), "CheckBox5")->setChecked(true);
+        QVERIFY(ConfigStore(w.cfg.path()).get(keys::ScheduleOn));  // at once, not only at exit
+        w.find<QCheckBox>(w.page<SchedulePage>("TabSheet16"), "CheckBox5")->setChecked(false);
+        QVERIFY(!ConfigStore(w.cfg.path()).get(keys::ScheduleOn));
+    }
+    // After a restart with "开启" stored, the schedule runs though its page was never shown.
+    Wall w(QStringLiteral("schedule on=1\r\n[scene]\r\nBootTime=08:00:00\r\n"));
+    auto* page = qobject_cast<SchedulePage*>(w.main().pages().page(w.pageNamed("TabSheet16")));
+    QVERIFY(page && !page->isBuilt());
+    QVERIFY(page->findChild<QTimer*>(QStringLiteral("Timer4"))->isActive());
+    QVERIFY(page->schedule().enabled());
+    QDateTime now = QDateTime::fromString(QStringLiteral("2026-12-10T08:00:00.100"), Qt::ISODateWithMs);
+    w.context().now = [&now] { return now; };
+    page->checkNow();
+    QTRY_VERIFY(w.idle());
+    QCOMPARE(w.writes(), QStringList{"D5 11 FF 10 01 AA"});
+    QCOMPARE(w.journal(1), QStringList{"schedule: power on = done"});
+    // Its page, once shown, says so.
+    QVERIFY(w.find<QCheckBox>(w.page<SchedulePage>("TabSheet16"), "CheckBox5")->isChecked());
+}
+
 void TestScenes::aStartUpTimeThatIsNoTimeTakesTheDefault()
 {
     Wall w(QStringLiteral("[scene]\r\nBootTime=tea time\r\nShutdownTime=6:30:00\r\n"));
@@ -791,12 +1002,15 @@ void TestScenes::captionsInBothLanguages()
                            w.find<QPushButton>(scenes, "BitBtn31")->text(),
                            w.find<QLabel>(cycle, "LabeledEdit16Label")->text(),
                            w.find<QPushButton>(schedule, "Button17")->text(),
-                           w.find<QCheckBox>(schedule, "CheckBox5")->text()};
+                           w.find<QCheckBox>(schedule, "CheckBox5")->text(),
+                           w.find<QPushButton>(schedule, "Button17")->toolTip(),
+                           w.find<QPushButton>(schedule, "Button18")->toolTip()};
     };
     QCOMPARE(texts(), (QStringList{"Load  Plan ", "Interval(s) ", "End ", "Circulating", "Starting port", "Boot Time",
-                                   "Start"}));
+                                   "Start", "Switch the whole wall on now", "Switch the whole wall off now"}));
     w.main().findChild<QAction*>(QStringLiteral("English1"))->trigger();
-    QCOMPARE(texts(), (QStringList{"读取预案 ", "间隔时间(s) ", "结束预案 ", "循环调入", "屏幕起始端口", "开机时间", "开启"}));
+    QCOMPARE(texts(), (QStringList{"读取预案 ", "间隔时间(s) ", "结束预案 ", "循环调入", "屏幕起始端口", "开机时间", "开启",
+                                   "立即打开整墙电源", "立即关闭整墙电源"}));
 }
 
 void TestScenes::clockShowsTheWeekday()

@@ -221,11 +221,31 @@ def power_off_asks_first(page, token, backend):
     expect(wait_for(lambda: not page.visible('confirm')), 'the question stayed')
     page.click('power-off')
     expect(wait_for(lambda: page.visible('confirm')), 'power off did not ask')
+    question = page.text('confirm-text')
+    expect('“' in question and '”' in question, f'the question names no wall: {question!r}')
     time.sleep(0.2)
     expect(taken() == before, f'an action went before the answer: {taken()[len(before):]}')
     page.click('confirm')
     wait_for_action(backend, 'power off web')
     expect('power on web' not in taken()[len(before):], 'the cancelled power on went out')
+
+
+def scene_save_asks_first(page, token, backend):
+    taken = needs(backend, 'actions_taken')
+    before = list(taken())
+    page.choose('scene', '3')
+    page.click('scene-save')
+    expect(wait_for(lambda: page.visible('confirm')), 'saving scene 3 did not ask')
+    question = page.text('confirm-text')
+    expect(' 3' in question, f'the question names no scene 3: {question!r}')
+    page.click('confirm-cancel')
+    expect(wait_for(lambda: not page.visible('confirm')), 'the question stayed')
+    time.sleep(0.2)
+    expect(taken() == before, f'the declined save went out: {taken()[len(before):]}')
+    page.click('scene-save')
+    expect(wait_for(lambda: page.visible('confirm')), 'the second save did not ask')
+    page.click('confirm')
+    wait_for_action(backend, 'scene save 3 web')
 
 
 def closed_link_is_said_plainly(page, token, backend):
@@ -331,7 +351,8 @@ def logout_ends_the_session(page, token, backend):
 
 CHECKS = [wrong_token_is_refused, log_in, drag_select_and_run, window_sends_the_same_frames, drag_with_a_mouse_too,
           result_shows_as_a_notice, recall_a_scene, pushed_update_shows_within_a_second,
-          window_execute_shows_within_a_second, power_off_asks_first, closed_link_is_said_plainly, language_toggles,
+          window_execute_shows_within_a_second, power_off_asks_first, scene_save_asks_first,
+          closed_link_is_said_plainly, language_toggles,
           cross_origin_websocket_is_refused, overlong_message_is_refused, sizes_and_pictures, largest_wall_fits,
           logout_ends_the_session]
 PICTURE_SIZES = [('tablet', 768, 1024), ('phone', 390, 844)]
