@@ -7,18 +7,18 @@ local line = 70
 function Table(t)
   local n = #t.colspecs
   local sum = 0
-  for _, spec in ipairs(t.colspecs) do
-    if type(spec[2]) ~= 'number' then
+  for _, column in ipairs(t.colspecs) do
+    if type(column[2]) ~= 'number' then
       return nil
     end
-    sum = sum + spec[2]
+    sum = sum + column[2]
   end
   local fit = (line - 3 * (n - 1)) / 70
   if sum <= fit then
     return nil
   end
-  for _, spec in ipairs(t.colspecs) do
-    spec[2] = spec[2] * fit / sum
+  for _, column in ipairs(t.colspecs) do
+    column[2] = column[2] * fit / sum
   end
   return t
 end
