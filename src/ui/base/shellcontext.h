@@ -56,6 +56,9 @@ struct ShellContext {
     const LinkController* link = nullptr;
     // Panel 1 of the status bar, the rights display.
     std::function<void(const QString&)> setRightsStatus;
+    // The status bar's note that the power schedule is on: a nightly power-off
+    // must not run unseen by an operator who cannot open its page.
+    std::function<void(bool)> setScheduleOn;
     // The temporary-window field of the matrix settings, offered to the super administrator.
     std::function<void(bool)> setTemporaryFieldVisible;
 };

@@ -87,6 +87,7 @@ void SchedulePage::firstShow()
         schedule_.enable(context_.now());
     else
         schedule_.disable();
+    showScheduleOn();
     if (!isBuilt())
         return;
     const QSignalBlocker on(onTime_);
@@ -97,12 +98,19 @@ void SchedulePage::firstShow()
     enabled_->setChecked(schedule_.enabled());
 }
 
+void SchedulePage::showScheduleOn()
+{
+    if (context_.setScheduleOn)
+        context_.setScheduleOn(schedule_.enabled());
+}
+
 void SchedulePage::switchedOn(bool on)
 {
     if (on)
         schedule_.enable(context_.now());
     else
         schedule_.disable();
+    showScheduleOn();
     // Kept at once: a power cut must not silently drop the nightly power-off.
     if (!context_.config.set(keys::ScheduleOn, on))
         context_.notifier.error(this, errorCaption(context_.state.english()), context_.config.lastError(context_.state.english()));

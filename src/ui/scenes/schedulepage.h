@@ -37,6 +37,7 @@ private:
     void sendPower(int value);
     void timeEdited();
     void switchedOn(bool on);
+    void showScheduleOn();  // in the main window's status bar
 
     scenes::PowerSchedule schedule_;
     QTimer timer_;

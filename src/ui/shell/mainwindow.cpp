@@ -57,6 +57,15 @@
 
 namespace qv::ui {
 
+namespace {
+
+QString scheduleStatusText(bool english)
+{
+    return english ? QStringLiteral("Power schedule on") : QStringLiteral("定时开关机已开启");
+}
+
+}  // namespace
+
 MainWindow::MainWindow(MainWindowDeps deps, QWidget* parent)
     : QMainWindow(parent)
     , d_(std::move(deps))
@@ -165,6 +174,9 @@ void MainWindow::placeParts()
         (*panels[k])->setMinimumWidth(k == 2 ? 160 : 200);
         statusBar()->addWidget(*panels[k], k == 0 ? 1 : 0);
     }
+    scheduleStatus_ = named(new QLabel(scheduleStatusText(false)), "ScheduleStatus");
+    scheduleStatus_->hide();
+    statusBar()->addWidget(scheduleStatus_);
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
     // Shown only while a long plan plays; its place is kept so that nothing beside it moves.
     keepPlaceWhenHidden(progress_);
@@ -220,6 +232,7 @@ void MainWindow::connectParts()
     });
     connect(sourcePanel_, &SourcePanel::choiceChanged, &d_.actions, &OperatorActions::notifySourceChanged);
     context_->setRightsStatus = [this](const QString& text) { rightsStatus_->setText(text); };
+    context_->setScheduleOn = [this](bool on) { scheduleStatus_->setVisible(on); };
 
     connect(linkSession_.get(), &LinkSession::statusText, linkStatus_, &QLabel::setText);
     connect(&d_.actions, &OperatorActions::statusNote, linkStatus_, &QLabel::setText);
@@ -391,6 +404,7 @@ void MainWindow::applyLanguage()
     const bool english = language == 1;
     linkStatus_->setText(english ? QStringLiteral("Com. Port") : QStringLiteral("串行通讯口"));
     rightsStatus_->setText(english ? QStringLiteral("User : operator") : QStringLiteral("操作权限 ：操作员"));
+    scheduleStatus_->setText(scheduleStatusText(english));
     menus_->retranslate(language);
     linkSession_->retranslate(language);
     wallButtons_->retranslate(language);

@@ -150,6 +150,7 @@ private:
     QLabel* linkStatus_ = nullptr;    // status bar panel 0
     QLabel* rightsStatus_ = nullptr;  // panel 1
     QLabel* clockPanel_ = nullptr;    // panel 2
+    QLabel* scheduleStatus_ = nullptr;  // shown while the power schedule is on
     ProgressDisplay* progress_ = nullptr;
     StatusClock* clock_ = nullptr;    // Timer1
     std::unique_ptr<OperatorRights> rights_;

@@ -933,10 +933,14 @@ void TestScenes::scheduleOnOutlivesARestart()
     {
         Wall w;
         QVERIFY(!ConfigStore(w.cfg.path()).get(keys::ScheduleOn));
+        auto* note = w.find<QLabel>("ScheduleStatus");
+        QVERIFY(note->isHidden());
         w.find<QCheckBox>(w.page<SchedulePage>("TabSheet16"), "CheckBox5")->setChecked(true);
         QVERIFY(ConfigStore(w.cfg.path()).get(keys::ScheduleOn));  // at once, not only at exit
+        QVERIFY(!note->isHidden());
         w.find<QCheckBox>(w.page<SchedulePage>("TabSheet16"), "CheckBox5")->setChecked(false);
         QVERIFY(!ConfigStore(w.cfg.path()).get(keys::ScheduleOn));
+        QVERIFY(note->isHidden());
     }
     // After a restart with "开启" stored, the schedule runs though its page was never shown.
     Wall w(QStringLiteral("schedule on=1\r\n[scene]\r\nBootTime=08:00:00\r\n"));
@@ -944,6 +948,10 @@ void TestScenes::scheduleOnOutlivesARestart()
     QVERIFY(page && !page->isBuilt());
     QVERIFY(page->findChild<QTimer*>(QStringLiteral("Timer4"))->isActive());
     QVERIFY(page->schedule().enabled());
+    // Whoever stands at the window sees it, whatever pages their rights show.
+    auto* note = w.find<QLabel>("ScheduleStatus");
+    QVERIFY(!note->isHidden());
+    QCOMPARE(note->text(), QStringLiteral("定时开关机已开启"));
     QDateTime now = QDateTime::fromString(QStringLiteral("2026-12-10T08:00:00.100"), Qt::ISODateWithMs);
     w.context().now = [&now] { return now; };
     page->checkNow();
@@ -1004,13 +1012,15 @@ void TestScenes::captionsInBothLanguages()
                            w.find<QPushButton>(schedule, "Button17")->text(),
                            w.find<QCheckBox>(schedule, "CheckBox5")->text(),
                            w.find<QPushButton>(schedule, "Button17")->toolTip(),
-                           w.find<QPushButton>(schedule, "Button18")->toolTip()};
+                           w.find<QPushButton>(schedule, "Button18")->toolTip(),
+                           w.find<QLabel>("ScheduleStatus")->text()};
     };
     QCOMPARE(texts(), (QStringList{"Load  Plan ", "Interval(s) ", "End ", "Circulating", "Starting port", "Boot Time",
-                                   "Start", "Switch the whole wall on now", "Switch the whole wall off now"}));
+                                   "Start", "Switch the whole wall on now", "Switch the whole wall off now",
+                                   "Power schedule on"}));
     w.main().findChild<QAction*>(QStringLiteral("English1"))->trigger();
     QCOMPARE(texts(), (QStringList{"读取预案 ", "间隔时间(s) ", "结束预案 ", "循环调入", "屏幕起始端口", "开机时间", "开启",
-                                   "立即打开整墙电源", "立即关闭整墙电源"}));
+                                   "立即打开整墙电源", "立即关闭整墙电源", "定时开关机已开启"}));
 }
 
 void TestScenes::clockShowsTheWeekday()
