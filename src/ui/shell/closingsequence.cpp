@@ -30,27 +30,31 @@ bool ClosingSequence::requestClose()
     d_.actions.setClosing(true);
     d_.actions.dropWaiting(OperatorActions::StopReason::Closing);
     const PlanId playing = d_.sequencer.currentPlan();
-    if (playing != 0 && d_.sequencer.isPending(playing) && d_.showWaiting) {
-        const bool english = d_.english();
-        const auto label = d_.actions.labelOf(playing);
-        const QString name = label ? (english ? label->english : label->chinese) : QString();
-        d_.showWaiting(english ? QStringLiteral("Waiting for “%1” to end, then closing…").arg(name)
-                               : QStringLiteral("正在等待“%1”结束，然后关闭程序…").arg(name));
+    const bool english = d_.english();
+    if (const auto name = playingName(english); name && d_.showWaiting) {
+        d_.showWaiting(english ? QStringLiteral("Waiting for “%1” to end, then closing…").arg(*name)
+                               : QStringLiteral("正在等待“%1”结束，然后关闭程序…").arg(*name));
     }
     afterPlan(playing, [this] { switchOffAndFinish(); });
     return false;
+}
+
+std::optional<QString> ClosingSequence::playingName(bool english) const
+{
+    const PlanId playing = d_.sequencer.currentPlan();
+    if (playing == 0 || !d_.sequencer.isPending(playing))
+        return std::nullopt;
+    const auto label = d_.actions.labelOf(playing);
+    return label ? (english ? label->english : label->chinese) : QString();
 }
 
 bool ClosingSequence::closingAgreed()
 {
     const bool english = d_.english();
     QStringList running;
-    const PlanId playing = d_.sequencer.currentPlan();
-    if (playing != 0 && d_.sequencer.isPending(playing)) {
-        const auto label = d_.actions.labelOf(playing);
-        const QString name = label ? (english ? label->english : label->chinese) : QString();
-        running << (english ? QStringLiteral("“%1” is under way.").arg(name)
-                            : QStringLiteral("“%1”正在进行。").arg(name));
+    if (const auto name = playingName(english)) {
+        running << (english ? QStringLiteral("“%1” is under way.").arg(*name)
+                            : QStringLiteral("“%1”正在进行。").arg(*name));
     }
     const QStringList timed = d_.runningTimedFunctions ? d_.runningTimedFunctions() : QStringList();
     if (!timed.isEmpty()) {

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -63,6 +64,8 @@ Q_SIGNALS:
 private:
     // True when nothing runs or the operator agrees to close all the same.
     bool closingAgreed();
+    // The name of the plan under way, in the interface language; none when none plays.
+    std::optional<QString> playingName(bool english) const;
     // Runs `then` once the plan has ended (at once when it is not pending).
     void afterPlan(PlanId id, std::function<void()> then);
     void switchOffAndFinish();
