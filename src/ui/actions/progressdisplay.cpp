@@ -1,7 +1,7 @@
 #include "actions/progressdisplay.h"
 
 #include "actions/operatoractions.h"
-#include "base/appstate.h"
+#include "session/appstate.h"
 #include "common/named.h"
 
 #include <QHBoxLayout>

@@ -14,9 +14,12 @@ namespace qv {
 struct AppState;
 }
 
+namespace qv {
+class OperatorActions;
+}
+
 namespace qv::ui {
 
-class OperatorActions;
 
 // The status bar's view of the action under way: what it is, how long it
 // has run, about how long it still takes, a stop button, and afterwards what

@@ -19,10 +19,13 @@ namespace qv::unitsettings {
 class TimeSource;
 }
 
+namespace qv {
+class OperatorActions;
+}
+
 namespace qv::ui {
 
 class Notifier;
-class OperatorActions;
 class RightsPolicy;
 
 // What a page of the main window or a secondary window is handed to reach the

@@ -2,7 +2,7 @@
 
 #include "common/named.h"
 #include "common/singleline.h"
-#include "base/appstate.h"
+#include "session/appstate.h"
 #include "i18n/captions.h"
 
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 #include "config/systemconfigdialog.h"
 
 #include "common/filedialogs.h"
-#include "base/appstate.h"
+#include "session/appstate.h"
 #include "common/windowplacement.h"
 #include "common/named.h"
 #include "common/notifier.h"

@@ -1,6 +1,6 @@
 #include "control/remotecontrol.h"
 
-#include "base/appstate.h"
+#include "session/appstate.h"
 #include "common/notifier.h"
 #include "config/configstore.h"
 

@@ -1,7 +1,7 @@
 #include "link/commsettingsdialog.h"
 
 #include "common/named.h"
-#include "base/appstate.h"
+#include "session/appstate.h"
 #include "common/notifier.h"
 #include "common/singleline.h"
 #include "config/configstore.h"

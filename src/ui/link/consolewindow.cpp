@@ -2,7 +2,7 @@
 
 #include "link/linkcontroller.h"
 
-#include "base/appstate.h"
+#include "session/appstate.h"
 #include "i18n/captions.h"
 #include "link/console.h"
 

@@ -1,6 +1,6 @@
 #include "link/linksession.h"
 
-#include "base/appstate.h"
+#include "session/appstate.h"
 #include "base/rightspolicy.h"
 #include "base/timedsending.h"
 #include "common/named.h"

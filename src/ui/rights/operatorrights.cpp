@@ -1,6 +1,6 @@
 #include "rights/operatorrights.h"
 
-#include "base/appstate.h"
+#include "session/appstate.h"
 #include "base/pagenames.h"
 #include "base/rightspolicy.h"
 #include "base/shellcontext.h"

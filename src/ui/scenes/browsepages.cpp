@@ -2,7 +2,7 @@
 
 #include "common/named.h"
 #include "common/notifier.h"
-#include "base/appstate.h"
+#include "session/appstate.h"
 #include "common/singleline.h"
 #include "config/configstore.h"
 #include "i18n/captions.h"

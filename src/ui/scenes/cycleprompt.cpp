@@ -1,7 +1,7 @@
 #include "scenes/cycleprompt.h"
 
 #include "common/named.h"
-#include "base/appstate.h"
+#include "session/appstate.h"
 #include "i18n/captions.h"
 #include "base/shellcontext.h"
 

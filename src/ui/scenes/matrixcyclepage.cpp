@@ -3,7 +3,7 @@
 #include "common/named.h"
 #include "config/configstore.h"
 #include "i18n/captions.h"
-#include "base/appstate.h"
+#include "session/appstate.h"
 #include "base/shellcontext.h"
 #include "common/notifier.h"
 

@@ -1,7 +1,7 @@
 #include "scenes/minipanel.h"
 
 #include "common/named.h"
-#include "base/appstate.h"
+#include "session/appstate.h"
 #include "i18n/captions.h"
 #include "link/frames.h"
 #include "scenes/sceneplans.h"

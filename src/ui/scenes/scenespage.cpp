@@ -3,7 +3,7 @@
 #include "common/confirmations.h"
 #include "common/named.h"
 #include "common/notifier.h"
-#include "base/appstate.h"
+#include "session/appstate.h"
 #include "config/configstore.h"
 #include "i18n/captions.h"
 #include "scenes/minipanel.h"

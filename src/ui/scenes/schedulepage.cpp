@@ -2,7 +2,7 @@
 
 #include "common/confirmations.h"
 #include "common/named.h"
-#include "base/appstate.h"
+#include "session/appstate.h"
 #include "common/notifier.h"
 #include "config/configstore.h"
 #include "i18n/captions.h"

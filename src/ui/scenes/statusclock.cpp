@@ -1,6 +1,6 @@
 #include "scenes/statusclock.h"
 
-#include "base/appstate.h"
+#include "session/appstate.h"
 #include "scenes/schedule.h"
 #include "base/shellcontext.h"
 

@@ -1,6 +1,6 @@
 #include "shell/aboutdialog.h"
 
-#include "base/appstate.h"
+#include "session/appstate.h"
 
 #include <QFileInfo>
 #include <QLabel>

@@ -14,11 +14,14 @@ namespace qv {
 class ConfigStore;
 }
 
+namespace qv {
+class OperatorActions;
+}
+
 namespace qv::ui {
 
 class LinkSession;
 class Notifier;
-class OperatorActions;
 
 // What happens when the main window is asked to close: while an action plays
 // or a timed function runs the operator is asked first; then what waits is

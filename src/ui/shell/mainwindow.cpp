@@ -2,7 +2,7 @@
 
 #include "actions/operatoractions.h"
 #include "actions/progressdisplay.h"
-#include "base/appstate.h"
+#include "session/appstate.h"
 #include "base/rightspolicy.h"
 #include "base/shellcontext.h"
 #include "common/named.h"

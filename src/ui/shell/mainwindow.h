@@ -25,6 +25,10 @@ class WallCells;
 }
 }  // namespace qv
 
+namespace qv {
+class OperatorActions;
+}
+
 namespace qv::ui {
 
 class AboutDialog;
@@ -38,7 +42,6 @@ class ImageAdjustWindow;
 class LinkSession;
 class MainMenus;
 class Notifier;
-class OperatorActions;
 class OperatorRights;
 class PageHost;
 class ProgressDisplay;

@@ -4,7 +4,7 @@
 #include "actions/operatoractions.h"
 #include "common/filedialogs.h"
 #include "common/notifier.h"
-#include "base/appstate.h"
+#include "session/appstate.h"
 #include "config/configstore.h"
 #include "i18n/qttranslations.h"
 #include "link/commsettings.h"

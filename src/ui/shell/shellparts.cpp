@@ -1,7 +1,7 @@
 #include "shell/shellparts.h"
 
 #include "actions/operatoractions.h"
-#include "base/appstate.h"
+#include "session/appstate.h"
 #include "base/shellcontext.h"
 #include "wall/sourcepanel.h"
 #include "wall/wallarea.h"

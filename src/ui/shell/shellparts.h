@@ -20,9 +20,12 @@ struct AppState;
 struct CommSettings;
 }  // namespace qv
 
+namespace qv {
+class OperatorActions;
+}
+
 namespace qv::ui {
 
-class OperatorActions;
 class SourcePanel;
 class WallArea;
 struct MainWindowDeps;

@@ -1,7 +1,7 @@
 #include "subtitles/subtitlewindow.h"
 
 #include "common/named.h"
-#include "base/appstate.h"
+#include "session/appstate.h"
 #include "common/radiogroup.h"
 #include "i18n/captions.h"
 #include "base/shellcontext.h"

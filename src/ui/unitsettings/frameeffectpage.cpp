@@ -1,7 +1,7 @@
 #include "unitsettings/frameeffectpage.h"
 
 #include "common/named.h"
-#include "base/appstate.h"
+#include "session/appstate.h"
 #include "i18n/captions.h"
 #include "base/rightspolicy.h"
 #include "base/shellcontext.h"

@@ -4,7 +4,7 @@
 #include "common/notifier.h"
 #include "config/configstore.h"
 #include "i18n/captions.h"
-#include "base/appstate.h"
+#include "session/appstate.h"
 #include "base/shellcontext.h"
 #include "rights/secretbox.h"
 #include "unitsettings/settingplans.h"

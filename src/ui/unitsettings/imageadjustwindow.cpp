@@ -1,7 +1,7 @@
 #include "unitsettings/imageadjustwindow.h"
 
 #include "common/named.h"
-#include "base/appstate.h"
+#include "session/appstate.h"
 #include "common/radiogroup.h"
 #include "common/windowplacement.h"
 #include "i18n/captions.h"

@@ -2,7 +2,7 @@
 
 #include "common/named.h"
 #include "common/notifier.h"
-#include "base/appstate.h"
+#include "session/appstate.h"
 #include "i18n/captions.h"
 #include "base/shellcontext.h"
 #include "unitsettings/querybutton.h"

@@ -1,6 +1,6 @@
 #include "unitsettings/querybutton.h"
 
-#include "base/appstate.h"
+#include "session/appstate.h"
 #include "link/linkcontroller.h"
 #include "base/shellcontext.h"
 #include "unitsettings/settingsender.h"

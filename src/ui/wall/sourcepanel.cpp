@@ -4,7 +4,7 @@
 #include "base/rightspolicy.h"
 #include "common/named.h"
 #include "common/notifier.h"
-#include "base/appstate.h"
+#include "session/appstate.h"
 #include "config/configstore.h"
 #include "i18n/captions.h"
 #include "link/frames.h"

@@ -24,10 +24,13 @@ struct MatrixSettings;
 }
 }  // namespace qv
 
+namespace qv {
+class OperatorActions;
+}
+
 namespace qv::ui {
 
 class Notifier;
-class OperatorActions;
 class RightsPolicy;
 class SelectionSource;
 

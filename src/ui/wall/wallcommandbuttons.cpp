@@ -1,7 +1,7 @@
 #include "wall/wallcommandbuttons.h"
 
 #include "actions/operatoractions.h"
-#include "base/appstate.h"
+#include "session/appstate.h"
 #include "base/rightspolicy.h"
 #include "common/confirmations.h"
 #include "common/named.h"

@@ -9,10 +9,13 @@ class ConfigStore;
 struct AppState;
 }
 
+namespace qv {
+class OperatorActions;
+}
+
 namespace qv::ui {
 
 class Notifier;
-class OperatorActions;
 class RightsPolicy;
 class SelectionSource;
 

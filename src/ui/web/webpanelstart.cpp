@@ -1,6 +1,6 @@
 #include "web/webpanelstart.h"
 
-#include "base/appstate.h"
+#include "session/appstate.h"
 #include "common/notifier.h"
 
 #include <QTimer>

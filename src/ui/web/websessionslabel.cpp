@@ -1,6 +1,6 @@
 #include "web/websessionslabel.h"
 
-#include "base/appstate.h"
+#include "session/appstate.h"
 
 namespace qv::ui {
 

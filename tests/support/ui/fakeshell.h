@@ -7,7 +7,7 @@
 
 #include "uifakes.h"
 
-#include "base/appstate.h"
+#include "session/appstate.h"
 #include "base/rightspolicy.h"
 #include "base/shellcontext.h"
 #include "config/configstore.h"
@@ -23,7 +23,7 @@ class RecordingCommands : public ui::WallCommands {
 public:
     struct Sent {
         QStringList lines;  // Plan::toLines()
-        ui::ActionLabel label;
+        ActionLabel label;
         actions::Origin origin;
     };
 
@@ -47,7 +47,7 @@ public:
 
     ui::WallCommands* readsFrom() const { return readsFrom_; }
 
-    PlanId run(const Plan& plan, const ui::ActionLabel& label, actions::Origin origin) override
+    PlanId run(const Plan& plan, const ActionLabel& label, actions::Origin origin) override
     {
         sent.append({plan.toLines(), label, origin});
         if (onRun)

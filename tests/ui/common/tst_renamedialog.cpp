@@ -1,7 +1,7 @@
 // The two rename windows are one class; what each keeps of its own.
 
 #include "common/renamedialog.h"
-#include "base/appstate.h"
+#include "session/appstate.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -5,7 +5,7 @@
 
 #include "runningprogram.h"
 
-#include "base/appstate.h"
+#include "session/appstate.h"
 #include "config/systemconfigdialog.h"
 #include "config/configstore.h"
 #include "link/commsettingsdialog.h"

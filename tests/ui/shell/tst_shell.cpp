@@ -1,6 +1,6 @@
 #include "fakeshell.h"
 #include "common/lazywindow.h"
-#include "base/appstate.h"
+#include "session/appstate.h"
 #include "config/configstore.h"
 #include "base/shellcontext.h"
 #include "uifakes.h"

@@ -7,7 +7,7 @@
 
 #include "runningprogram.h"
 
-#include "base/appstate.h"
+#include "session/appstate.h"
 #include "fakeshell.h"
 #include "manualtime.h"
 #include "plan/sequencer.h"

@@ -1,7 +1,7 @@
 // The status bar's count of web panel sessions: its words in both languages,
 // and out of the way while nobody is logged in.
 
-#include "base/appstate.h"
+#include "session/appstate.h"
 #include "web/websessionslabel.h"
 
 #include <QApplication>

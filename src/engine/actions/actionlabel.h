@@ -8,7 +8,7 @@ namespace qv {
 class Plan;
 }
 
-namespace qv::ui {
+namespace qv {
 
 // What an action is called: in the journal (English, with its arguments:
 // "execute 1,1:3,2 RGB 1") and on the progress display, in both languages
@@ -34,4 +34,4 @@ ActionLabel powerLabel(bool on);
 // A unit-setting control's command: "unit-setting TabSheet4 Button1 0".
 ActionLabel settingLabel(const char* page, const char* control, int item);
 
-}  // namespace qv::ui
+}  // namespace qv

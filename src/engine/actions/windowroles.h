@@ -7,7 +7,7 @@
 #include "wall/execute.h"
 #include "wall/unitmodels.h"
 
-namespace qv::ui {
+namespace qv {
 
 // Every input of "执行" that is not a setting: the block, the source panel's
 // boxes as the button that ran it reads them, and the main "矩阵联动".
@@ -50,4 +50,4 @@ public:
     virtual void save() = 0;
 };
 
-}  // namespace qv::ui
+}  // namespace qv

@@ -2,7 +2,7 @@
 
 #include "plan/plan.h"
 
-namespace qv::ui {
+namespace qv {
 
 ActionLabel describePlan(const Plan& plan)
 {
@@ -54,4 +54,4 @@ ActionLabel settingLabel(const char* page, const char* control, int item)
     return {journal, QStringLiteral("单元设置"), QStringLiteral("Unit setting")};
 }
 
-}  // namespace qv::ui
+}  // namespace qv

@@ -31,7 +31,7 @@ class WallCells;
 }
 }  // namespace qv
 
-namespace qv::ui {
+namespace qv {
 
 // Where the link state comes from (the link session).
 class LinkStateSource {
@@ -142,7 +142,7 @@ public:
 
 Q_SIGNALS:
     // An execute was queued: the source panel shows its choice when another front end made it.
-    void executed(const qv::ui::ExecuteRequest& request, qv::actions::Origin origin);
+    void executed(const qv::ExecuteRequest& request, qv::actions::Origin origin);
     // A plan's own error (a field that is no number), once, when the plan is
     // queued: the window shows it after whatever handler queued it has returned.
     void errorToShow(const QString& message);
@@ -203,4 +203,4 @@ private:
 // The first step of a plan that writes to the wall (serial or network).
 int firstWallWrite(const Plan& plan);
 
-}  // namespace qv::ui
+}  // namespace qv

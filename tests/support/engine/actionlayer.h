@@ -7,7 +7,7 @@
 
 #include "actions/actionjournal.h"
 #include "actions/operatoractions.h"
-#include "base/appstate.h"
+#include "session/appstate.h"
 #include "config/configstore.h"
 #include "link/commsettings.h"
 #include "link/linkcontroller.h"
@@ -25,11 +25,11 @@
 
 namespace qv::test {
 
-using ui::ExecuteRequest;
-using ui::OperatorActions;
-using ui::OperatorActionsDeps;
-using ui::SourceChoices;
-using ui::SystemConfiguration;
+using qv::ExecuteRequest;
+using qv::OperatorActions;
+using qv::OperatorActionsDeps;
+using qv::SourceChoices;
+using qv::SystemConfiguration;
 using actions::Origin;
 
 inline const QStringList kSignals{QStringLiteral("VIDEO"), QStringLiteral("RGB"), QStringLiteral("DVI"), QStringLiteral("HDMI"),

@@ -9,7 +9,6 @@
 Q_DECLARE_METATYPE(qv::Selection)
 
 using namespace qv;
-using namespace qv::ui;
 using actions::Origin;
 using Layer = qv::test::ActionLayer;
 

@@ -1,7 +1,7 @@
 #include "actions/operatoractions.h"
 
 #include "actions/actionjournal.h"
-#include "base/appstate.h"
+#include "session/appstate.h"
 #include "config/configstore.h"
 #include "link/commsettings.h"
 #include "link/linkcontroller.h"
@@ -13,7 +13,7 @@
 
 #include <QTimer>
 
-namespace qv::ui {
+namespace qv {
 
 using actions::Origin;
 using actions::Queued;
@@ -731,4 +731,4 @@ QString OperatorActions::stopSummary(StopReason reason, const PlanTally& t, int 
     return text;
 }
 
-}  // namespace qv::ui
+}  // namespace qv
