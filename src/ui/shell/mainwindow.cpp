@@ -9,6 +9,7 @@
 #include "common/notifier.h"
 #include "common/windowplacement.h"
 #include "config/configstore.h"
+#include "engine.h"
 #include "config/systemconfigdialog.h"
 #include "link/commandlog.h"
 #include "link/commsettings.h"
@@ -102,8 +103,8 @@ void MainWindow::makeParts()
     menus_ = std::make_unique<MainMenus>(menuBar(), *policy_);
     wallArea_ = new WallArea(d_.wall);
     context_->setTemporaryFieldVisible = [this](bool visible) { windows_->setTemporaryFieldVisible(visible); };
-    sourcePanel_ = new SourcePanel(SourcePanelDeps{d_.actions, d_.config, d_.state, d_.notifier, *policy_,
-                                                   d_.matrixSettings, *windows_, *wallArea_});
+    sourcePanel_ = new SourcePanel(SourcePanelDeps{d_.actions, d_.engine.session(), d_.config, d_.state, d_.notifier,
+                                                   *policy_, d_.matrixSettings, d_.engine});
     commands_->attach(*wallArea_, *sourcePanel_,
                       [this] { return rightsState(d_.state, d_.link, windows_->modelIndex()).model; });
     wallButtons_ = std::make_unique<WallCommandButtons>(d_.actions, d_.state, *wallArea_, *policy_, d_.notifier, d_.config);
@@ -131,8 +132,6 @@ void MainWindow::makeParts()
         d_.actions, d_.sequencer, *linkSession_, d_.config, d_.notifier, this, [this] { writeSettingsAtExit(); },
         [this] { return d_.state.english(); }, [this] { return pageHost_->runningTimedFunctions(d_.state.english()); },
         [this](const QString& text) { statusBar()->showMessage(text); }});
-    d_.actions.setSourceChoices(sourcePanel_);
-    d_.actions.setSystemConfiguration(windows_.get());
     d_.actions.setLinkStateSource(linkSession_.get());
 }
 
@@ -230,7 +229,15 @@ void MainWindow::connectParts()
         if (controls.upgradeTab != wall::Visibility::Unchanged)
             pageHost_->setPageVisible(Pages::Upgrade, controls.upgradeTab == wall::Visibility::Shown);
     });
-    connect(sourcePanel_, &SourcePanel::choiceChanged, &d_.actions, &OperatorActions::notifySourceChanged);
+    // The grid shows the session's selection; the operator's selection is the session's.
+    OperatorSession& session = d_.engine.session();
+    session.setSelection(wallArea_->selection());
+    connect(wallArea_->grid(), &WallGridWidget::selectionRectChanged, &session, &OperatorSession::setSelection);
+    connect(&session, &OperatorSession::selectionChanged, wallArea_, &WallArea::select);
+    connect(&d_.engine, &Engine::systemConfigurationSaved, this, [this](const QString& name, int rows, int columns) {
+        wallArea_->setTitle(name);
+        wallArea_->build(rows, columns);
+    });
     context_->setRightsStatus = [this](const QString& text) { rightsStatus_->setText(text); };
     context_->setScheduleOn = [this](bool on) { scheduleStatus_->setVisible(on); };
 
@@ -360,6 +367,7 @@ void MainWindow::firstShowSteps()
     wallArea_->build(c.get(keys::Row), c.get(keys::Col));
     linkSession_->start();
     sourcePanel_->modelStartup(c.get(keys::Model));
+    d_.engine.loadStoredWall();
 }
 
 void MainWindow::laterShowSteps()
@@ -375,6 +383,8 @@ void MainWindow::laterShowSteps()
 
 void MainWindow::userInterfaceSaved(const UserInterfaceValues& values)
 {
+    // Confirmed: what executes save on the operator's behalf from now on.
+    d_.engine.session().setStoredWall(StoredWall{values.name, values.rows, values.columns, windows_->modelIndex()});
     wallArea_->setLogo(values.picture);
     wallArea_->setTitle(values.name);
     wallArea_->build(values.rows, values.columns);

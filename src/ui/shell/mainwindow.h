@@ -11,6 +11,7 @@ class QTabWidget;
 
 namespace qv {
 class ConfigStore;
+class Engine;
 class LinkController;
 class Sequencer;
 struct AppState;
@@ -70,6 +71,7 @@ struct MainWindowDeps {
     LinkController& link;
     OperatorActions& actions;
     wall::WallCells& wall;
+    Engine& engine;  // the session and the stored system configuration
     FileDialogs& files;
     QString programFolder;   // where cfg.ini and the folder "picture" live
     QString executablePath;

@@ -1,18 +1,9 @@
 #pragma once
 
-#include "actions/actionjournal.h"
-#include "actions/operatoractions.h"
 #include "common/filedialogs.h"
 #include "common/notifier.h"
-#include "session/appstate.h"
-#include "config/configstore.h"
+#include "engine.h"
 #include "i18n/qttranslations.h"
-#include "link/commsettings.h"
-#include "link/linkcontroller.h"
-#include "matrix/matrixsettings.h"
-#include "matrix/outputmaps.h"
-#include "plan/sequencer.h"
-#include "wall/wallcells.h"
 
 #include <future>
 #include <memory>
@@ -48,8 +39,8 @@ struct ProgramOptions {
     std::optional<QString> webListen;
 };
 
-// The whole program: the shared state, the store, the link, the sequencer
-// and every window, made in the documented order and alive until exit.
+// The whole program: the engine and every window, made in the documented
+// order and alive until exit.
 class Program {
 public:
     explicit Program(ProgramOptions options);
@@ -63,15 +54,17 @@ public:
     ConsoleWindow& console() const;
     RenameDialog& channelNames() const;
     const QtTranslations& qtTranslations() const { return qtTranslations_; }
-    AppState& state() { return state_; }
-    ConfigStore& config() { return config_; }
-    LinkController& link() const { return *link_; }
-    Sequencer& sequencer() { return sequencer_; }
-    matrix::OutputMaps& maps() { return maps_; }
-    matrix::MatrixSettings& matrixSettings() { return matrixSettings_; }
-    OperatorActions& actions() { return *actions_; }
-    wall::WallCells& wall() { return wall_; }
-    actions::ActionJournal& journal() { return journal_; }
+    Engine& engine() { return engine_; }
+    AppState& state() { return engine_.state(); }
+    ConfigStore& config() { return engine_.config(); }
+    LinkController& link() const { return engine_.link(); }
+    Sequencer& sequencer() { return engine_.sequencer(); }
+    matrix::OutputMaps& maps() { return engine_.maps(); }
+    matrix::MatrixSettings& matrixSettings() { return engine_.matrixSettings(); }
+    OperatorActions& actions() { return engine_.actions(); }
+    OperatorSession& session() { return engine_.session(); }
+    wall::WallCells& wall() { return engine_.wall(); }
+    actions::ActionJournal& journal() { return engine_.journal(); }
     // Null while the remote control is off.
     ControlBridge* remoteControl() const { return remoteControl_.get(); }
     // Null while the web panel is off.
@@ -85,17 +78,7 @@ private:
     MessageBoxNotifier boxes_;
     SystemFileDialogs dialogs_;
     QtTranslations qtTranslations_;
-    AppState state_;
-    ConfigStore config_;
-    CommSettings commSettings_;
-    matrix::OutputMaps maps_;
-    matrix::MatrixSettings matrixSettings_;
-    std::unique_ptr<LinkController> ownLink_;
-    LinkController* link_;
-    Sequencer sequencer_;
-    wall::WallCells wall_;
-    actions::ActionJournal journal_;
-    std::unique_ptr<OperatorActions> actions_;
+    Engine engine_;
     std::unique_ptr<MainWindow> main_;
     std::unique_ptr<ControlBridge> remoteControl_;
     std::unique_ptr<web::WebPanel> webPanel_;

@@ -183,24 +183,6 @@ void SecondaryWindows::showManualFlags()
         dialog->matrixPage()->showManualFlags();
 }
 
-void SecondaryWindows::saveSystemConfiguration()
-{
-    if (SystemConfigDialog* dialog = system_.ifBuilt()) {
-        dialog->save();
-        return;
-    }
-    const SystemTab& v = systemTab_;
-    {
-        ConfigStore::Batch batch(d_.config);
-        d_.config.set(keys::Name, v.name);
-        d_.config.set(keys::Row, v.rows);
-        d_.config.set(keys::Col, v.columns);
-        d_.matrixSettings.save(d_.config);
-        d_.config.set(keys::Model, wall::modelIdentifiers().value(v.modelIndex));
-    }
-    Q_EMIT userInterfaceSaved(UserInterfaceValues{v.name, v.rows, v.columns, v.preview});
-}
-
 void SecondaryWindows::addReceivedBlock(const QByteArray& block)
 {
     if (ConsoleWindow* console = console_.ifBuilt()) {

@@ -50,7 +50,7 @@ struct SecondaryWindowsDeps {
 // made the first time it is asked for and kept from then on; until then this
 // keeps what the start-up load would have put into it, so that it opens as
 // if it had been made at start.
-class SecondaryWindows : public QObject, public SystemConfiguration {
+class SecondaryWindows : public QObject {
     Q_OBJECT
 public:
     explicit SecondaryWindows(SecondaryWindowsDeps deps);
@@ -84,8 +84,6 @@ public:
 
     // "确定" of the system configuration; a window never opened writes the
     // keys from what the start-up load gave it (no picture was chosen).
-    void saveSystemConfiguration();
-    void save() override { saveSystemConfiguration(); }
 
     // A block the serial ports received: the console shows it, also when it
     // is opened later.

@@ -1,6 +1,7 @@
 #include "wall/sourcepanel.h"
 
 #include "actions/operatoractions.h"
+#include "session/operatorsession.h"
 #include "base/rightspolicy.h"
 #include "common/named.h"
 #include "common/notifier.h"
@@ -8,10 +9,6 @@
 #include "config/configstore.h"
 #include "i18n/captions.h"
 #include "link/frames.h"
-#include "matrix/matrixsettings.h"
-#include "wall/channelnames.h"
-#include "wall/matrixmodeldisplay.h"
-#include "wall/selectionsource.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -25,6 +22,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -34,44 +32,11 @@ namespace qv::ui {
 
 namespace {
 
-QStringList numbers(int last)
-{
-    QStringList list;
-    list.reserve(last);
-    for (int n = 1; n <= last; ++n)
-        list << QString::number(n);
-    return list;
-}
-
 QPushButton* button(QWidget* parent, const char* name, const QString& text)
 {
     auto* b = named(new QPushButton(text, parent), name);
     b->setMinimumHeight(28);
     return b;
-}
-
-// The position a drop-down box reports: the picked item, or -1 while its text
-// is typed and matches no pick.
-int listPosition(const QComboBox* box)
-{
-    const int i = box->currentIndex();
-    return i >= 0 && box->itemText(i) == box->currentText() ? i : -1;
-}
-
-// The entry a signal-type box's text names, typed or picked; -1 for a text no entry holds.
-int entryOf(const QComboBox* box)
-{
-    return box->findText(box->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
-}
-
-// The box at the entry of that text, so that an execute takes that entry's
-// branch; a text that is no entry stays as typed.
-void showText(QComboBox* box, const QString& text)
-{
-    const int entry = box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    box->setCurrentIndex(entry);
-    if (entry < 0)
-        box->setEditText(text);
 }
 
 QStringList itemsOf(const QComboBox* box)
@@ -83,11 +48,18 @@ QStringList itemsOf(const QComboBox* box)
     return items;
 }
 
-void replaceItems(QComboBox* box, const QStringList& items)
+// The box as the session holds it, touched only where it differs: a box
+// the operator is typing in already says what the session holds.
+void showBox(QComboBox* box, const ChoiceBox& held)
 {
-    const QSignalBlocker quiet(box);
-    box->clear();
-    box->addItems(items);
+    if (box->count() != held.items.size() || itemsOf(box) != held.items) {
+        box->clear();
+        box->addItems(held.items);
+    }
+    if (box->currentIndex() != held.index)
+        box->setCurrentIndex(held.index);
+    if (box->isEditable() && box->currentText() != held.text)
+        box->setEditText(held.text);
 }
 
 }  // namespace
@@ -103,6 +75,7 @@ SourcePanel::SourcePanel(SourcePanelDeps deps, QWidget* parent)
     buildToolbarPopup();
     registerRules();
     connectControls();
+    show();
 }
 
 SourcePanel::~SourcePanel() = default;
@@ -167,7 +140,6 @@ void SourcePanel::buildLoopThroughPages()
     normalChannelLabel_ = named(new QLabel(QStringLiteral("矩阵输入通道"), normalPage), "lbl4");
     normalChannel_ = named(new QComboBox(normalPage), "cbb2");
     makeEditable(normalChannel_);
-    normalChannel_->addItems(numbers(255));
     normalExecute_ = button(normalPage, "btn6", QStringLiteral("执行"));
     auto* normal = new QFormLayout(normalPage);
     normal->addRow(normalSignal_);
@@ -176,10 +148,7 @@ void SourcePanel::buildLoopThroughPages()
     loopNode_ = named(new QLabel(QStringLiteral("请选择"), loopPage), "Label18");
     pickNode_ = button(loopPage, "Button12", QStringLiteral("选取接点"));
     loopSignal_ = named(new QComboBox(loopPage), "ComboBox2");
-    loopSignal_->addItems({QStringLiteral("VIDEO"), QStringLiteral("RGB"), QStringLiteral("DVI"), QStringLiteral("RGBHV"),
-                           QStringLiteral("YUV")});
     loopChannel_ = named(new QComboBox(loopPage), "ComboBox9");
-    loopChannel_->addItems(numbers(255));
     loopExecute_ = button(loopPage, "BitBtn30", QStringLiteral("执行"));
     auto* loop = new QFormLayout(loopPage);
     loop->addRow(loopNode_, pickNode_);
@@ -199,7 +168,7 @@ void SourcePanel::buildToolbarPopup()
     toolbarChannel_ = named(new QComboBox(holder), "ChannelCombo");
     l->addWidget(toolbarChannel_, 1);
     // Its 999 channels are put in when the toolbar first opens.
-    connect(popup_, &QMenu::aboutToShow, this, &SourcePanel::fillToolbarChannels);
+    connect(popup_, &QMenu::aboutToShow, &d_.session, &OperatorSession::fillToolbarChannels);
     auto* wa = new QWidgetAction(popup_);
     wa->setDefaultWidget(holder);
     toolbarChannelAction_ = wa;
@@ -211,16 +180,11 @@ void SourcePanel::buildToolbarPopup()
     }
 }
 
-void SourcePanel::fillToolbarChannels()
-{
-    if (toolbarChannel_->count() == 0)
-        toolbarChannel_->addItems(numbers(999));
-}
 
 void SourcePanel::registerRules()
 {
     RightsPolicy& p = d_.policy;
-    // The toolbar's channel box is the linkage's alone (see matrixLinkageClicked).
+    // The toolbar's channel box is the linkage's alone (see show()).
     for (QWidget* w : {static_cast<QWidget*>(executeButton_), static_cast<QWidget*>(loopExecute_),
                        static_cast<QWidget*>(unitDisplay_)})
         p.add(w, Rule::LinkOpen);
@@ -228,12 +192,46 @@ void SourcePanel::registerRules()
         p.add(s, Rule::LinkOpen);
 }
 
+void SourcePanel::follow(QComboBox* box, void (OperatorSession::*edit)(int, const QString&))
+{
+    connect(box, &QComboBox::currentTextChanged, this, [this, box, edit] {
+        if (!showing_)
+            (d_.session.*edit)(box->currentIndex(), box->currentText());
+    });
+    connect(box, &QComboBox::currentIndexChanged, this, [this, box, edit] {
+        if (!showing_)
+            (d_.session.*edit)(box->currentIndex(), box->currentText());
+    });
+}
+
 void SourcePanel::connectControls()
 {
-    connect(linkage_, &QCheckBox::clicked, this, [this] {
-        matrixLinkageClicked();
-        storeChoice();
+    OperatorSession& s = d_.session;
+    follow(signalBox_, &OperatorSession::editSignal);
+    follow(mainChannel_, &OperatorSession::editMainChannel);
+    for (int k = 0; k < 3; ++k) {
+        QComboBox* box = quadChannels_[k];
+        const auto edit = [this, box, k] {
+            if (!showing_)
+                d_.session.editQuadChannel(k, box->currentIndex(), box->currentText());
+        };
+        connect(box, &QComboBox::currentTextChanged, this, edit);
+        connect(box, &QComboBox::currentIndexChanged, this, edit);
+    }
+    follow(normalSignal_, &OperatorSession::editNormalSignal);
+    follow(normalChannel_, &OperatorSession::editNormalChannel);
+    follow(loopChannel_, &OperatorSession::editLoopChannel);
+    follow(toolbarChannel_, &OperatorSession::editToolbarChannel);
+    connect(loopSignal_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (!showing_)
+            d_.session.editLoopSignal(index);
     });
+
+    connect(linkage_, &QCheckBox::toggled, this, [this](bool on) {
+        if (!showing_)
+            d_.session.editLinkage(on);
+    });
+    connect(linkage_, &QCheckBox::clicked, this, [this](bool on) { d_.session.linkageClicked(on); });
     connect(executeButton_, &QPushButton::clicked, this, [this] { execute(wall::ExecuteOrigin::MainButton); });
     // Wherever the focus is in the window; only while the button itself may be pressed.
     connect(new QShortcut(QKeySequence(Qt::Key_F5), this), &QShortcut::activated, this, [this] {
@@ -244,50 +242,100 @@ void SourcePanel::connectControls()
     for (QAction* button : toolbarSignals_)
         connect(button, &QAction::triggered, this, [this, button] { execute(wall::ExecuteOrigin::Toolbar, button->text()); });
     connect(signalBox_, &QComboBox::activated, this, &SourcePanel::signalTypeChanged);
-    connect(normalSignal_, &QComboBox::activated, this, &SourcePanel::normalSignalChanged);
-    connect(mainChannel_, &QComboBox::activated, this, &SourcePanel::mainChannelChanged);
-    connect(normalChannel_, &QComboBox::activated, this, &SourcePanel::normalChannelChanged);
-    connect(loopSignal_, &QComboBox::activated, this, &SourcePanel::loopSignalChanged);
+    connect(normalSignal_, &QComboBox::activated, this, [this](int position) {
+        d_.session.normalSignalPicked(position);
+        signalTypeChanged();
+    });
+    connect(mainChannel_, &QComboBox::activated, &s, &OperatorSession::mainChannelPicked);
+    connect(normalChannel_, &QComboBox::activated, &s, &OperatorSession::normalChannelPicked);
+    connect(loopSignal_, &QComboBox::activated, &s, &OperatorSession::loopSignalPicked);
     connect(pickNode_, &QPushButton::clicked, this, &SourcePanel::pickLoopThroughNode);
     connect(loopExecute_, &QPushButton::clicked, this, &SourcePanel::executeLoopThrough);
     connect(unitDisplay_, &QPushButton::clicked, this, &SourcePanel::unitDisplay);
     // A double click on the channel box opens the rename window.
     mainChannel_->lineEdit()->installEventFilter(this);
     normalChannel_->lineEdit()->installEventFilter(this);
-    connect(&d_.actions, &OperatorActions::executed, this, &SourcePanel::showExecuted);
-    for (QComboBox* box : {signalBox_, mainChannel_})
-        connect(box, &QComboBox::currentTextChanged, this, &SourcePanel::choiceChanged);
-    connect(linkage_, &QCheckBox::toggled, this, &SourcePanel::choiceChanged);
+
+    connect(&s, &OperatorSession::changed, this, &SourcePanel::show);
+    connect(&s, &OperatorSession::storeFailed, this, &SourcePanel::reportStoreFailed);
+    connect(&s, &OperatorSession::modelApplied, this, &SourcePanel::modelApplied);
+    connect(&s, &OperatorSession::startupModelChosen, this, &SourcePanel::startupModelChosen);
 }
 
 bool SourcePanel::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonDblClick
         && (watched == mainChannel_->lineEdit() || watched == normalChannel_->lineEdit()))
-        Q_EMIT renameWindowRequested(mainChannel_->currentText());
+        Q_EMIT renameWindowRequested(d_.session.mainChannel().text);
     return QWidget::eventFilter(watched, event);
 }
 
 bool SourcePanel::linkage() const
 {
-    return linkage_->isChecked();
+    return d_.session.linkage();
 }
 
 QString SourcePanel::signalText() const
 {
-    return signalBox_->currentText();
+    return d_.session.signalBox().text;
+}
+
+void SourcePanel::show()
+{
+    const OperatorSession& s = d_.session;
+    {
+        const QScopedValueRollback busy(showing_, true);
+        showBox(signalBox_, s.signalBox());
+        showBox(mainChannel_, s.mainChannel());
+        for (int k = 0; k < 3; ++k)
+            showBox(quadChannels_[k], s.quadChannel(k));
+        showBox(normalSignal_, s.normalSignal());
+        showBox(normalChannel_, s.normalChannel());
+        showBox(loopSignal_, s.loopSignal());
+        showBox(loopChannel_, s.loopChannel());
+        showBox(toolbarChannel_, s.toolbarChannel());
+        linkage_->setChecked(s.linkage());
+    }
+    // The channels follow the linkage; "矩阵联动" must not move "执行".
+    const bool on = s.linkage();
+    for (QComboBox* box : {mainChannel_, quadChannels_[0], quadChannels_[1], quadChannels_[2]})
+        box->setEnabled(on);
+    loopChannel_->setEnabled(on);
+    toolbarChannel_->setEnabled(on);
+    pickNode_->setEnabled(on);
+    channelLabel_->setEnabled(on);
+    for (QLabel* l : quadLabels_)
+        l->setEnabled(on);
+    matrixModelGroup_->setVisible(on);
+    matrixModel_->setText(s.matrixModelText());
+    if (s.quadInputs()) {
+        for (QLabel* l : quadLabels_)
+            l->show();
+        for (QComboBox* box : quadChannels_)
+            box->show();
+    }
+    loopPages_->setVisible(s.loopThroughPages());
+    loopNode_->setText(s.loopNodeText());
+    const QString signal = s.signalBox().text;
+    const QString channel = s.mainChannel().text;
+    if (signal != shownSignal_ || channel != shownChannel_ || on != shownLinkage_) {
+        shownSignal_ = signal;
+        shownChannel_ = channel;
+        shownLinkage_ = on;
+        Q_EMIT choiceChanged();
+    }
+}
+
+void SourcePanel::reportStoreFailed()
+{
+    d_.notifier.error(window(), errorCaption(d_.state.english()), d_.config.lastError(d_.state.english()));
 }
 
 // ---- Show steps ------------------------------------------------------------
 
 void SourcePanel::refillChannelNumbers()
 {
-    static const QStringList channels = numbers(99);
-    for (QComboBox* box : {mainChannel_, quadChannels_[0], quadChannels_[1], quadChannels_[2]}) {
-        box->clear();
-        box->addItems(channels);
-        box->setCurrentIndex(0);
-    }
+    d_.session.refillChannelNumbers();
 }
 
 void SourcePanel::nameToolbarSignals()
@@ -299,84 +347,37 @@ void SourcePanel::nameToolbarSignals()
 
 void SourcePanel::loadLinkage()
 {
-    linkage_->setChecked(d_.config.get(keys::MatrixLinkage));  // with its click handler
-    matrixLinkageClicked();
+    d_.session.loadLinkage();
 }
 
 void SourcePanel::loadChannelNames()
 {
-    // Keys are channel positions; a key that is not a position a box holds is passed over.
-    for (const auto& [key, value] : d_.config.readSection(channelNameSection(ChannelNameSet::Video))) {
-        bool ok = false;
-        const int p = key.toInt(&ok);
-        if (!ok || p < 0)
-            continue;
-        if (!value.isEmpty() && p < mainChannel_->count())
-            mainChannel_->setItemText(p, value);
-        if (p < normalChannel_->count())
-            normalChannel_->setItemText(p, value);
-    }
-    normalChannel_->setCurrentIndex(0);
-    mainChannel_->setCurrentIndex(0);
-    matrixModelGroup_->setVisible(linkage_->isChecked());
+    d_.session.loadChannelNames();
 }
 
 void SourcePanel::modelStartup(const QString& storedModel)
 {
-    const wall::ModelStartup m = wall::modelStartup(storedModel);
-    models_ = m.views;
-    Q_EMIT startupModelChosen(m.views.selected ? int(*m.views.selected) : -1);
-    if (m.quadInputControls) {
-        for (QLabel* l : quadLabels_)
-            l->show();
-        for (QComboBox* box : quadChannels_)
-            box->show();
-    }
-    loopPages_->setVisible(m.loopThroughPages);
-    codes_ = wall::SignalCodes(m.views.startup);
-    modelChanged();
-    signalBox_->setCurrentIndex(signalBox_->count() > 0 ? 0 : -1);
-    if (m.loopThroughPages) {
-        replaceItems(normalSignal_, m.application.signalList);
-        normalSignal_->setCurrentIndex(normalSignal_->count() > 0 ? 0 : -1);
-    }
+    d_.session.modelStartup(storedModel);
 }
 
 void SourcePanel::restoreStoredChoice()
 {
-    showText(signalBox_, d_.config.get(keys::SignalType));
-    matrixModel_->setText(d_.config.get(keys::MatrixModel));
+    d_.session.restoreStoredChoice();
 }
 
 void SourcePanel::reapplyModel()
 {
-    modelChanged();
+    d_.session.reapplyModel();
 }
 
 void SourcePanel::saveAtExit() const
 {
-    d_.config.set(keys::SignalType, signalBox_->currentText());
-    d_.config.set(keys::MatrixModel, matrixModel_->text());
-    d_.config.set(keys::MatrixLinkage, linkage_->isChecked());
-}
-
-void SourcePanel::storeChoice(bool report)
-{
-    // What the closing sequence writes reaches the file as soon as it changes.
-    bool written;
-    {
-        ConfigStore::Batch batch(d_.config);
-        saveAtExit();
-        written = batch.commit();
-    }
-    if (!written && report)
-        d_.notifier.error(window(), errorCaption(d_.state.english()), d_.config.lastError(d_.state.english()));
+    d_.session.saveAtExit();
 }
 
 void SourcePanel::matrixSettingsSaved()
 {
-    refreshMatrixModelDisplay(false);
-    storeChoice(false);  // whoever saved the configuration has said how the file took it
+    d_.session.matrixSettingsSaved();
 }
 
 void SourcePanel::retranslate(int language)
@@ -395,151 +396,17 @@ void SourcePanel::retranslate(int language)
                             });
 }
 
-// ---- Model and signal type -------------------------------------------------------
-
-void SourcePanel::modelChanged()
-{
-    const wall::ModelApplication a = wall::applyModel(models_.selected);
-    if (a.controls)
-        Q_EMIT modelApplied(*a.controls);
-    // A refill of the list must not throw away the signal type the box shows.
-    const QString shown = signalBox_->currentText();
-    replaceItems(signalBox_, a.signalList);
-    showText(signalBox_, shown);
-}
-
-void SourcePanel::refreshMatrixModelDisplay(bool withSdi)
-{
-    const QString name = withSdi ? signalBox_->currentText() : d_.state.currentSignalName;
-    if (const auto text = wall::matrixModelText(name, d_.matrixSettings, withSdi))
-        matrixModel_->setText(*text);
-}
-
 void SourcePanel::signalTypeChanged()
 {
     d_.system.save();
-    showSignalType();
-    storeChoice();
-}
-
-void SourcePanel::showSignalType()
-{
-    refreshMatrixModelDisplay(true);
-    matrixLinkageClicked();
-    wall::ChannelBoxes boxes;
-    boxes.main = itemsOf(mainChannel_);
-    boxes.normal = itemsOf(normalChannel_);
-    boxes = wall::refillChannelBoxes(boxes, signalBox_->currentText(), d_.config);
-    replaceItems(mainChannel_, boxes.main);
-    replaceItems(normalChannel_, boxes.normal);
-    mainChannel_->setCurrentIndex(0);
-    normalChannel_->setCurrentIndex(0);
-}
-
-void SourcePanel::matrixLinkageClicked()
-{
-    const bool on = linkage_->isChecked();
-    for (QComboBox* box : {mainChannel_, quadChannels_[0], quadChannels_[1], quadChannels_[2]})
-        box->setEnabled(on);
-    loopChannel_->setEnabled(on);
-    toolbarChannel_->setEnabled(on);
-    pickNode_->setEnabled(on);
-    channelLabel_->setEnabled(on);
-    for (QLabel* l : quadLabels_)
-        l->setEnabled(on);
-    matrixModelGroup_->setVisible(on);
-    refreshMatrixModelDisplay(false);
-}
-
-void SourcePanel::normalSignalChanged(int position)
-{
-    signalBox_->setCurrentIndex(position);
-    signalTypeChanged();
-}
-
-void SourcePanel::mainChannelChanged(int position)
-{
-    const QSignalBlocker quiet(normalChannel_);
-    normalChannel_->setCurrentIndex(position);
-    normalChannel_->setCurrentText(mainChannel_->currentText());
-}
-
-void SourcePanel::normalChannelChanged(int position)
-{
-    const QSignalBlocker quiet(mainChannel_);
-    mainChannel_->setCurrentIndex(position);
-}
-
-void SourcePanel::loopSignalChanged()
-{
-    if (const auto text = wall::loopThroughMatrixModelText(signalBox_->currentText(), loopSignal_->currentText(),
-                                                           d_.matrixSettings)) {
-        matrixModel_->setText(*text);
-        storeChoice();
-    }
-}
-
-// ---- What the boxes offer -----------------------------------------------------------
-
-actions::SourceView SourcePanel::view() const
-{
-    actions::SourceView v;
-    v.signalTypes = itemsOf(signalBox_);
-    v.signalType = signalBox_->currentText();
-    v.channels = itemsOf(mainChannel_);
-    v.channel = listPosition(mainChannel_) + 1;
-    v.channelText = mainChannel_->currentText();
-    v.linkage = linkage_->isChecked();
-    return v;
-}
-
-QStringList SourcePanel::channelsFor(const QString& signalType) const
-{
-    wall::ChannelBoxes boxes;
-    boxes.main = itemsOf(mainChannel_);
-    boxes.normal = itemsOf(normalChannel_);
-    return wall::refillChannelBoxes(boxes, signalType, d_.config).main;
-}
-
-ExecuteRequest SourcePanel::currentRequest() const
-{
-    ExecuteRequest q;
-    q.selection = d_.grid.selection();
-    q.signalText = signalBox_->currentText();
-    q.signalPosition = entryOf(signalBox_);
-    q.channelText = mainChannel_->currentText();
-    q.channelPosition = listPosition(mainChannel_);
-    q.v2Text = quadChannels_[0]->currentText();
-    q.v3Text = quadChannels_[1]->currentText();
-    q.v4Text = quadChannels_[2]->currentText();
-    q.normalSignalText = normalSignal_->currentText();
-    q.normalChannelText = normalChannel_->currentText();
-    q.toolbarChannelText = toolbarChannel_->currentText();
-    q.toolbarChannelPosition = listPosition(toolbarChannel_);
-    q.linkage = linkage_->isChecked();
-    return q;
-}
-
-ExecuteRequest SourcePanel::requestFor(const Selection& selection, int signalPosition, int channelPosition) const
-{
-    ExecuteRequest q = currentRequest();
-    q.selection = selection;
-    q.signalText = signalBox_->itemText(signalPosition);
-    q.signalPosition = signalPosition;
-    q.channelText = channelsFor(q.signalText).value(channelPosition);
-    q.channelPosition = channelPosition;
-    // The "普通" page's channel box follows the main one, as a pick there does.
-    q.normalChannelText = q.channelText;
-    return q;
+    d_.session.signalTypePicked();
 }
 
 // ---- Actions ----------------------------------------------------------------------------
 
 void SourcePanel::execute(wall::ExecuteOrigin button, const QString& toolbarCaption)
 {
-    ExecuteRequest q = currentRequest();
-    q.button = button;
-    q.toolbarCaption = toolbarCaption;
+    const ExecuteRequest q = d_.session.request(button, toolbarCaption);
     if (button != wall::ExecuteOrigin::Toolbar && q.signalText.trimmed().isEmpty()) {
         d_.notifier.warning(window(), warningCaption(d_.state.english()),
                             d_.state.english() ? QStringLiteral("Choose a signal type first.")
@@ -548,7 +415,7 @@ void SourcePanel::execute(wall::ExecuteOrigin button, const QString& toolbarCapt
     }
     if (button != wall::ExecuteOrigin::Toolbar && q.signalPosition < 0) {
         // Would switch the units to source 0 and store the typed name.
-        const QStringList types = itemsOf(signalBox_);
+        const QStringList types = d_.session.signalBox().items;
         d_.notifier.warning(window(), warningCaption(d_.state.english()),
                             d_.state.english()
                                 ? QStringLiteral("There is no signal type \"%1\". Choose one of: %2.")
@@ -559,69 +426,45 @@ void SourcePanel::execute(wall::ExecuteOrigin button, const QString& toolbarCapt
     d_.actions.execute(q, actions::Origin::Window);
 }
 
-void SourcePanel::showExecuted(const ExecuteRequest& q, actions::Origin origin)
-{
-    if (origin == actions::Origin::Window)
-        return;
-    d_.grid.select(q.selection);
-    if (entryOf(signalBox_) != q.signalPosition) {
-        signalBox_->setCurrentIndex(q.signalPosition);
-        showSignalType();
-        storeChoice();
-    }
-    mainChannel_->setCurrentIndex(q.channelPosition);
-    mainChannelChanged(q.channelPosition);
-}
-
 void SourcePanel::pickLoopThroughNode()
 {
-    const wall::LoopThroughPick pick = wall::pickLoopThroughNode(d_.grid.selection(), loopSignal_->currentText(),
-                                                                 models_.startup, d_.actions.wallLink());
-    chosen_ = pick.chosen;
+    const OperatorSession& s = d_.session;
+    const wall::LoopThroughPick pick = wall::pickLoopThroughNode(s.selection(), s.loopSignal().text, s.models().startup,
+                                                                 d_.actions.wallLink());
     unitDisplay_->setEnabled(true);
-    loopNode_->setText(chosen_.labelText());
+    d_.session.chooseLoopThroughNode(pick.chosen);
     d_.actions.run(pick.plan,
-                   {QStringLiteral("loop-through node %1 %2").arg(chosen_.labelText(), loopSignal_->currentText()),
+                   {QStringLiteral("loop-through node %1 %2").arg(pick.chosen.labelText(), s.loopSignal().text),
                     QStringLiteral("选取接点"), QStringLiteral("Pick node")},
                    actions::Origin::Window);
 }
 
 void SourcePanel::executeLoopThrough()
 {
+    const OperatorSession& session = d_.session;
     wall::LoopThroughSnapshot s;
-    s.selection = d_.grid.selection();
-    s.chosen = chosen_;
-    s.label = loopNode_->text();
-    s.loopSignal = loopSignal_->currentText();
-    s.loopChannel = loopChannel_->currentText();
-    s.linkage = linkage_->isChecked();
-    s.startup = models_.startup;
+    s.selection = session.selection();
+    s.chosen = session.chosenUnit();
+    s.label = session.loopNodeText();
+    s.loopSignal = session.loopSignal().text;
+    s.loopChannel = session.loopChannel().text;
+    s.linkage = session.linkage();
+    s.startup = session.models().startup;
     d_.actions.loopThrough(s, actions::Origin::Window);
 }
 
 void SourcePanel::renameChannel(const QString& name)
 {
-    const QString type = signalBox_->currentText();
-    const int n = listPosition(mainChannel_);
-    if (!wall::channelNameSetOf(type) || n < 0)
-        return;
-    mainChannel_->setItemText(n, name);
-    mainChannel_->setCurrentIndex(n);
-    {
-        const QSignalBlocker quiet(normalChannel_);
-        normalChannel_->setCurrentText(name);
-    }
-    if (!wall::writeChannelName(d_.config, type, n, name))
-        d_.notifier.error(window(), errorCaption(d_.state.english()), d_.config.lastError(d_.state.english()));
-    Q_EMIT choiceChanged();
+    if (!d_.session.renameChannel(name))
+        reportStoreFailed();
 }
 
 void SourcePanel::unitDisplay()
 {
-    const QString name = signalBox_->currentText();
+    const QString name = d_.session.signalBox().text;
     d_.state.selectionOverride = true;
-    d_.actions.sendToSelection(d_.grid.selection(), cmd::UnitDisplay, name == u"SDI" ? 8 : codes_.code(name),
-                               actions::Origin::Window);
+    d_.actions.sendToSelection(d_.session.selection(), cmd::UnitDisplay,
+                               name == u"SDI" ? 8 : d_.session.signalCodes().code(name), actions::Origin::Window);
 }
 
 }  // namespace qv::ui

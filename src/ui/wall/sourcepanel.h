@@ -18,6 +18,7 @@ class QTabWidget;
 
 namespace qv {
 class ConfigStore;
+class OperatorSession;
 struct AppState;
 namespace matrix {
 struct MatrixSettings;
@@ -32,25 +33,25 @@ namespace qv::ui {
 
 class Notifier;
 class RightsPolicy;
-class SelectionSource;
+
 
 struct SourcePanelDeps {
     OperatorActions& actions;
+    OperatorSession& session;
     ConfigStore& config;
     AppState& state;
     Notifier& notifier;
     RightsPolicy& policy;
     const matrix::MatrixSettings& matrixSettings;
     SystemConfiguration& system;  // a signal-type change saves it
-    SelectionSource& grid;
 };
 
 // The source side of Panel4: the matrix model display, the signal-type box,
 // the matrix input boxes (four for the quad-input models), "矩阵联动",
 // "执行", the loop-through pages, "单元显示" and the grid's toolbar popup.
-// The boxes are the operator's input to "执行"; an execute from another
-// front end shows its choice here.
-class SourcePanel : public QWidget, public SourceChoices {
+// A view and editor of the operator session: the boxes show what it holds
+// and send the operator's edits to it; its buttons act on what it holds.
+class SourcePanel : public QWidget {
     Q_OBJECT
 public:
     explicit SourcePanel(SourcePanelDeps deps, QWidget* parent = nullptr);
@@ -78,12 +79,6 @@ public:
     // "修改" of the channel rename window.
     void renameChannel(const QString& name);
 
-    // SourceChoices
-    actions::SourceView view() const override;
-    wall::ModelViews models() const override { return models_; }
-    QStringList channelsFor(const QString& signalType) const override;
-    ExecuteRequest requestFor(const Selection& selection, int signalPosition, int channelPosition) const override;
-
 Q_SIGNALS:
     // A double click on a channel box: the rename window, with the main box's text.
     void renameWindowRequested(const QString& channelText);
@@ -91,6 +86,7 @@ Q_SIGNALS:
     void modelApplied(const qv::wall::ModelControls& controls);
     // The model the stored text names, for the system configuration's selector (-1: none).
     void startupModelChosen(int index);
+    // The signal type, the main channel or the linkage changed: what other front ends show.
     void choiceChanged();
 
 protected:
@@ -102,30 +98,22 @@ private:
     void buildToolbarPopup();
     void registerRules();
     void connectControls();
-    void fillToolbarChannels();
-
-    void modelChanged();
+    // The boxes follow the session; an edit of a box goes to the session.
+    void show();
+    void follow(QComboBox* box, void (OperatorSession::*edit)(int, const QString&));
     void signalTypeChanged();
-    void showSignalType();
-    void refreshMatrixModelDisplay(bool withSdi);
-    void matrixLinkageClicked();
-    // The closing sequence's keys, written now; a failed write is reported when asked.
-    void storeChoice(bool report = true);
-    void normalSignalChanged(int position);
-    void mainChannelChanged(int position);
-    void normalChannelChanged(int position);
-    void loopSignalChanged();
-    ExecuteRequest currentRequest() const;
+    void reportStoreFailed();
     void execute(wall::ExecuteOrigin button, const QString& toolbarCaption = {});
-    void showExecuted(const ExecuteRequest& request, actions::Origin origin);
     void pickLoopThroughNode();
     void executeLoopThrough();
     void unitDisplay();
 
     SourcePanelDeps d_;
-    wall::ModelViews models_;
-    wall::SignalCodes codes_{std::nullopt};
-    wall::ChosenUnit chosen_;
+    bool showing_ = false;  // the boxes are being set from the session
+    // What the front ends see changed: the signal type, the main channel or the linkage.
+    QString shownSignal_;
+    QString shownChannel_;
+    bool shownLinkage_ = false;
 
     QGroupBox* matrixModelGroup_ = nullptr;
     QLabel* matrixModel_ = nullptr;

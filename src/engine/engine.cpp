@@ -1,0 +1,86 @@
+#include "engine.h"
+
+#include "wall/unitmodels.h"
+
+namespace qv {
+
+Engine::Engine(EngineOptions options, QObject* parent)
+    : QObject(parent)
+    , configPath_(std::move(options.configPath))
+    , config_(configPath_)
+    , ownLink_(options.link ? nullptr : std::make_unique<LinkController>())
+    , link_(options.link ? options.link : ownLink_.get())
+    , sequencer_(link_)
+    , journal_(actions::ActionJournal::pathBeside(configPath_))
+{
+    session_ = std::make_unique<OperatorSession>(config_, state_, matrixSettings_);
+    actions_ = std::make_unique<OperatorActions>(
+        OperatorActionsDeps{sequencer_, *link_, state_, config_, comm_, matrixSettings_, maps_, wall_, &journal_});
+    actions_->setSourceChoices(session_.get());
+    actions_->setSystemConfiguration(this);
+    // Another front end's execute shows its choice as the operator's own.
+    connect(actions_.get(), &OperatorActions::executed, session_.get(), &OperatorSession::showExecuted);
+    connect(session_.get(), &OperatorSession::changed, actions_.get(), &OperatorActions::notifySourceChanged);
+}
+
+Engine::~Engine()
+{
+    // The action layer goes before the link and the sequencer it uses.
+    actions_.reset();
+}
+
+void Engine::loadSettings()
+{
+    ConfigStore& c = config_;
+    state_.language = c.get(keys::Language);
+    link_->setLanguage(state_.language);
+    state_.mainCaption = c.get(keys::Caption) + QString::fromLatin1(kVersionSuffix);
+    comm_.load(c);
+    state_.fQuinceKalmia = c.get(keys::FQuinceKalmia);
+    state_.subtitleAccess = {c.get(keys::ZimuSettingsButton), c.get(keys::ZimuSyncButton), c.get(keys::ZimuMenuEntry)};
+    session_->refillChannelNumbers();
+    session_->loadLinkage();
+    session_->loadChannelNames();
+    matrixSettings_ = matrix::MatrixSettings::load(c);
+    wall_.setSize(c.get(keys::Row), c.get(keys::Col));
+    session_->modelStartup(c.get(keys::Model));
+    maps_.load(c);
+    session_->restoreStoredChoice();
+    loadStoredWall();
+}
+
+void Engine::loadStoredWall()
+{
+    // The lists hold 1 to 15; any other value leaves them without an entry.
+    const auto listValue = [](int n) { return n >= 1 && n <= 15 ? n : 0; };
+    const wall::ModelViews models = session_->models();
+    session_->setStoredWall(StoredWall{config_.get(keys::Name), listValue(config_.get(keys::Row)),
+                                       listValue(config_.get(keys::Col)), models.selected ? int(*models.selected) : -1});
+}
+
+void Engine::save()
+{
+    const StoredWall& v = session_->storedWall();
+    {
+        ConfigStore::Batch batch(config_);
+        config_.set(keys::Name, v.name);
+        config_.set(keys::Row, v.rows);
+        config_.set(keys::Col, v.columns);
+        matrixSettings_.save(config_);
+        config_.set(keys::Model, wall::modelIdentifiers().value(v.modelIndex));
+    }
+    session_->matrixSettingsSaved();
+    Q_EMIT systemConfigurationSaved(v.name, v.rows, v.columns);
+}
+
+void Engine::writeSettingsAtExit()
+{
+    session_->saveAtExit();
+    config_.set(keys::ZimuSettingsButton, state_.subtitleAccess.settingsButton);
+    config_.set(keys::ZimuSyncButton, state_.subtitleAccess.syncButton);
+    config_.set(keys::ZimuMenuEntry, state_.subtitleAccess.menuEntry);
+    comm_.saveAtExit(config_);
+    maps_.save(config_);
+}
+
+}  // namespace qv

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "actions/actionjournal.h"
+#include "actions/operatoractions.h"
+#include "config/configstore.h"
+#include "link/commsettings.h"
+#include "link/linkcontroller.h"
+#include "matrix/matrixsettings.h"
+#include "matrix/outputmaps.h"
+#include "plan/sequencer.h"
+#include "session/appstate.h"
+#include "session/operatorsession.h"
+#include "wall/wallcells.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+namespace qv {
+
+struct EngineOptions {
+    QString configPath;
+    LinkController* link = nullptr;  // null: the engine makes its own
+};
+
+// Everything the operator can choose and the program knows, without a
+// window: the settings and the state they load into, the link, the one
+// sequencer, the wall's cells, the journal, the operator's session and the
+// action layer. The window, the web panel, the remote control and the server
+// are front ends of one engine.
+class Engine : public QObject, public SystemConfiguration {
+    Q_OBJECT
+public:
+    explicit Engine(EngineOptions options, QObject* parent = nullptr);
+    ~Engine() override;
+
+    AppState& state() { return state_; }
+    ConfigStore& config() { return config_; }
+    CommSettings& comm() { return comm_; }
+    matrix::MatrixSettings& matrixSettings() { return matrixSettings_; }
+    matrix::OutputMaps& maps() { return maps_; }
+    LinkController& link() const { return *link_; }
+    Sequencer& sequencer() { return sequencer_; }
+    wall::WallCells& wall() { return wall_; }
+    actions::ActionJournal& journal() { return journal_; }
+    OperatorActions& actions() { return *actions_; }
+    OperatorSession& session() { return *session_; }
+    const QString& configPath() const { return configPath_; }
+
+    // What the window's first show loads, in its order, for a program without one.
+    void loadSettings();
+    // The wall as cfg.ini has it now becomes the stored system configuration.
+    void loadStoredWall();
+    // The keys the closing sequence writes.
+    void writeSettingsAtExit();
+    // The system configuration as last stored, saved on the operator's behalf
+    // (every execute, a signal type picked): never a window's unconfirmed fields.
+    void save() override;
+
+Q_SIGNALS:
+    // What a window would show in a box, in the interface language.
+    void message(const QString& caption, const QString& text);
+    // The stored system configuration went to cfg.ini again.
+    void systemConfigurationSaved(const QString& name, int rows, int columns);
+
+private:
+    QString configPath_;
+    AppState state_;
+    ConfigStore config_;
+    CommSettings comm_;
+    matrix::OutputMaps maps_;
+    matrix::MatrixSettings matrixSettings_;
+    std::unique_ptr<LinkController> ownLink_;
+    LinkController* link_;
+    Sequencer sequencer_;
+    wall::WallCells wall_;
+    actions::ActionJournal journal_;
+    std::unique_ptr<OperatorSession> session_;
+    std::unique_ptr<OperatorActions> actions_;
+};
+
+}  // namespace qv
