@@ -2,6 +2,7 @@
 
 #include "common/renamedialog.h"
 #include "config/configstore.h"
+#include "config/systemconfigdialog.h"
 #include "link/commsettingsdialog.h"
 #include "plan/sequencer.h"
 #include "rights/administratorwindow.h"
@@ -67,6 +68,8 @@ private Q_SLOTS:
     void rightClickOutsideTheSelectionActsOnThatUnit();
     void keysRunTheExecuteAndTheSceneRecalls_data();
     void keysRunTheExecuteAndTheSceneRecalls();
+    void otherFrontEndsLeaveTheSystemWindowsEditsAlone_data();
+    void otherFrontEndsLeaveTheSystemWindowsEditsAlone();
 };
 
 void TestSourcePanel::executeWithoutLinkage()
@@ -457,6 +460,55 @@ void TestSourcePanel::keysRunTheExecuteAndTheSceneRecalls()
         QVERIFY(press());
         QCOMPARE(r.writes(), QStringList());
     }
+}
+
+void TestSourcePanel::otherFrontEndsLeaveTheSystemWindowsEditsAlone_data()
+{
+    QTest::addColumn<int>("origin");
+    QTest::newRow("remote") << int(actions::Origin::Remote);
+    QTest::newRow("web") << int(actions::Origin::Web);
+}
+
+void TestSourcePanel::otherFrontEndsLeaveTheSystemWindowsEditsAlone()
+{
+    QFETCH(int, origin);
+    ScratchConfig cfg(serialConfig(QStringLiteral("name=Old\r\nrow=3\r\ncol=4\r\n")));
+    Running r(cfg);
+    auto& dialog = r.program->systemConfig();
+    dialog.show();
+    auto* name = r.find<QLineEdit>(dialog, "Edit1");
+    name->setText(QStringLiteral("Unconfirmed"));
+    r.find<QComboBox>(dialog, "ComboBox1")->setCurrentIndex(7);
+    r.find<QComboBox>(dialog, "ComboBox2")->setCurrentIndex(8);
+    auto* grid = r.main().grid();
+
+    QVERIFY(r.program->actions().execute(Selection{1, 1, 2, 2}, QStringLiteral("DVI"), 3, actions::Origin(origin)).ok());
+    QVERIFY(r.waitIdle());
+
+    // The window keeps what the operator typed and stays open for "确定" or "取消".
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(name->text(), QStringLiteral("Unconfirmed"));
+    QCOMPARE(r.find<QComboBox>(dialog, "ComboBox1")->currentIndex(), 7);
+    // The file holds the stored configuration, not the edits.
+    ConfigStore after(cfg.path());
+    QCOMPARE(after.get(keys::Name), QStringLiteral("Old"));
+    QCOMPARE(after.get(keys::Row), 3);
+    QCOMPARE(after.get(keys::Col), 4);
+    QCOMPARE(grid->unitRows(), 3);
+    QCOMPARE(grid->unitColumns(), 4);
+    // What the execute chose shows as the operator's own.
+    QCOMPARE(r.find<QComboBox>("ComboBox4")->currentText(), QStringLiteral("DVI"));
+    QCOMPARE(r.find<QComboBox>("ComboBox5")->currentText(), QStringLiteral("3"));
+    QCOMPARE(grid->selection(), (Selection{1, 1, 2, 2}));
+
+    // "确定" then stores the edits, and the next execute saves those.
+    QTest::mouseClick(r.find<QPushButton>(dialog, "Button4"), Qt::LeftButton);
+    QVERIFY(r.program->actions().execute(Selection{1, 1, 1, 1}, QStringLiteral("DVI"), 1, actions::Origin(origin)).ok());
+    QVERIFY(r.waitIdle());
+    ConfigStore confirmed(cfg.path());
+    QCOMPARE(confirmed.get(keys::Name), QStringLiteral("Unconfirmed"));
+    QCOMPARE(confirmed.get(keys::Row), 8);
+    QCOMPARE(confirmed.get(keys::Col), 9);
 }
 
 QTEST_MAIN(TestSourcePanel)
