@@ -1,5 +1,6 @@
 #include "engine.h"
 
+#include "link/senders.h"
 #include "wall/unitmodels.h"
 
 namespace qv {
@@ -47,6 +48,74 @@ void Engine::loadSettings()
     maps_.load(c);
     session_->restoreStoredChoice();
     loadStoredWall();
+}
+
+void Engine::startHeadless(const QStringList& portNames)
+{
+    portNames_ = portNames;
+    comm_.takePortList(portNames);
+    loadSettings();
+    link_->configure(comm_.toLinkSettings(state_.language));
+    link_->open();
+    if (!comm_.autoOpen || !link_->isOpen())
+        return;
+    Plan plan;
+    sendSixBytes(plan, actions_->wallLink(), unitFrame(kWholeWall, cmd::Power, 1));
+    actions_->run(plan, {QStringLiteral("power on (at start)"), QStringLiteral("电源开"), QStringLiteral("Power On")},
+                  actions::Origin::Window);
+}
+
+void Engine::closeHeadless(std::function<void(bool)> done)
+{
+    if (!closing_) {
+        closing_ = std::make_unique<ClosingRun>(ClosingRun::Deps{
+            *actions_, sequencer_,
+            [this]() -> PlanId {
+                if (!comm_.autoClose)
+                    return 0;
+                Plan plan;
+                sendSixBytes(plan, actions_->wallLink(), unitFrame(kWholeWall, cmd::Power, 0));
+                return actions_->run(plan, {QStringLiteral("power off (at exit)"), QStringLiteral("电源关"),
+                                            QStringLiteral("Power Off")},
+                                     actions::Origin::Window);
+            },
+            [this] { link_->close(); },
+            [this] {
+                ConfigStore::Batch batch(config_);
+                writeSettingsAtExit();
+                return batch.commit();
+            }});
+    }
+    connect(closing_.get(), &ClosingRun::finished, this, [done = std::move(done)](bool written) { done(written); });
+    closing_->start();
+}
+
+void Engine::stopNow(std::function<void()> exit)
+{
+    if (!closing_)
+        closing_ = std::make_unique<ClosingRun>(ClosingRun::Deps{*actions_, sequencer_, {}, {}, [] { return true; }});
+    closing_->stopNow(std::move(exit));
+}
+
+void Engine::reload()
+{
+    const LinkSettings before = comm_.toLinkSettings(state_.language);
+    config_.reload();
+    comm_.takePortList(portNames_);
+    loadSettings();
+    const LinkSettings after = comm_.toLinkSettings(state_.language);
+    const auto same = [](const LinkSettings& a, const LinkSettings& b) {
+        return a.mode == b.mode && a.portNames == b.portNames && a.wallPort == b.wallPort && a.videoPort == b.videoPort
+               && a.rgbDviPort == b.rgbDviPort && a.wallBaud == b.wallBaud && a.videoBaud == b.videoBaud
+               && a.rgbDviBaud == b.rgbDviBaud && a.videoLinkage == b.videoLinkage && a.rgbDviLinkage == b.rgbDviLinkage
+               && a.host == b.host && a.portText == b.portText;
+    };
+    if (same(before, after))
+        return;
+    actions_->stopAll(OperatorActions::StopReason::LinkClosed);
+    link_->close();
+    link_->configure(after);
+    link_->open();
 }
 
 void Engine::loadStoredWall()

@@ -2,6 +2,7 @@
 
 #include "actions/actionjournal.h"
 #include "actions/operatoractions.h"
+#include "closing/closingrun.h"
 #include "config/configstore.h"
 #include "link/commsettings.h"
 #include "link/linkcontroller.h"
@@ -50,6 +51,17 @@ public:
 
     // What the window's first show loads, in its order, for a program without one.
     void loadSettings();
+    // ---- A program without a window ---------------------------------------------------
+    // The settings as the window's first show loads them, the serial ports
+    // known, the link opened (with the light-up when the settings ask).
+    void startHeadless(const QStringList& portNames);
+    // The closing sequence without questions; `done` gets whether cfg.ini took the settings.
+    void closeHeadless(std::function<void(bool written)> done);
+    // Stops what plays at once (an uncuttable stretch ends first), then `exit`.
+    void stopNow(std::function<void()> exit);
+    // cfg.ini read again; the link is reopened only when its settings changed.
+    void reload();
+
     // The wall as cfg.ini has it now becomes the stored system configuration.
     void loadStoredWall();
     // The keys the closing sequence writes.
@@ -78,6 +90,8 @@ private:
     actions::ActionJournal journal_;
     std::unique_ptr<OperatorSession> session_;
     std::unique_ptr<OperatorActions> actions_;
+    std::unique_ptr<ClosingRun> closing_;
+    QStringList portNames_;
 };
 
 }  // namespace qv

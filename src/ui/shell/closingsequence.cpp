@@ -13,7 +13,19 @@ namespace qv::ui {
 ClosingSequence::ClosingSequence(Deps deps, QObject* parent)
     : QObject(parent)
     , d_(std::move(deps))
+    , run_(ClosingRun::Deps{d_.actions, d_.sequencer, [this] { return d_.link.switchOff(); },
+                            [this] { d_.link.closeAtExit(); },
+                            [this] {
+                                for (QWidget* w : QApplication::topLevelWidgets()) {
+                                    if (w != d_.window)
+                                        w->hide();
+                                }
+                                ConfigStore::Batch batch(d_.config);
+                                d_.writeSettings();
+                                return batch.commit();
+                            }})
 {
+    connect(&run_, &ClosingRun::finished, this, &ClosingSequence::finish);
 }
 
 bool ClosingSequence::requestClose()
@@ -27,15 +39,12 @@ bool ClosingSequence::requestClose()
     if (!closingAgreed())
         return false;
     started_ = true;
-    d_.actions.setClosing(true);
-    d_.actions.dropWaiting(OperatorActions::StopReason::Closing);
-    const PlanId playing = d_.sequencer.currentPlan();
     const bool english = d_.english();
     if (const auto name = playingName(english); name && d_.showWaiting) {
         d_.showWaiting(english ? QStringLiteral("Waiting for “%1” to end, then closing…").arg(*name)
                                : QStringLiteral("正在等待“%1”结束，然后关闭程序…").arg(*name));
     }
-    afterPlan(playing, [this] { switchOffAndFinish(); });
+    run_.start();
     return false;
 }
 
@@ -75,62 +84,16 @@ void ClosingSequence::exitAtOnce(std::function<void()> exit)
     if (exitWaiting_)
         return;
     exiting_ = true;
-    d_.actions.setClosing(true);
-    d_.actions.stopAll(OperatorActions::StopReason::Closing);
-    if (!d_.actions.uncuttableUnderWay()) {
-        exit();
-        return;
-    }
-    // An upgrade cut between its steps leaves units that do not start.
+    // An upgrade cut between its steps leaves units that do not start: the exit waits for its end.
     exitWaiting_ = true;
-    auto* waiting = new QObject(this);
-    connect(&d_.actions, &OperatorActions::uncuttableEnded, waiting, [waiting, exit = std::move(exit)] {
-        waiting->deleteLater();
-        exit();
-    });
+    run_.stopNow(std::move(exit));
+    exitWaiting_ = d_.actions.uncuttableUnderWay();
 }
 
-void ClosingSequence::afterPlan(PlanId id, std::function<void()> then)
+void ClosingSequence::finish(bool written)
 {
-    if (id == 0 || !d_.sequencer.isPending(id)) {
-        then();
-        return;
-    }
-    auto* waiting = new QObject(this);
-    connect(&d_.sequencer, &Sequencer::planEnded, waiting, [waiting, id, then = std::move(then)](PlanId ended, PlanOutcome) {
-        if (ended != id)
-            return;
-        waiting->deleteLater();
-        then();
-    });
-}
-
-void ClosingSequence::switchOffAndFinish()
-{
-    // The switch-off frame leaves, with its pauses, before anything is written.
-    const PlanId off = d_.link.switchOff();
-    if (off == 0) {
-        finish();
-        return;
-    }
-    afterPlan(off, [this] {
-        d_.link.closeAtExit();
-        finish();
-    });
-}
-
-void ClosingSequence::finish()
-{
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w != d_.window)
-            w->hide();
-    }
-    {
-        ConfigStore::Batch batch(d_.config);
-        d_.writeSettings();
-        if (!batch.commit())
-            d_.notifier.error(d_.window, errorCaption(d_.english()), d_.config.lastError(d_.english()));
-    }
+    if (!written)
+        d_.notifier.error(d_.window, errorCaption(d_.english()), d_.config.lastError(d_.english()));
     done_ = true;
     Q_EMIT finished();
 }

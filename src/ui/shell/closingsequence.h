@@ -1,5 +1,6 @@
 #pragma once
 
+#include "closing/closingrun.h"
 #include "plan/sequencer.h"
 
 #include <QObject>
@@ -69,12 +70,10 @@ private:
     bool closingAgreed();
     // The name of the plan under way, in the interface language; none when none plays.
     std::optional<QString> playingName(bool english) const;
-    // Runs `then` once the plan has ended (at once when it is not pending).
-    void afterPlan(PlanId id, std::function<void()> then);
-    void switchOffAndFinish();
-    void finish();
+    void finish(bool written);
 
     Deps d_;
+    ClosingRun run_;
     bool started_ = false;
     bool done_ = false;
     bool exiting_ = false;
