@@ -21,8 +21,6 @@ using actions::SceneOp;
 
 namespace {
 
-constexpr int kRecentEntries = 200;
-
 QString selectionText(const Selection& s)
 {
     return QStringLiteral("%1,%2:%3,%4").arg(s.left).arg(s.top).arg(s.right).arg(s.bottom);
@@ -54,29 +52,23 @@ int firstWallWrite(const Plan& plan)
 OperatorActions::OperatorActions(OperatorActionsDeps deps, QObject* parent)
     : FrontEndActions(parent)
     , d_(deps)
+    , runs_(d_.sequencer, d_.wall, d_.state, d_.journal)
+    , stops_(d_.sequencer, runs_, d_.state)
 {
-    connect(&d_.sequencer, &Sequencer::planEnded, this, &OperatorActions::planEnded);
-    connect(&d_.sequencer, &Sequencer::stepStarted, this, &OperatorActions::stepStarted);
-    connect(&d_.sequencer, &Sequencer::planStarted, this, [this] {
-        msLeft_ = msTotal_ = 0;
-        Q_EMIT progressChanged();
+    connect(&runs_, &RunTracker::actionEnded, this, &OperatorActions::actionEnded);
+    connect(&runs_, &RunTracker::progressChanged, this, &OperatorActions::progressChanged);
+    connect(&runs_, &RunTracker::journalAppended, this, &OperatorActions::journalAppended);
+    connect(&runs_, &RunTracker::errorToShow, this, &OperatorActions::errorToShow);
+    connect(&runs_, &RunTracker::journalFailed, this, [this](const QString& why) {
+        Q_EMIT logLine(d_.state.english() ? QStringLiteral("Warning: the action journal cannot be written (%1)").arg(why)
+                                          : QStringLiteral("警告：操作日志无法写入（%1）").arg(why));
     });
-    connect(&d_.sequencer, &Sequencer::progress, this, [this](int, int, qint64 msLeft, qint64 msTotal) {
-        msLeft_ = msLeft;
-        msTotal_ = msTotal;
-        Q_EMIT progressChanged();
-    });
-    connect(&d_.sequencer, &Sequencer::idle, this, &OperatorActions::progressChanged);
-    connect(&d_.sequencer, &Sequencer::uncuttableEnded, this, &OperatorActions::stretchEnded);
+    connect(&stops_, &StopPolicy::stopped, this, &OperatorActions::stopped);
+    connect(&stops_, &StopPolicy::stopWaiting, this, &OperatorActions::stopWaiting);
+    connect(&stops_, &StopPolicy::uncuttableEnded, this, &OperatorActions::uncuttableEnded);
+    connect(&stops_, &StopPolicy::logLine, this, &OperatorActions::logLine);
     connect(&d_.wall, &wall::WallCells::changed, this, &OperatorActions::wallChanged);
     connect(&d_.wall, &wall::WallCells::resized, this, &OperatorActions::wallChanged);
-    if (d_.journal) {
-        recent_ = d_.journal->tail(kRecentEntries);
-        connect(d_.journal, &actions::ActionJournal::failed, this, [this](const QString& why) {
-            Q_EMIT logLine(d_.state.english() ? QStringLiteral("Warning: the action journal cannot be written (%1)").arg(why)
-                                              : QStringLiteral("警告：操作日志无法写入（%1）").arg(why));
-        });
-    }
 }
 
 OperatorActions::~OperatorActions() = default;
@@ -450,10 +442,7 @@ void OperatorActions::stop(Origin origin)
 
 bool OperatorActions::cancel(PlanId id)
 {
-    cancelled_.insert(id, QStringLiteral("its client left"));
-    const bool dropped = d_.sequencer.cancel(id);
-    cancelled_.remove(id);
-    return dropped;
+    return runs_.cancel(id, QStringLiteral("its client left"));
 }
 
 actions::WallView OperatorActions::wall() const
@@ -500,28 +489,17 @@ actions::LinkState OperatorActions::linkState() const
 
 actions::ProgressView OperatorActions::progress() const
 {
-    actions::ProgressView p;
-    p.busy = d_.sequencer.isBusy();
-    p.id = d_.sequencer.currentPlan();
-    p.queued = d_.sequencer.pendingPlans();
-    if (const auto it = running_.constFind(p.id); p.busy && it != running_.constEnd()) {
-        p.action = it->entry.action;
-        p.origin = it->entry.origin;
-        p.msLeft = msLeft_;
-        p.msTotal = msTotal_;
-    }
-    return p;
+    return runs_.progress();
 }
 
 QList<actions::JournalEntry> OperatorActions::journalTail(int n) const
 {
-    return recent_.mid(std::max<qsizetype>(0, recent_.size() - n));
+    return runs_.journalTail(n);
 }
 
 std::optional<ActionLabel> OperatorActions::labelOf(PlanId id) const
 {
-    const auto it = running_.constFind(id);
-    return it == running_.constEnd() ? std::nullopt : std::optional<ActionLabel>(it->label);
+    return runs_.labelOf(id);
 }
 
 int OperatorActions::language() const
@@ -529,73 +507,16 @@ int OperatorActions::language() const
     return d_.state.language;
 }
 
-// ---- Queueing, ending, journaling ------------------------------------------------
-
-PlanId OperatorActions::enqueue(const Plan& plan, const ActionLabel& label, Origin origin)
-{
-    return enqueue(plan, label, origin, Running{});
-}
+// ---- Queueing and stopping ----------------------------------------------------------
 
 PlanId OperatorActions::enqueue(const Plan& plan, const ActionLabel& label, Origin origin, Running running)
 {
-    running.entry.origin = actions::originName(origin);
-    running.entry.action = label.journal;
-    running.label = label;
-    if (plan.stopped()) {
-        const Step& stop = plan.steps().back();
-        running.stopMessage = d_.state.english() && !stop.english.isEmpty() ? stop.english : stop.text;
-        // Once, when the operator pressed: not when (or whether) the plan reaches its error.
-        QTimer::singleShot(0, this, [this, message = running.stopMessage] { Q_EMIT errorToShow(message); });
-    }
-    // Known before it is queued: a plan without pauses plays inside enqueue().
-    const PlanId id = d_.sequencer.nextId();
-    running_.insert(id, std::move(running));
-    const PlanId queued = d_.sequencer.enqueue(plan);
-    Q_ASSERT(queued == id);
-    // Behind another plan it starts nothing, but the count waiting grew.
-    if (d_.sequencer.isBusy() && d_.sequencer.currentPlan() != queued)
-        Q_EMIT progressChanged();
-    return queued;
-}
-
-void OperatorActions::stepStarted()
-{
-    const auto it = running_.find(d_.sequencer.currentPlan());
-    if (it == running_.end() || it->wallStep < 0 || d_.sequencer.stepsTaken() - 1 != it->wallStep)
-        return;
-    if (!it->cells.isEmpty())
-        d_.wall.setTexts(std::exchange(it->cells, {}));
-    if (it->onWallStep)
-        std::exchange(it->onWallStep, {})();
-}
-
-void OperatorActions::planEnded(PlanId id, PlanOutcome outcome)
-{
-    const auto it = running_.find(id);
-    if (it == running_.end())
-        return;
-    Running ended = std::move(*it);
-    running_.erase(it);
-    QString message;
-    switch (outcome) {
-    case PlanOutcome::Played: ended.entry.outcome = QStringLiteral("done"); break;
-    case PlanOutcome::Stopped:
-        message = ended.stopMessage;
-        ended.entry.outcome = QStringLiteral("error: ") + message;
-        break;
-    case PlanOutcome::Dropped:
-        message = cancelled_.value(id, dropReason_.isEmpty() ? QStringLiteral("stopped") : dropReason_);
-        ended.entry.outcome = QStringLiteral("stopped: ") + message;
-        break;
-    }
-    journal(ended.entry);
-    Q_EMIT actionEnded(id, outcome, message);
-    Q_EMIT progressChanged();
+    return runs_.enqueue(plan, label, origin, std::move(running));
 }
 
 void OperatorActions::note(Origin origin, const QString& action, const QString& outcome)
 {
-    journal({QDateTime(), actions::originName(origin), action, outcome});
+    runs_.note(origin, action, outcome);
 }
 
 void OperatorActions::loginRefused(Origin origin, const QString& peer)
@@ -607,128 +528,24 @@ void OperatorActions::loginRefused(Origin origin, const QString& peer)
                                       : QStringLiteral("%1：来自 %2 的令牌错误").arg(whoChinese, peer));
 }
 
-void OperatorActions::journal(const actions::JournalEntry& entry)
+QString OperatorActions::stopAll(StopReason reason, Origin origin)
 {
-    actions::JournalEntry e = entry;
-    e.time = QDateTime::currentDateTime();
-    recent_.append(e);
-    if (recent_.size() > kRecentEntries)
-        recent_.removeFirst();
-    if (d_.journal)
-        d_.journal->append(e);
-    Q_EMIT journalAppended(e);
-}
-
-// ---- Stopping ----------------------------------------------------------------------
-
-QString OperatorActions::stopText(StopReason reason, Origin origin) const
-{
-    switch (reason) {
-    case StopReason::Operator:
-        return origin == Origin::Window ? QStringLiteral("stop pressed")
-                                        : QStringLiteral("stop pressed (%1)").arg(actions::originName(origin));
-    case StopReason::LinkClosed: return QStringLiteral("link closed");
-    case StopReason::LinkLost: return QStringLiteral("link lost");
-    case StopReason::Closing: return QStringLiteral("program closing");
-    }
-    return {};
+    return stops_.stopAll(reason, origin);
 }
 
 void OperatorActions::dropWaiting(StopReason reason)
 {
-    dropReason_ = stopText(reason, Origin::Window);
-    d_.sequencer.dropQueued();
-    dropReason_.clear();
+    stops_.dropWaiting(reason);
 }
 
 bool OperatorActions::uncuttableUnderWay() const
 {
-    return d_.sequencer.uncuttable() != nullptr;
+    return stops_.uncuttableUnderWay();
 }
 
 QString OperatorActions::cutMessage() const
 {
-    const Step* stretch = d_.sequencer.uncuttable();
-    if (!stretch)
-        return {};
-    return d_.state.english()
-               ? QStringLiteral("The firmware upgrade was interrupted: it did not finish on %1.").arg(stretch->english)
-               : QStringLiteral("固件升级被中断：%1的升级未完成。").arg(stretch->text);
-}
-
-QString OperatorActions::stopAll(StopReason reason, Origin origin)
-{
-    const bool en = d_.state.english();
-    if (reason != StopReason::LinkLost && uncuttableUnderWay()) {
-        // Units left between the upgrade's steps do not start again.
-        const int queued = d_.sequencer.pendingPlans();
-        dropReason_ = stopText(reason, origin);
-        d_.sequencer.stop();
-        dropReason_.clear();
-        if (!waitingStop_)
-            waitingStop_ = WaitingStop{reason, origin, queued};
-        else
-            waitingStop_->queued += queued;
-        const QString text = en ? QStringLiteral("The firmware upgrade cannot be cut: it stops once its last command has gone out")
-                                : QStringLiteral("固件升级不能中途停止：升级命令全部发出后停止");
-        Q_EMIT logLine(text);
-        Q_EMIT stopWaiting(text);
-        return text;
-    }
-    const QString cut = reason == StopReason::LinkLost ? cutMessage() : QString();
-    dropReason_ = stopText(reason, origin);
-    const bool busy = d_.sequencer.isBusy();
-    const PlanTally t = tally(d_.sequencer.playing(), d_.sequencer.stepsTaken());
-    const int queued = d_.sequencer.pendingPlans();
-    d_.sequencer.cut();
-    dropReason_.clear();
-    waitingStop_.reset();
-    if (!busy)
-        return {};
-    QString text = stopSummary(reason, t, queued);
-    if (!cut.isEmpty())
-        text += (en ? QStringLiteral(". ") : QStringLiteral("。")) + cut;
-    Q_EMIT stopped(text);
-    return text;
-}
-
-void OperatorActions::stretchEnded()
-{
-    Q_EMIT uncuttableEnded();
-    if (!waitingStop_ || !d_.sequencer.isBusy())
-        return;
-    const WaitingStop w = *std::exchange(waitingStop_, std::nullopt);
-    const PlanTally t = tally(d_.sequencer.playing(), d_.sequencer.stepsTaken());
-    // Only the upgrade ends here: what was asked for after the stop still plays.
-    Q_EMIT stopped(stopSummary(w.reason, t, w.queued));
-    dropReason_ = stopText(w.reason, w.origin);
-    d_.sequencer.dropCurrent();
-    dropReason_.clear();
-}
-
-QString OperatorActions::stopSummary(StopReason reason, const PlanTally& t, int queued) const
-{
-    const bool en = d_.state.english();
-    QString text;
-    switch (reason) {
-    case StopReason::Operator:
-    case StopReason::Closing: text = en ? QStringLiteral("Stopped") : QStringLiteral("已停止"); break;
-    case StopReason::LinkClosed:
-        text = en ? QStringLiteral("Link closed, sending stopped") : QStringLiteral("连接已关闭，发送已停止");
-        break;
-    case StopReason::LinkLost:
-        text = en ? QStringLiteral("Link lost, sending stopped") : QStringLiteral("连接中断，发送已停止");
-        break;
-    }
-    text += en ? QStringLiteral(": %1 of %2 wall commands sent").arg(t.wallDone).arg(t.wallTotal)
-               : QStringLiteral("：屏幕命令已发送 %1/%2 条").arg(t.wallDone).arg(t.wallTotal);
-    if (t.matrixTotal > 0)
-        text += en ? QStringLiteral(", %1 of %2 matrix commands").arg(t.matrixDone).arg(t.matrixTotal)
-                   : QStringLiteral("，矩阵命令 %1/%2 条").arg(t.matrixDone).arg(t.matrixTotal);
-    if (queued > 0)
-        text += en ? QStringLiteral("; %1 queued action(s) dropped").arg(queued)
-                   : QStringLiteral("；%1 个排队的操作已取消").arg(queued);
-    return text;
+    return stops_.cutMessage();
 }
 
 }  // namespace qv

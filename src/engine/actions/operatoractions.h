@@ -1,6 +1,8 @@
 #pragma once
 
 #include "actions/actionlabel.h"
+#include "actions/runtracker.h"
+#include "actions/stoppolicy.h"
 #include "actions/frontendactions.h"
 #include "actions/windowroles.h"
 #include "link/senders.h"
@@ -54,14 +56,15 @@ struct OperatorActionsDeps {
 
 // The one place where operator actions happen, whoever asks: the window's
 // buttons, the remote control, the web panel, the timed functions. Each
-// action takes its inputs explicitly plus the window's settings as they
-// stand, builds its plan, queues it in the one sequencer and journals it.
+// action takes its inputs explicitly plus the settings as they stand, builds
+// its plan and hands it to the run tracker (queued, journaled, ended once);
+// stops go through the stop policy.
 // What an action did reaches the window through signals: the grid's cells
 // (when the wall frame goes out), the source panel's boxes, the scene list.
 class OperatorActions : public actions::FrontEndActions {
     Q_OBJECT
 public:
-    enum class StopReason { Operator, LinkClosed, LinkLost, Closing };
+    using StopReason = qv::StopReason;
 
     explicit OperatorActions(OperatorActionsDeps deps, QObject* parent = nullptr);
     ~OperatorActions() override;
@@ -158,46 +161,20 @@ Q_SIGNALS:
     void statusNote(const QString& text);
 
 private:
-    struct Running {
-        actions::JournalEntry entry;
-        ActionLabel label;
-        QString stopMessage;      // the plan's own error, if it has one
-        int wallStep = -1;        // the step whose write puts the cells on the wall
-        QList<wall::CellText> cells;
-        std::function<void()> onWallStep;  // unit states, when that write goes out
-    };
+    using Running = RunningAction;
 
-    PlanId enqueue(const Plan& plan, const ActionLabel& label, actions::Origin origin, Running running);
-    PlanId enqueue(const Plan& plan, const ActionLabel& label, actions::Origin origin);
+    PlanId enqueue(const Plan& plan, const ActionLabel& label, actions::Origin origin, Running running = {});
     std::optional<actions::Queued> refusal(actions::Origin origin, const QString& action);
-    void stepStarted();
-    void planEnded(PlanId id, PlanOutcome outcome);
-    void journal(const actions::JournalEntry& entry);
-    QString stopText(StopReason reason, actions::Origin origin) const;
     // Why an execute with matrix linkage switches no matrix on this link; empty when it does.
     QString matrixNotSwitched(const Plan& plan, const QString& signalName) const;
-    QString stopSummary(StopReason reason, const PlanTally& t, int queued) const;
-    void stretchEnded();
 
     OperatorActionsDeps d_;
     SourceChoices* source_ = nullptr;
     SystemConfiguration* system_ = nullptr;
     LinkStateSource* linkSource_ = nullptr;
     bool closing_ = false;
-    QHash<PlanId, Running> running_;
-    // Why plans were dropped, for the journal: by the last stop, or one by one.
-    QString dropReason_;
-    QHash<PlanId, QString> cancelled_;
-    QList<actions::JournalEntry> recent_;  // the journal's last entries, for the views
-    qint64 msLeft_ = 0;
-    qint64 msTotal_ = 0;
-    // A stop that waits for the end of an uncuttable stretch.
-    struct WaitingStop {
-        StopReason reason;
-        actions::Origin origin;
-        int queued;  // dropped when it was asked for
-    };
-    std::optional<WaitingStop> waitingStop_;
+    RunTracker runs_;
+    StopPolicy stops_;
 };
 
 // The first step of a plan that writes to the wall (serial or network).
