@@ -294,8 +294,13 @@ QString ConfigStore::lastError(bool english) const
 
 bool ConfigStore::changed(const QString& section, const QString& key, const QString& value)
 {
-    // No look at the disk here: the file write reads the file again and puts
-    // every write since the last one on top of what it finds.
+    // A value the file already holds is not written again: the saves made on
+    // the operator's behalf (every execute) must not replace and sync cfg.ini
+    // for nothing.
+    if (this->value(section, key) == value)
+        return true;
+    // No further look at the disk here: the file write reads the file again
+    // and puts every write since the last one on top of what it finds.
     doc_.setValue(section, key, value);
     unwritten_.append({section, key, value});
     return batchDepth_ > 0 ? true : flush();

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace qv;
 
 namespace {
@@ -21,6 +23,12 @@ QByteArray readFile(const QString& path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+// Every replacement of the file makes a new one.
+ino_t inodeOf(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
 }  // namespace
 
 class TestConfigStore : public QObject {
@@ -33,6 +41,7 @@ private Q_SLOTS:
     void missingFileGivesDefaultsAndFirstWriteCreatesIt_data();
     void missingFileGivesDefaultsAndFirstWriteCreatesIt();
     void everyWriteReachesTheFile();
+    void aValueTheFileHoldsIsNotWrittenAgain();
     void batchWritesTheFileOnce();
     void failedWriteKeepsOldFileAndSaysWhy();
     void gbkFileWrittenBackInGbk();
@@ -140,6 +149,32 @@ void TestConfigStore::missingFileGivesDefaultsAndFirstWriteCreatesIt()
     QVERIFY(!QFile::exists(path));
     QVERIFY(store.set(keys::Row, 15));
     QCOMPARE(readFile(path), QByteArray("[config]\r\nrow=15\r\n"));
+}
+
+void TestConfigStore::aValueTheFileHoldsIsNotWrittenAgain()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("cfg.ini"));
+    writeFile(path, "[config]\r\nname=Hall\r\nrow=4\r\n");
+    ConfigStore store(path);
+    const ino_t first = inodeOf(path);
+    QVERIFY(first != 0);
+    {
+        ConfigStore::Batch batch(store);
+        QVERIFY(store.set(keys::Name, QStringLiteral("Hall")));
+        QVERIFY(store.set(keys::Row, 4));
+        QVERIFY(batch.commit());
+    }
+    QVERIFY(store.set(keys::Name, QStringLiteral("Hall")));
+    QCOMPARE(inodeOf(path), first);  // not replaced
+    // A key the file does not hold is written, even at its default.
+    QVERIFY(store.set(keys::Col, 3));
+    QCOMPARE(readFile(path), QByteArray("[config]\r\nname=Hall\r\nrow=4\r\ncol=3\r\n"));
+    const ino_t second = inodeOf(path);
+    QVERIFY(second != first);
+    QVERIFY(store.set(keys::Name, QStringLiteral("Atrium")));
+    QVERIFY(inodeOf(path) != second);
+    QCOMPARE(ConfigStore(path).get(keys::Name), QStringLiteral("Atrium"));
 }
 
 void TestConfigStore::everyWriteReachesTheFile()
