@@ -357,9 +357,13 @@ int main(int argc, char** argv)
                 "(target median <= 50 ms) %s\n",
                 u.median, u.p99, kRuns, verdict(u.median <= 50));
     std::printf("whole-wall execute (225 matrix commands, 20 ms apart), longest event-loop stall while it plays:\n");
-    std::printf("  without a page:                       %.3f ms (target <= 10 ms) %s; the click itself took %.1f ms\n",
-                alone.playMs, verdict(alone.playMs <= 10), alone.clickMs);
-    std::printf("  with a page taking %4d updates:      %.3f ms (target <= 10 ms) %s; the click itself took %.1f ms\n",
-                updatesDuringPlay, withPage.playMs, verdict(withPage.playMs <= 10), withPage.clickMs);
+    std::printf("  without a page:                       %.3f ms (target <= 10 ms) %s\n", alone.playMs,
+                verdict(alone.playMs <= 10));
+    std::printf("  with a page taking %4d updates:      %.3f ms (target <= 10 ms) %s\n", updatesDuringPlay, withPage.playMs,
+                verdict(withPage.playMs <= 10));
+    std::printf("the click of that execute, without a page: %.1f ms (target <= 5 ms) %s\n", alone.clickMs,
+                verdict(alone.clickMs <= 5));
+    std::printf("the click of that execute, with a page:    %.1f ms (target <= 5 ms) %s\n", withPage.clickMs,
+                verdict(withPage.clickMs <= 5));
     return 0;
 }
