@@ -14,8 +14,10 @@
 namespace qv::unitsettings {
 
 struct SettingControl {
-    const char* page;     // objectName of the page ("TabSheet14") or window ("TForm4")
-    const char* control;  // objectName of the button
+    // The key a page or window registers the control by when it builds it;
+    // the names its widgets are given at that time.
+    const char* page;     // the page ("TabSheet14") or window ("TForm4")
+    const char* control;  // the button on it
     int command;
     int values[3];
     int valueCount;       // 1: always values[0]; more: values[item]

@@ -34,12 +34,18 @@ void WallCells::setTexts(const QList<CellText>& cells)
 {
     if (cells.isEmpty())
         return;
+    QList<QPoint> newTexts;
     for (const CellText& cell : cells) {
-        Unit& u = units_[QPoint(cell.column, cell.row)];
+        const QPoint at(cell.column, cell.row);
+        Unit& u = units_[at];
+        if (u.text != cell.text && !newTexts.contains(at))
+            newTexts.append(at);
         u.text = cell.text;
         u.frozen = false;
     }
     Q_EMIT changed();
+    if (!newTexts.isEmpty())
+        Q_EMIT textsChanged(newTexts);
 }
 
 void WallCells::setPower(const Selection& block, bool on)

@@ -38,7 +38,10 @@ public:
 
 Q_SIGNALS:
     void resized(int rows, int columns);
+    // Any change of what is known of the units, power and freeze included.
     void changed();
+    // The units (column, row) whose text is now another; never empty.
+    void textsChanged(const QList<QPoint>& units);
 
 private:
     struct Unit {

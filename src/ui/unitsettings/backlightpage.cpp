@@ -31,9 +31,8 @@ void BacklightPage::build()
         ArrowPair pair{label, nullptr, nullptr};
         for (const auto& [name, arrow] : {std::pair{left, Qt::LeftArrow}, std::pair{right, Qt::RightArrow}}) {
             QToolButton* b = arrowButton(this, name, arrow);
-            const QByteArray buttonName(name);
-            steps_->bind(b, [this, buttonName] { return sendSetting(context_, "TabSheet19", buttonName.constData()); },
-                         true);
+            const unitsettings::SettingControl* setting = settingFor(pageKey(), name);
+            steps_->bind(b, [this, setting] { return sendSetting(context_, setting); }, true);
             layout->addWidget(b, at, column++);
             (arrow == Qt::LeftArrow ? pair.lower : pair.higher) = b;
         }

@@ -26,10 +26,21 @@ namespace qv::ui {
 
 namespace {
 
+// The window's key among the unit settings.
+constexpr const char* kWindowKey = "TForm4";
+
 QPushButton* button(QWidget* parent, const char* name, const QString& caption)
 {
     auto* b = named(new QPushButton(caption, parent), name);
     b->setMinimumHeight(26);
+    return b;
+}
+
+// A button that sends the setting listed for its key in the window.
+QPushButton* settingButton(ShellContext& context, QWidget* parent, const char* name, const QString& caption)
+{
+    QPushButton* b = button(parent, name, caption);
+    connectSetting(b, context, settingFor(kWindowKey, name));
     return b;
 }
 
@@ -48,7 +59,7 @@ ImageAdjustWindow::ImageAdjustWindow(ShellContext& context, QWidget* parent)
     , context_(context)
     , steps_(std::make_unique<StepButtons>(context))
 {
-    setObjectName(QStringLiteral("TForm4"));
+    setObjectName(QLatin1String(kWindowKey));
     setWindowTitle(QStringLiteral("参数调整"));
 
     rangeLabel_ = named(new QLabel(QStringLiteral("调整范围:"), this), "Label1");
@@ -82,8 +93,8 @@ ImageAdjustWindow::ImageAdjustWindow(ShellContext& context, QWidget* parent)
     presetScene_ = named(new QComboBox(this), "ComboBox3");
     loadPreset_ = button(this, "BitBtn13", QStringLiteral("调入色温预案："));
     savePreset_ = button(this, "BitBtn12", QStringLiteral("保存色温预案："));
-    save_ = button(this, "Button2", QStringLiteral("保存调整"));
-    reset_ = button(this, "BitBtn8", QStringLiteral("本机复位"));
+    save_ = settingButton(context_, this, "Button2", QStringLiteral("保存调整"));
+    reset_ = settingButton(context_, this, "BitBtn8", QStringLiteral("本机复位"));
     close_ = button(this, "Button3", QStringLiteral("关闭"));
     auto* bottom = new QHBoxLayout;
     for (QWidget* w : {static_cast<QWidget*>(presetScene_), static_cast<QWidget*>(loadPreset_),
@@ -103,8 +114,6 @@ ImageAdjustWindow::ImageAdjustWindow(ShellContext& context, QWidget* parent)
     layout->addLayout(colours);
     layout->addLayout(bottom);
 
-    connectSetting(save_, context_, "TForm4");
-    connectSetting(reset_, context_, "TForm4");
     context_.policy.add(reset_, Rule::LinkOpen);
     connect(close_, &QPushButton::clicked, this, &QWidget::close);
     connect(frontEnd_, &QRadioButton::clicked, this, [this] {
@@ -184,9 +193,8 @@ void ImageAdjustWindow::buildStepPages()
         ArrowPair arrows{label, nullptr, nullptr, group};
         for (const auto& [name, type] : {std::pair{pair.lower, Qt::LeftArrow}, std::pair{pair.higher, Qt::RightArrow}}) {
             QToolButton* b = arrow(group, name, type);
-            const QByteArray buttonName(name);
-            steps_->bind(b, [this, buttonName] { return sendSetting(context_, "TForm4", buttonName.constData()); },
-                         pair.repeats);
+            const unitsettings::SettingControl* setting = settingFor(kWindowKey, name);
+            steps_->bind(b, [this, setting] { return sendSetting(context_, setting); }, pair.repeats);
             grid->addWidget(b, row, at++);
             (type == Qt::LeftArrow ? arrows.lower : arrows.higher) = b;
         }
@@ -202,8 +210,7 @@ void ImageAdjustWindow::buildStepPages()
     auto oneShots = [this](QWidget* page, std::initializer_list<std::pair<const char*, const char*>> buttons) {
         auto* column = new QVBoxLayout;
         for (const auto& [name, caption] : buttons) {
-            QPushButton* b = button(page, name, QString::fromUtf8(caption));
-            connectSetting(b, context_, "TForm4");
+            QPushButton* b = settingButton(context_, page, name, QString::fromUtf8(caption));
             column->addWidget(b);
             if (qstrcmp(name, "Button1") == 0)
                 autoPosition_ = b;

@@ -10,12 +10,13 @@
 
 namespace qv::ui {
 
-QueryButton::QueryButton(ShellContext& context, QPushButton* button, QLabel* answer, const char* page)
+QueryButton::QueryButton(ShellContext& context, QPushButton* button, QLabel* answer,
+                         const unitsettings::SettingControl* setting)
     : QObject(button)
     , context_(context)
     , button_(button)
     , label_(answer)
-    , page_(page)
+    , setting_(setting)
 {
     unitsettings::TimeSource* time = context.holdTime;
     if (!time) {
@@ -51,8 +52,7 @@ void QueryButton::retranslate()
 
 void QueryButton::ask()
 {
-    const QByteArray name = button_->objectName().toLatin1();
-    const PlanId id = sendSetting(context_, page_.constData(), name.constData());
+    const PlanId id = sendSetting(context_, setting_);
     const bool open = context_.link && context_.link->isOpen();
     plan_ = open ? id : 0;
     if (!open) {

@@ -10,6 +10,10 @@
 class QLabel;
 class QPushButton;
 
+namespace qv::unitsettings {
+struct SettingControl;
+}
+
 namespace qv::ui {
 
 struct ShellContext;
@@ -20,7 +24,8 @@ struct ShellContext;
 class QueryButton : public QObject {
     Q_OBJECT
 public:
-    QueryButton(ShellContext& context, QPushButton* button, QLabel* answer, const char* page);
+    QueryButton(ShellContext& context, QPushButton* button, QLabel* answer,
+                const unitsettings::SettingControl* setting);
     ~QueryButton() override;
 
     QPushButton* button() const { return button_; }
@@ -35,7 +40,7 @@ private:
     ShellContext& context_;
     QPushButton* button_;
     QLabel* label_;
-    QByteArray page_;
+    const unitsettings::SettingControl* setting_;
     std::unique_ptr<unitsettings::TimeSource> ownTime_;
     std::unique_ptr<unitsettings::QueryAnswer> answer_;
     PlanId plan_ = 0;

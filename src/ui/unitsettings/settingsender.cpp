@@ -25,24 +25,29 @@ PlanId playAddressed(ShellContext& context, const std::function<Plan(const WallL
     return plan.isEmpty() ? 0 : context.commands->run(plan, *label, actions::Origin::Window);
 }
 
-PlanId sendSetting(ShellContext& context, const char* page, const char* control, int item)
+const unitsettings::SettingControl* settingFor(const char* page, const char* control)
 {
-    const unitsettings::SettingControl* c =
+    const unitsettings::SettingControl* setting =
         unitsettings::findSettingControl(QLatin1String(page), QLatin1String(control));
-    Q_ASSERT_X(c, "sendSetting", control);
-    if (!c)
-        return 0;
-    return playAddressed(
-        context, [&](const WallLink& link, Addressing& a) { return unitsettings::settingPlan(link, a, *c, item); },
-        settingLabel(page, control, item));
+    Q_ASSERT_X(setting, "settingFor", control);
+    return setting;
 }
 
-void connectSetting(QAbstractButton* button, ShellContext& context, const char* page, std::function<int()> item)
+PlanId sendSetting(ShellContext& context, const unitsettings::SettingControl* setting, int item)
 {
-    const QByteArray pageName(page);
-    const QByteArray name = button->objectName().toLatin1();
-    QObject::connect(button, &QAbstractButton::clicked, button, [&context, pageName, name, item] {
-        sendSetting(context, pageName.constData(), name.constData(), item ? item() : -1);
+    if (!setting)
+        return 0;
+    return playAddressed(
+        context,
+        [&](const WallLink& link, Addressing& a) { return unitsettings::settingPlan(link, a, *setting, item); },
+        settingLabel(setting->page, setting->control, item));
+}
+
+void connectSetting(QAbstractButton* button, ShellContext& context, const unitsettings::SettingControl* setting,
+                    std::function<int()> item)
+{
+    QObject::connect(button, &QAbstractButton::clicked, button, [&context, setting, item] {
+        sendSetting(context, setting, item ? item() : -1);
     });
 }
 
@@ -75,9 +80,10 @@ namespace {
 // (a box that opens takes the mouse's release away).
 class HoldEnd : public QObject {
 public:
-    HoldEnd(QAbstractButton* button, unitsettings::HoldRepeat* repeat)
+    HoldEnd(QAbstractButton* button, const QString& holdName, unitsettings::HoldRepeat* repeat)
         : QObject(button)
         , button_(button)
+        , holdName_(holdName)
         , repeat_(repeat)
     {
         button->installEventFilter(this);
@@ -88,7 +94,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (ends(watched, event) && repeat_->isHeld() && repeat_->heldButton() == button_->objectName())
+        if (ends(watched, event) && repeat_->isHeld() && repeat_->heldButton() == holdName_)
             repeat_->release();
         return false;
     }
@@ -110,6 +116,7 @@ private:
     }
 
     QAbstractButton* button_;
+    QString holdName_;
     unitsettings::HoldRepeat* repeat_;
 };
 
@@ -117,6 +124,7 @@ private:
 
 void StepButtons::bind(QAbstractButton* button, std::function<PlanId()> step, bool repeats)
 {
+    // The hold knows the button by the name it had here, whatever it is called later.
     const QString name = button->objectName();
     unitsettings::HoldRepeat* repeat = repeat_.get();
     if (!repeats) {
@@ -136,7 +144,7 @@ void StepButtons::bind(QAbstractButton* button, std::function<PlanId()> step, bo
             return step();
         });
     });
-    holdEnds_.append(new HoldEnd(button, repeat));
+    holdEnds_.append(new HoldEnd(button, name, repeat));
     QObject::connect(button, &QAbstractButton::clicked, button, [repeat, name, step] { repeat->click(name, step); });
 }
 

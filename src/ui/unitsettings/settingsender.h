@@ -18,6 +18,10 @@
 
 class QAbstractButton;
 
+namespace qv::unitsettings {
+struct SettingControl;
+}
+
 namespace qv::ui {
 
 struct ShellContext;
@@ -28,13 +32,17 @@ PlanId playPlan(ShellContext& context, const Plan& plan);
 PlanId playAddressed(ShellContext& context, const std::function<Plan(const WallLink&, Addressing&)>& build,
                      const std::optional<ActionLabel>& label = std::nullopt);
 
-// The control's own unit setting (see settingcontrols.h); item is the
-// position chosen beside it, for controls that take one.
-PlanId sendSetting(ShellContext& context, const char* page, const char* control, int item = -1);
+// The setting listed for a control's key (see settingcontrols.h), looked up
+// once as its page builds it: what a control sends never depends on the name
+// its widget carries later.
+const unitsettings::SettingControl* settingFor(const char* page, const char* control);
 
-// A click sends the setting of the button's name on that page; `item` reads
-// the chosen item at the moment of the click.
-void connectSetting(QAbstractButton* button, ShellContext& context, const char* page,
+// Sends the setting; item is the position chosen beside the control, for
+// controls that take one.
+PlanId sendSetting(ShellContext& context, const unitsettings::SettingControl* setting, int item = -1);
+
+// A click sends the setting; `item` reads the chosen item at the moment of the click.
+void connectSetting(QAbstractButton* button, ShellContext& context, const unitsettings::SettingControl* setting,
                     std::function<int()> item = {});
 
 // The step buttons of one window: a click sends one step; a button bound with

@@ -10,6 +10,12 @@
 
 namespace qv::ui {
 
+SettingsPage::SettingsPage(const char* pageKey, ShellContext& context, QWidget* parent)
+    : Page(pageKey, context, parent)
+    , pageKey_(pageKey)
+{
+}
+
 QPushButton* SettingsPage::button(QWidget* parent, const char* name, const QString& caption)
 {
     auto* b = named(new QPushButton(caption, parent), name);
@@ -21,7 +27,7 @@ QPushButton* SettingsPage::settingButton(QWidget* parent, const char* name, cons
                                          std::function<int()> item)
 {
     QPushButton* b = button(parent, name, caption);
-    connectSetting(b, context_, pageName().constData(), std::move(item));
+    connectSetting(b, context_, settingFor(pageKey_, name), std::move(item));
     return b;
 }
 
@@ -32,7 +38,7 @@ QueryButton* SettingsPage::queryButton(QWidget* parent, const char* name, const 
     answer->setMinimumWidth(140);
     answer->setMinimumHeight(b->minimumHeight());
     answer->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    return new QueryButton(context_, b, answer, pageName().constData());
+    return new QueryButton(context_, b, answer, settingFor(pageKey_, name));
 }
 
 QToolButton* SettingsPage::arrowButton(QWidget* parent, const char* name, Qt::ArrowType arrow)
@@ -46,7 +52,7 @@ QToolButton* SettingsPage::arrowButton(QWidget* parent, const char* name, Qt::Ar
 QToolButton* SettingsPage::settingArrow(QWidget* parent, const char* name, Qt::ArrowType arrow)
 {
     QToolButton* b = arrowButton(parent, name, arrow);
-    connectSetting(b, context_, pageName().constData());
+    connectSetting(b, context_, settingFor(pageKey_, name));
     return b;
 }
 

@@ -13,11 +13,12 @@ namespace qv::ui {
 class QueryButton;
 
 // A page of unit settings: most of its buttons send the setting listed for
-// their name (settingcontrols.h) to the selection.
+// their key on the page (settingcontrols.h) to the selection. The page's key
+// is the name it is made with; a control's is the name it is built with.
 class SettingsPage : public Page {
     Q_OBJECT
 public:
-    using Page::Page;
+    SettingsPage(const char* pageKey, ShellContext& context, QWidget* parent = nullptr);
 
 protected:
     QPushButton* button(QWidget* parent, const char* name, const QString& caption);
@@ -32,7 +33,7 @@ protected:
     // A step button that sends its setting.
     QToolButton* settingArrow(QWidget* parent, const char* name, Qt::ArrowType arrow);
 
-    QByteArray pageName() const { return objectName().toLatin1(); }
+    const char* pageKey() const { return pageKey_; }
 
     // The page control leaves a page little height: tight margins.
     template <typename L>
@@ -42,6 +43,9 @@ protected:
         layout->setSpacing(4);
         return layout;
     }
+
+private:
+    const char* pageKey_;
 };
 
 }  // namespace qv::ui

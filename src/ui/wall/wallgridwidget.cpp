@@ -81,19 +81,26 @@ WallGridModel::WallGridModel(wall::WallCells& cells, QObject* parent)
     : QAbstractTableModel(parent)
     , cells_(cells)
 {
-    connect(&cells_, &wall::WallCells::changed, this, [this] {
-        if (rows_ > 0 && columns_ > 0)
-            Q_EMIT dataChanged(index(1, 1), index(rows_, columns_));
+    // The grid shows the texts only: a new text repaints its own cell, and a
+    // unit beyond the grid (its text kept for a larger wall) none.
+    connect(&cells_, &wall::WallCells::textsChanged, this, [this](const QList<QPoint>& units) {
+        for (const QPoint& unit : units) {
+            if (unit.x() >= 1 && unit.x() <= columns_ && unit.y() >= 1 && unit.y() <= rows_)
+                Q_EMIT dataChanged(index(unit.y(), unit.x()), index(unit.y(), unit.x()), {Qt::DisplayRole});
+        }
     });
 }
 
-void WallGridModel::build(int rows, int columns)
+bool WallGridModel::build(int rows, int columns)
 {
+    if (rows == rows_ && columns == columns_)
+        return false;
     beginResetModel();
     rows_ = rows;
     columns_ = columns;
     cells_.setSize(rows, columns);
     endResetModel();
+    return true;
 }
 
 void WallGridModel::setCellText(int column, int row, const QString& text)
@@ -167,7 +174,9 @@ void WallGridWidget::build(int rows, int columns)
 {
     rows = keys::Row.valid(rows);
     columns = keys::Col.valid(columns);
-    model_.build(rows, columns);
+    // The same size again keeps the cells, their selection and their widths.
+    if (!model_.build(rows, columns))
+        return;
     setColumnWidth(0, kHeaderColumnWidth);
     setRowHeight(0, kHeaderRowHeight);
     // The model reset dropped the selection; keep one inside the new wall.

@@ -22,7 +22,8 @@ class WallGridModel : public QAbstractTableModel {
 public:
     explicit WallGridModel(wall::WallCells& cells, QObject* parent = nullptr);
 
-    void build(int rows, int columns);
+    // A new size resets the model; the same size leaves it as it is (false).
+    bool build(int rows, int columns);
     int unitRows() const { return rows_; }
     int unitColumns() const { return columns_; }
 
@@ -48,6 +49,7 @@ public:
     explicit WallGridWidget(QWidget* parent = nullptr);
     explicit WallGridWidget(wall::WallCells& cells, QWidget* parent = nullptr);
 
+    // Rebuilds the grid for a wall of another size; the same size changes nothing.
     void build(int rows, int columns);
     // Unit cells share the panel's size less a 32-pixel margin.
     void sizeCells(QSize panel);

@@ -3,6 +3,7 @@
 #include "common/radiogroup.h"
 #include "unitsettings/colourtable.h"
 #include "unitsettings/imageadjustwindow.h"
+#include "unitsettings/settingcontrols.h"
 
 #include <QAction>
 #include <QApplication>
@@ -73,6 +74,7 @@ private Q_SLOTS:
     void stepButtonsSendTheirCommand();
     void oneShotButtons_data();
     void oneShotButtons();
+    void renamedButtonsSendTheSame();
     void resetNeedsTheLink();
     void swatchesSendTheirValueToTheSelection();
     void swatchPointerFeedback();
@@ -248,6 +250,35 @@ void TestImageAdjustWindow::oneShotButtons()
     ImageAdjustWindow& w = open(r);
     in(w, button.toLatin1().constData())->click();
     QCOMPARE(r.recorded(), (QStringList{frame, "pause 20"}));
+}
+
+void TestImageAdjustWindow::renamedButtonsSendTheSame()
+{
+    ScratchConfig cfg(serialConfig());
+    UnitSettingsRun r(cfg);
+    r.recordPlans();
+    ImageAdjustWindow& w = open(r);
+    QList<QAbstractButton*> buttons;
+    for (const unitsettings::SettingControl& c : unitsettings::settingControls()) {
+        if (qstrcmp(c.page, "TForm4") == 0)
+            buttons << in(w, c.control);
+    }
+    auto sent = [&r](QAbstractButton* b) {
+        r.plans.clear();
+        b->click();
+        return r.recorded();
+    };
+    QList<QStringList> before;
+    for (QAbstractButton* b : std::as_const(buttons)) {
+        before << sent(b);
+        QVERIFY2(!before.last().isEmpty(), qPrintable(b->objectName()));
+    }
+    w.setObjectName(QStringLiteral("renamedWindow"));
+    int k = 0;
+    for (QObject* o : w.findChildren<QObject*>())
+        o->setObjectName(QStringLiteral("renamed%1").arg(k++));
+    for (qsizetype i = 0; i < buttons.size(); ++i)
+        QCOMPARE(sent(buttons[i]), before[i]);
 }
 
 void TestImageAdjustWindow::resetNeedsTheLink()

@@ -46,6 +46,15 @@ void prepare(QWidget* page, const QStringList& steps)
     }
 }
 
+// Every widget of the page, and the page itself, under a name of no meaning.
+void renameAll(QWidget* page)
+{
+    page->setObjectName(QStringLiteral("renamedPage"));
+    int k = 0;
+    for (QObject* o : page->findChildren<QObject*>())
+        o->setObjectName(QStringLiteral("renamed%1").arg(k++));
+}
+
 QStringList one(const char* commandAndValue)
 {
     return {unitLine(commandAndValue), QStringLiteral("pause 20")};
@@ -58,6 +67,8 @@ class TestUnitSettingPages : public QObject {
 private Q_SLOTS:
     void controlsSendTheirRow_data();
     void controlsSendTheirRow();
+    void renamedControlsSendTheSameRow_data();
+    void renamedControlsSendTheSameRow();
     void aFieldThatIsNoNumberStopsWithItsText_data();
     void aFieldThatIsNoNumberStopsWithItsText();
     void upgradeAsksFirstNamingTheUnits_data();
@@ -78,6 +89,7 @@ private Q_SLOTS:
     void backlightArrowsRepeatWhileHeld();
     void aHeldArrowBuildsNoBacklogBehindASlowPlan();
     void aHoldGoesOnWithThePointerOffTheButton();
+    void aHoldEndsWhateverItsButtonIsCalledNow();
     void aQueryShowsWhatCameWithinTwoSeconds();
 };
 
@@ -192,6 +204,28 @@ void TestUnitSettingPages::controlsSendTheirRow()
     QWidget* p = r.showPage(page.toLatin1().constData());
     prepare(p, steps);
     auto* button = UnitSettingsRun::find<QAbstractButton>(p, control);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(r.recorded(), plan);
+}
+
+void TestUnitSettingPages::renamedControlsSendTheSameRow_data()
+{
+    controlsSendTheirRow_data();
+}
+
+void TestUnitSettingPages::renamedControlsSendTheSameRow()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, control);
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, plan);
+    ScratchConfig cfg(serialConfig());
+    UnitSettingsRun r(cfg);
+    r.recordPlans();
+    QWidget* p = r.showPage(page.toLatin1().constData());
+    prepare(p, steps);
+    auto* button = UnitSettingsRun::find<QAbstractButton>(p, control);
+    renameAll(p);
     QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(r.recorded(), plan);
 }
@@ -590,6 +624,26 @@ void TestUnitSettingPages::aHoldGoesOnWithThePointerOffTheButton()
     QCOMPARE(r.plans.size(), 12);
     for (const QStringList& plan : std::as_const(r.plans))
         QCOMPARE(plan, one("90 00"));
+}
+
+void TestUnitSettingPages::aHoldEndsWhateverItsButtonIsCalledNow()
+{
+    ScratchConfig cfg(serialConfig());
+    UnitSettingsRun r(cfg);
+    r.recordPlans();
+    QWidget* p = r.showPage("TabSheet19");
+    auto* right = UnitSettingsRun::find<QAbstractButton>(p, QStringLiteral("SpeedButton44"));
+    const QPoint off(-30, -30);
+    QTest::mousePress(right, Qt::LeftButton);
+    renameAll(p);
+    r.clock.advance(3000);  // a second to start, then every 200 ms
+    QCOMPARE(r.plans.size(), 10);
+    QTest::mouseMove(right, off);
+    QTest::mouseRelease(right, Qt::LeftButton, {}, off);  // no click: only the hold's end stops it
+    r.clock.advance(2000);
+    QCOMPARE(r.plans.size(), 10);
+    for (const QStringList& plan : std::as_const(r.plans))
+        QCOMPARE(plan, one("90 01"));
 }
 
 void TestUnitSettingPages::aQueryShowsWhatCameWithinTwoSeconds()

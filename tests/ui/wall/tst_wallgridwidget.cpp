@@ -5,7 +5,10 @@
 
 #include "shell/mainwindow.h"
 #include "shell/program.h"
+#include "wall/execute.h"
 #include "wall/sourcepanel.h"
+#include "wall/wallarea.h"
+#include "wall/wallcells.h"
 #include "wall/wallgridwidget.h"
 
 #include <QAction>
@@ -70,6 +73,9 @@ private Q_SLOTS:
     void rightClickSelectsTheUnitFirst();
     void gridKeysThatTypeNothingLeaveTheMode_data();
     void gridKeysThatTypeNothingLeaveTheMode();
+    void aNewTextRepaintsOnlyItsCell();
+    void aBuildRebuildsOnlyForAnotherSize_data();
+    void aBuildRebuildsOnlyForAnotherSize();
 };
 
 void TestWallGridWidget::everyLineInsideItsCell_data()
@@ -287,6 +293,59 @@ void TestWallGridWidget::gridKeysThatTypeNothingLeaveTheMode()
     QCOMPARE(r.program->state().superAdministrator, !typesACharacter);
     QCOMPARE(r.find<QPlainTextEdit>(r.main(), "Memo1")->isVisible(), !typesACharacter);
     QCOMPARE(reapplied.size(), typesACharacter ? 1 : 0);
+}
+
+
+void TestWallGridWidget::aNewTextRepaintsOnlyItsCell()
+{
+    wall::WallCells cells;
+    WallGridWidget grid(cells);
+    grid.build(3, 4);
+    QSignalSpy repaint(grid.model(), &QAbstractItemModel::dataChanged);
+    cells.setTexts({{3, 2, QStringLiteral("VIDEO 1")}});
+    QCOMPARE(repaint.size(), 1);
+    const QModelIndex cell = grid.model()->index(2, 3);
+    QCOMPARE(repaint.at(0).at(0).toModelIndex(), cell);
+    QCOMPARE(repaint.at(0).at(1).toModelIndex(), cell);
+    QCOMPARE(cell.data().toString(), QStringLiteral("VIDEO 1"));
+    // A unit beyond the grid keeps its text for a larger wall; power shows nowhere.
+    cells.setTexts({{5, 1, QStringLiteral("VIDEO 2")}});
+    cells.setPowerAll(false);
+    QCOMPARE(repaint.size(), 1);
+}
+
+void TestWallGridWidget::aBuildRebuildsOnlyForAnotherSize_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<Selection>("selected");
+    // Before each row: 3 rows by 4 columns, units 2,2 to 3,3 selected.
+    QTest::newRow("the same size") << 3 << 4 << Selection{2, 2, 3, 3};
+    QTest::newRow("a row more") << 4 << 4 << Selection{2, 2, 3, 3};
+    QTest::newRow("fewer columns") << 3 << 2 << Selection{2, 2, 2, 3};
+}
+
+void TestWallGridWidget::aBuildRebuildsOnlyForAnotherSize()
+{
+    QFETCH(int, rows);
+    QFETCH(int, columns);
+    QFETCH(Selection, selected);
+    wall::WallCells cells;
+    WallArea area(cells);
+    area.build(3, 4);
+    area.select(Selection{2, 2, 3, 3});
+    const bool sameSize = rows == 3 && columns == 4;
+    QAbstractItemModel* model = area.grid()->model();
+    QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+    const QPersistentModelIndex unit(model->index(2, 2));
+    area.build(rows, columns);
+    QCOMPARE(resets.size(), sameSize ? 0 : 1);
+    QCOMPARE(unit.isValid(), sameSize);
+    QCOMPARE(model->rowCount(), rows + 1);
+    QCOMPARE(model->columnCount(), columns + 1);
+    QCOMPARE(cells.rows(), rows);
+    QCOMPARE(cells.columns(), columns);
+    QVERIFY(area.selection() == selected);
 }
 
 QTEST_MAIN(TestWallGridWidget)

@@ -1,0 +1,70 @@
+#include "wall/execute.h"
+#include "wall/wallcells.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace qv;
+using namespace qv::wall;
+
+Q_DECLARE_METATYPE(QList<qv::wall::CellText>)
+
+class TestWallCells : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void textsChangedNamesTheUnitsWithAnotherText_data();
+    void textsChangedNamesTheUnitsWithAnotherText();
+    void powerAndFreezeChangeNoText();
+};
+
+void TestWallCells::textsChangedNamesTheUnitsWithAnotherText_data()
+{
+    QTest::addColumn<QList<CellText>>("texts");
+    QTest::addColumn<QList<QPoint>>("changed");
+    // Before each row: "DVI 1" on unit (2, 2), every other unit empty.
+    QTest::newRow("one unit") << QList<CellText>{{3, 1, "VIDEO 1"}} << QList<QPoint>{{3, 1}};
+    QTest::newRow("two units apart") << QList<CellText>{{1, 1, "HDMI 3"}, {4, 3, "VGA 2"}}
+                                     << QList<QPoint>{{1, 1}, {4, 3}};
+    QTest::newRow("the same text again") << QList<CellText>{{2, 2, "DVI 1"}} << QList<QPoint>{};
+    QTest::newRow("one new beside an old one") << QList<CellText>{{2, 2, "DVI 1"}, {2, 3, "DVI 4"}}
+                                               << QList<QPoint>{{2, 3}};
+    QTest::newRow("a text cleared") << QList<CellText>{{2, 2, ""}} << QList<QPoint>{{2, 2}};
+    QTest::newRow("one unit twice") << QList<CellText>{{1, 2, "V 1"}, {1, 2, "V 2"}} << QList<QPoint>{{1, 2}};
+}
+
+void TestWallCells::textsChangedNamesTheUnitsWithAnotherText()
+{
+    QFETCH(QList<CellText>, texts);
+    QFETCH(QList<QPoint>, changed);
+    WallCells cells;
+    cells.setSize(3, 4);
+    cells.setTexts({{2, 2, QStringLiteral("DVI 1")}});
+    QSignalSpy anyChange(&cells, &WallCells::changed);
+    QSignalSpy newTexts(&cells, &WallCells::textsChanged);
+    cells.setTexts(texts);
+    QCOMPARE(anyChange.size(), 1);
+    if (changed.isEmpty()) {
+        QCOMPARE(newTexts.size(), 0);
+        return;
+    }
+    QCOMPARE(newTexts.size(), 1);
+    QCOMPARE(newTexts.at(0).at(0).value<QList<QPoint>>(), changed);
+}
+
+void TestWallCells::powerAndFreezeChangeNoText()
+{
+    WallCells cells;
+    cells.setSize(2, 2);
+    cells.setTexts({{1, 1, QStringLiteral("VIDEO 1")}});
+    QSignalSpy anyChange(&cells, &WallCells::changed);
+    QSignalSpy newTexts(&cells, &WallCells::textsChanged);
+    cells.setPower(Selection{1, 1, 2, 2}, false);
+    cells.setFrozen(Selection{1, 1, 1, 1});
+    cells.setPowerAll(true);
+    QCOMPARE(anyChange.size(), 3);
+    QCOMPARE(newTexts.size(), 0);
+    QCOMPARE(cells.text(1, 1), QStringLiteral("VIDEO 1"));
+}
+
+QTEST_APPLESS_MAIN(TestWallCells)
+#include "tst_wallcells.moc"
