@@ -17,6 +17,7 @@
 #include "link/console.h"
 #include "link/consolewindow.h"
 #include "link/linkcontroller.h"
+#include "link/linklifetime.h"
 #include "link/linksession.h"
 #include "matrix/matrixsettings.h"
 #include "matrix/outputmaps.h"
@@ -123,8 +124,9 @@ void MainWindow::makeParts()
     // The page every show makes current, already now: the first page is not
     // built for a glimpse before the first show switches away from it.
     pageHost_->setCurrent(Pages::Other);
-    linkSession_ = std::make_unique<LinkSession>(LinkSessionDeps{d_.link, d_.comm, d_.config, d_.state, d_.actions,
-                                                                 d_.notifier, *policy_, *pageHost_, this});
+    linkLifetime_ = std::make_unique<LinkLifetime>(
+        LinkLifetimeDeps{d_.link, d_.comm, d_.config, d_.state, d_.actions, pageHost_.get()});
+    linkSession_ = std::make_unique<LinkSession>(LinkSessionDeps{*linkLifetime_, d_.notifier, *policy_, this});
     commandLog_ = new CommandLog(*policy_);
     progress_ = new ProgressDisplay(d_.actions, d_.sequencer, d_.state);
     rights_ = std::make_unique<OperatorRights>(*context_, *pageHost_, this);
@@ -132,7 +134,7 @@ void MainWindow::makeParts()
         d_.actions, d_.sequencer, *linkSession_, d_.config, d_.notifier, this, [this] { writeSettingsAtExit(); },
         [this] { return d_.state.english(); }, [this] { return pageHost_->runningTimedFunctions(d_.state.english()); },
         [this](const QString& text) { statusBar()->showMessage(text); }});
-    d_.actions.setLinkStateSource(linkSession_.get());
+    d_.actions.setLinkStateSource(linkLifetime_.get());
 }
 
 void MainWindow::placeParts()

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/pagenames.h"
-#include "base/timedsending.h"
+#include "timed/timedsending.h"
 
 #include <QList>
 #include <QStringList>

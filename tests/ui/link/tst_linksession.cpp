@@ -3,10 +3,11 @@
 
 #include "actionlayer.h"
 #include "base/rightspolicy.h"
-#include "base/timedsending.h"
 #include "link/linksession.h"
+#include "timed/timedsending.h"
 #include "uifakes.h"
 
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -30,9 +31,17 @@ struct FakeTimed : TimedSending {
 struct Session {
     explicit Session(const QString& settings = {})
         : layer(settings)
-        , policy([] { return RightsState{}; }, [](QWidget*, bool) {})
-        , session(LinkSessionDeps{layer.link, layer.comm, layer.config, layer.state, *layer.actions, notifier, policy,
-                                  timed, nullptr})
+        , policy(
+              [this] {
+                  RightsState r;
+                  r.linkOpen = layer.link.isOpen();
+                  r.connecting = layer.link.isConnecting();
+                  r.reopening = lifetime.reopening();
+                  return r;
+              },
+              [](QWidget*, bool) {})
+        , lifetime(LinkLifetimeDeps{layer.link, layer.comm, layer.config, layer.state, *layer.actions, &timed})
+        , session(LinkSessionDeps{lifetime, notifier, policy, nullptr})
         , status(&session, &LinkSession::statusText)
         , log(&session, &LinkSession::logLine)
     {
@@ -40,7 +49,7 @@ struct Session {
         layer.comm.portNames = QStringList{QStringLiteral("ttyWALL")};
         layer.comm.wallPort = 0;
         session.setRetryDelays(20, 80);
-        layer.actions->setLinkStateSource(&session);
+        layer.actions->setLinkStateSource(&lifetime);
     }
     void loseLine() { layer.factory.last(QStringLiteral("ttyWALL"))->loseLine(); }
     void failOpens(bool fail)
@@ -56,6 +65,7 @@ struct Session {
     RecordingNotifier notifier;
     RightsPolicy policy;
     FakeTimed timed;
+    LinkLifetime lifetime;
     LinkSession session;
     QSignalSpy status;
     QSignalSpy log;
@@ -69,6 +79,7 @@ private Q_SLOTS:
     void aLostLinkComesBackOnItsOwn();
     void theOperatorsCloseEndsTheAttempts();
     void withoutReconnectingTheTimedFunctionsStopAndSaySo();
+    void theButtonsFollowTheLink();
 };
 
 void TestLinkSession::aLostLinkComesBackOnItsOwn()
@@ -132,6 +143,46 @@ void TestLinkSession::withoutReconnectingTheTimedFunctionsStopAndSaySo()
     QVERIFY2(s.notifier.boxes[0].text.contains(note), qPrintable(s.notifier.boxes[0].text));
     QTest::qWait(100);
     QCOMPARE(s.opens(), 1);  // nobody tries again
+}
+
+// The buttons are refreshed on every change the lifetime reports, and the
+// open button takes over from the automatic attempts.
+void TestLinkSession::theButtonsFollowTheLink()
+{
+    Session s;
+    QPushButton* open = s.session.openButton();
+    QPushButton* close = s.session.closeButton();
+    QCOMPARE(open->objectName(), QStringLiteral("BitBtn1"));
+    QCOMPARE(close->objectName(), QStringLiteral("BitBtn2"));
+    s.session.start();  // "打开软件时自动点亮大屏" is off: the link is closed
+    QVERIFY(open->isEnabled());
+    QVERIFY(!close->isEnabled());
+    open->click();
+    QVERIFY(!open->isEnabled());
+    QVERIFY(close->isEnabled());
+
+    s.failOpens(true);
+    s.loseLine();
+    QTRY_VERIFY(s.session.reopening());
+    QVERIFY(open->isEnabled());
+    QVERIFY(close->isEnabled());  // it ends the attempts
+    QTRY_COMPARE(s.notifier.boxes.size(), 1);
+    open->click();  // fails, as the attempts did, but it is the operator's: it gets its box
+    QVERIFY(!s.session.reopening());
+    QVERIFY(!close->isEnabled());
+    QTRY_COMPARE(s.notifier.boxes.size(), 2);
+    QCOMPARE(s.notifier.boxes[1].key, QString());
+    const int opens = s.opens();
+    QTest::qWait(150);
+    QCOMPARE(s.opens(), opens);
+
+    s.failOpens(false);
+    open->click();
+    QVERIFY(s.layer.link.isOpen());
+    QVERIFY(s.notifier.boxes[0].withdrawn);
+    close->click();
+    QVERIFY(!s.layer.link.isOpen());
+    QCOMPARE(s.session.linkState(), LinkState::Closed);
 }
 
 QTEST_MAIN(TestLinkSession)

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "actions/operatoractions.h"
+
+#include <QObject>
+#include <QTimer>
+
+namespace qv {
+
+class ConfigStore;
+class LinkController;
+class TimedSending;
+struct AppState;
+struct CommSettings;
+
+struct LinkLifetimeDeps {
+    LinkController& link;
+    CommSettings& comm;
+    ConfigStore& config;
+    AppState& state;
+    OperatorActions& actions;
+    TimedSending* timed = nullptr;  // null until the timed functions exist
+};
+
+// The link from open to close, whoever drives it (the window's buttons, a
+// server without one): what stops with the link, the light-up after the
+// connect, the switch-off at exit, and a link that went away opened again on
+// its own (1, 2, 4 … 30 s apart) until it is back or the operator closes it.
+// The one owner of the link's state. It shows nothing itself: what the
+// operator should see comes out of its signals, at the moment it is due.
+class LinkLifetime : public QObject, public LinkStateSource {
+    Q_OBJECT
+public:
+    explicit LinkLifetime(LinkLifetimeDeps deps, QObject* parent = nullptr);
+    ~LinkLifetime() override;
+
+    void setTimedSending(TimedSending* timed) { d_.timed = timed; }
+
+    // The operator's open: it takes over from the automatic attempts.
+    void open();
+    // The operator's close; inside an uncuttable stretch it waits for its end.
+    void close();
+    // Start-up: the settings handed to the ports, the link opened or closed
+    // as "打开软件时自动点亮大屏" says.
+    void start();
+    // With "打开软件时自动点亮大屏": the light-up, after a connect under way.
+    void powerOnWhenReady();
+    // The closing sequence: the switch-off frame when set to (0: none).
+    PlanId switchOff();
+    void closeAtExit();
+
+    actions::LinkState linkState() const override { return state_; }
+    bool isOpen() const;
+    // A lost link is being opened again on its own (waiting or trying).
+    bool reopening() const { return retrying_; }
+
+    static constexpr int kFirstRetryMs = 1000;
+    static constexpr int kLongestRetryMs = 30000;
+    // The waits between attempts to reconnect double from the first to the longest.
+    void setRetryDelays(int firstMs, int longestMs);
+
+    // The key of the standing box that reports a lost link.
+    static constexpr const char* kLossBox = "link lost";
+
+Q_SIGNALS:
+    void statusText(const QString& text);
+    void logLine(const QString& text);
+    void stateChanged(qv::actions::LinkState state);
+    // An error box, due now: never from inside the handler that reported it.
+    void errorToShow(const QString& caption, const QString& text);
+    // A box that waits for nobody and is taken back by withdrawStanding; a
+    // second under the same key replaces the first.
+    void standingErrorToShow(const QString& key, const QString& caption, const QString& text);
+    void withdrawStanding(const QString& key);
+    // What the link allows has changed: the controls follow.
+    void controlsChanged();
+
+private:
+    void connectNow();
+    void openChanged(bool open);
+    void connectingChanged(bool connecting);
+    void lost();
+    void errorMessage(const QString& caption, const QString& text);
+    void stopSending(OperatorActions::StopReason reason);
+    void stopRetrying();
+    void sendPowerOnWhenReady();
+    void retry();
+    void countDown();
+    void setState(actions::LinkState state);
+    QString text(const char* chinese, const char* english) const;
+
+    LinkLifetimeDeps d_;
+    actions::LinkState state_ = actions::LinkState::Closed;
+    bool powerOnPending_ = false;
+    // The box that reports a lost link is taken back once the link is open again.
+    bool lossBoxPending_ = false;
+    // Said in the lost link's box, after what the link says.
+    QString lossNote_;
+    // Reconnecting: the next attempt, its wait, the seconds shown.
+    QTimer retryTimer_;
+    QTimer countdown_;
+    int firstRetryMs_ = kFirstRetryMs;
+    int longestRetryMs_ = kLongestRetryMs;
+    int retryMs_ = kFirstRetryMs;
+    int attempt_ = 0;
+    bool retrying_ = false;  // an attempt's own failure boxes are not shown
+    bool closeWhenUncut_ = false;  // the close waits for the uncuttable stretch
+};
+
+}  // namespace qv
