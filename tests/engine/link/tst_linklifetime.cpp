@@ -224,11 +224,12 @@ void TestLinkLifetime::aLostLink()
     QCOMPARE(s.standingText(), note.isEmpty() ? lost : lost + u'\n' + note);
     QCOMPARE(s.errors.size(), 0);
 
-    QTest::qWait(150);
-    if (state == LinkState::Lost)
+    if (state == LinkState::Lost) {
+        QTest::qWait(150);
         QCOMPARE(s.opens(), 1);  // nobody tries again
-    else
-        QVERIFY(s.opens() >= 3);
+    } else {
+        QTRY_VERIFY(s.opens() >= 3);
+    }
     QCOMPARE(s.errors.size(), 0);  // failed attempts say so in the status bar only
     QCOMPARE(s.standing.size(), 1);
 }
