@@ -36,7 +36,6 @@ LinkSession::LinkSession(LinkSessionDeps deps, QObject* parent)
     LinkLifetime* lifetime = &d_.lifetime;
     connect(lifetime, &LinkLifetime::statusText, this, &LinkSession::statusText);
     connect(lifetime, &LinkLifetime::logLine, this, &LinkSession::logLine);
-    connect(lifetime, &LinkLifetime::stateChanged, this, &LinkSession::stateChanged);
     connect(lifetime, &LinkLifetime::controlsChanged, this, [this] { d_.policy.refresh(); });
     connect(lifetime, &LinkLifetime::errorToShow, this,
             [this](const QString& caption, const QString& text) { d_.notifier.error(d_.window, caption, text); });

@@ -50,7 +50,6 @@ public:
 Q_SIGNALS:
     void statusText(const QString& text);
     void logLine(const QString& text);
-    void stateChanged(qv::actions::LinkState state);
 
 private:
     LinkSessionDeps d_;
