@@ -22,11 +22,15 @@ Engine::Engine(EngineOptions options, QObject* parent)
     // Another front end's execute shows its choice as the operator's own.
     connect(actions_.get(), &OperatorActions::executed, session_.get(), &OperatorSession::showExecuted);
     connect(session_.get(), &OperatorSession::changed, actions_.get(), &OperatorActions::notifySourceChanged);
+    linkLifetime_ = std::make_unique<LinkLifetime>(LinkLifetimeDeps{*link_, comm_, config_, state_, *actions_});
+    actions_->setLinkStateSource(linkLifetime_.get());
 }
 
 Engine::~Engine()
 {
-    // The action layer goes before the link and the sequencer it uses.
+    // The action layer goes before the link and the sequencer it uses, the
+    // link's lifetime before the action layer.
+    linkLifetime_.reset();
     actions_.reset();
 }
 
@@ -70,16 +74,7 @@ void Engine::closeHeadless(std::function<void(bool)> done)
     if (!closing_) {
         closing_ = std::make_unique<ClosingRun>(ClosingRun::Deps{
             *actions_, sequencer_,
-            [this]() -> PlanId {
-                if (!comm_.autoClose)
-                    return 0;
-                Plan plan;
-                sendSixBytes(plan, actions_->wallLink(), unitFrame(kWholeWall, cmd::Power, 0));
-                return actions_->run(plan, {QStringLiteral("power off (at exit)"), QStringLiteral("电源关"),
-                                            QStringLiteral("Power Off")},
-                                     actions::Origin::Window);
-            },
-            [this] { link_->close(); },
+            [this] { return linkLifetime_->switchOff(); }, [this] { linkLifetime_->closeAtExit(); },
             [this] {
                 ConfigStore::Batch batch(config_);
                 writeSettingsAtExit();

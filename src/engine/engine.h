@@ -6,6 +6,7 @@
 #include "config/configstore.h"
 #include "link/commsettings.h"
 #include "link/linkcontroller.h"
+#include "link/linklifetime.h"
 #include "matrix/matrixsettings.h"
 #include "matrix/outputmaps.h"
 #include "plan/sequencer.h"
@@ -27,8 +28,8 @@ struct EngineOptions {
 
 // Everything the operator can choose and the program knows, without a
 // window: the settings and the state they load into, the link, the one
-// sequencer, the wall's cells, the journal, the operator's session and the
-// action layer. The window, the web panel, the remote control and the server
+// sequencer, the wall's cells, the journal, the operator's session, the
+// action layer and the link's lifetime. The window, the web panel, the remote control and the server
 // are front ends of one engine.
 class Engine : public QObject, public SystemConfiguration {
     Q_OBJECT
@@ -47,6 +48,7 @@ public:
     actions::ActionJournal& journal() { return journal_; }
     OperatorActions& actions() { return *actions_; }
     OperatorSession& session() { return *session_; }
+    LinkLifetime& linkLifetime() { return *linkLifetime_; }
     const QString& configPath() const { return configPath_; }
 
     // What the window's first show loads, in its order, for a program without one.
@@ -90,6 +92,7 @@ private:
     actions::ActionJournal journal_;
     std::unique_ptr<OperatorSession> session_;
     std::unique_ptr<OperatorActions> actions_;
+    std::unique_ptr<LinkLifetime> linkLifetime_;
     std::unique_ptr<ClosingRun> closing_;
     QStringList portNames_;
 };

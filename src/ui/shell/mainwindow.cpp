@@ -85,7 +85,11 @@ MainWindow::MainWindow(MainWindowDeps deps, QWidget* parent)
     d_.state.superAdministratorByGrid = false;
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // The engine outlives the window and its pages.
+    d_.engine.linkLifetime().setTimedSending(nullptr);
+}
 
 void MainWindow::makeParts()
 {
@@ -124,9 +128,8 @@ void MainWindow::makeParts()
     // The page every show makes current, already now: the first page is not
     // built for a glimpse before the first show switches away from it.
     pageHost_->setCurrent(Pages::Other);
-    linkLifetime_ = std::make_unique<LinkLifetime>(
-        LinkLifetimeDeps{d_.link, d_.comm, d_.config, d_.state, d_.actions, pageHost_.get()});
-    linkSession_ = std::make_unique<LinkSession>(LinkSessionDeps{*linkLifetime_, d_.notifier, *policy_, this});
+    d_.engine.linkLifetime().setTimedSending(pageHost_.get());
+    linkSession_ = std::make_unique<LinkSession>(LinkSessionDeps{d_.engine.linkLifetime(), d_.notifier, *policy_, this});
     commandLog_ = new CommandLog(*policy_);
     progress_ = new ProgressDisplay(d_.actions, d_.sequencer, d_.state);
     rights_ = std::make_unique<OperatorRights>(*context_, *pageHost_, this);
@@ -134,7 +137,6 @@ void MainWindow::makeParts()
         d_.actions, d_.sequencer, *linkSession_, d_.config, d_.notifier, this, [this] { writeSettingsAtExit(); },
         [this] { return d_.state.english(); }, [this] { return pageHost_->runningTimedFunctions(d_.state.english()); },
         [this](const QString& text) { statusBar()->showMessage(text); }});
-    d_.actions.setLinkStateSource(linkLifetime_.get());
 }
 
 void MainWindow::placeParts()

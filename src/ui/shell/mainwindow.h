@@ -13,7 +13,6 @@ namespace qv {
 class ConfigStore;
 class Engine;
 class LinkController;
-class LinkLifetime;
 class Sequencer;
 struct AppState;
 struct CommSettings;
@@ -152,8 +151,6 @@ private:
     std::unique_ptr<LinkSession> linkSession_;
     QTabWidget* pageTabs_ = nullptr;
     std::unique_ptr<PageHost> pageHost_;
-    // Goes before the pages, whose timed functions it stops.
-    std::unique_ptr<LinkLifetime> linkLifetime_;
     CommandLog* commandLog_ = nullptr;
     QLabel* linkStatus_ = nullptr;    // status bar panel 0
     QLabel* rightsStatus_ = nullptr;  // panel 1

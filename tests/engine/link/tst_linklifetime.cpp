@@ -4,6 +4,7 @@
 // uncuttable stretch. What the operator would see is what it emits.
 
 #include "actionlayer.h"
+#include "enginefixture.h"
 #include "link/linklifetime.h"
 #include "timed/timedsending.h"
 
@@ -130,6 +131,7 @@ private Q_SLOTS:
     void switchOff();
     void closeWaitsForTheUncuttableStretch();
     void aLossEndsTheWaitingClose();
+    void theEngineRunsTheLifetime();
 };
 
 // ---- Close -----------------------------------------------------------------------------
@@ -490,6 +492,33 @@ void TestLinkLifetime::aLossEndsTheWaitingClose()
     QTRY_VERIFY(s.opens() > opens + 1);
     QVERIFY(s.lifetime.reopening());
     QCOMPARE(s.writes(), QStringList{QStringLiteral("D5 11 11 E0 0F AA")});
+}
+
+// ---- In the engine ------------------------------------------------------------------------------
+
+// A program without a window: a lost link comes back on its own, the front
+// ends read the lifetime's state, and its end switches the wall off.
+void TestLinkLifetime::theEngineRunsTheLifetime()
+{
+    test::EngineOnFakeLink e(QStringLiteral("[config]\r\nNET连接=0\r\n"));
+    e.engine.comm().portNames = QStringList{QStringLiteral("ttyWALL")};
+    e.engine.comm().wallPort = 0;
+    e.engine.linkLifetime().setRetryDelays(20, 80);
+    test::TransportScript fails;
+    fails.openFails = true;
+    e.factory.script(QStringLiteral("ttyWALL"), fails);
+    e.factory.last(QStringLiteral("ttyWALL"))->loseLine();
+    QTRY_COMPARE(e.engine.actions().linkState(), LinkState::Reconnecting);
+    QVERIFY(!e.engine.actions().power(true, Origin::Remote).ok());
+    e.factory.script(QStringLiteral("ttyWALL"), {});
+    QTRY_COMPARE(e.engine.actions().linkState(), LinkState::Open);
+
+    e.engine.comm().autoClose = true;
+    bool finished = false;
+    e.engine.closeHeadless([&finished](bool) { finished = true; });
+    QTRY_VERIFY(finished);
+    QCOMPARE(e.written, QStringList{kPowerOff});
+    QVERIFY(!e.link.isOpen());
 }
 
 QTEST_MAIN(TestLinkLifetime)
