@@ -29,8 +29,8 @@ struct EngineOptions {
 // Everything the operator can choose and the program knows, without a
 // window: the settings and the state they load into, the link, the one
 // sequencer, the wall's cells, the journal, the operator's session, the
-// action layer and the link's lifetime. The window, the web panel, the remote control and the server
-// are front ends of one engine.
+// action layer and the link's lifetime. The window, the web panel, the
+// remote control and the server are front ends of one engine.
 class Engine : public QObject, public SystemConfiguration {
     Q_OBJECT
 public:
