@@ -2,7 +2,7 @@
 
 #include "session/appstate.h"
 #include "base/rightspolicy.h"
-#include "base/timedsending.h"
+#include "timed/timedsending.h"
 #include "common/named.h"
 #include "common/notifier.h"
 #include "config/configstore.h"

@@ -15,11 +15,14 @@ struct AppState;
 struct CommSettings;
 }  // namespace qv
 
+namespace qv::timed {
+class TimedSending;
+}
+
 namespace qv::ui {
 
 class Notifier;
 class RightsPolicy;
-class TimedSending;
 
 struct LinkSessionDeps {
     LinkController& link;
@@ -29,7 +32,7 @@ struct LinkSessionDeps {
     OperatorActions& actions;
     Notifier& notifier;
     RightsPolicy& policy;
-    TimedSending& timed;
+    timed::TimedSending& timed;
     QWidget* window;  // parent of the boxes
 };
 

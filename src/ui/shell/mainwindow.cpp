@@ -29,6 +29,7 @@
 #include "scenes/windowveil.h"
 #include "shell/aboutdialog.h"
 #include "subtitles/subtitlewindow.h"
+#include "timed/timedfunctions.h"
 #include "common/renamedialog.h"
 #include "shell/closingsequence.h"
 #include "shell/mainmenus.h"
@@ -97,6 +98,9 @@ void MainWindow::makeParts()
         [this](QWidget* page, bool visible) { pageHost_->setPageVisible(page, visible); });
     commands_ = std::make_unique<ShellCommands>(d_.actions, d_.comm);
     context_ = makeShellContext(d_, *policy_, *commands_, this);
+    timed_ = std::make_unique<timed::TimedFunctions>(
+        timed::TimedDeps{d_.actions, d_.sequencer, d_.config, d_.state, [this] { return context_->now(); }});
+    context_->timed = timed_.get();
     windows_ = std::make_unique<SecondaryWindows>(SecondaryWindowsDeps{
         d_.state, d_.config, d_.files, d_.comm, d_.listPorts, d_.matrixSettings, d_.maps, *context_, d_.programFolder,
         d_.executablePath, this});
@@ -124,13 +128,13 @@ void MainWindow::makeParts()
     // built for a glimpse before the first show switches away from it.
     pageHost_->setCurrent(Pages::Other);
     linkSession_ = std::make_unique<LinkSession>(LinkSessionDeps{d_.link, d_.comm, d_.config, d_.state, d_.actions,
-                                                                 d_.notifier, *policy_, *pageHost_, this});
+                                                                 d_.notifier, *policy_, *timed_, this});
     commandLog_ = new CommandLog(*policy_);
     progress_ = new ProgressDisplay(d_.actions, d_.sequencer, d_.state);
     rights_ = std::make_unique<OperatorRights>(*context_, *pageHost_, this);
     closing_ = std::make_unique<ClosingSequence>(ClosingSequence::Deps{
         d_.actions, d_.sequencer, *linkSession_, d_.config, d_.notifier, this, [this] { writeSettingsAtExit(); },
-        [this] { return d_.state.english(); }, [this] { return pageHost_->runningTimedFunctions(d_.state.english()); },
+        [this] { return d_.state.english(); }, [this] { return timed_->runningTimedFunctions(d_.state.english()); },
         [this](const QString& text) { statusBar()->showMessage(text); }});
     d_.actions.setLinkStateSource(linkSession_.get());
 }
@@ -239,7 +243,10 @@ void MainWindow::connectParts()
         wallArea_->build(rows, columns);
     });
     context_->setRightsStatus = [this](const QString& text) { rightsStatus_->setText(text); };
-    context_->setScheduleOn = [this](bool on) { scheduleStatus_->setVisible(on); };
+    // A nightly power-off must not run unseen by an operator who cannot open its page.
+    connect(&timed_->schedule(), &timed::PowerScheduleRunner::enabledChanged, scheduleStatus_, &QLabel::setVisible);
+    connect(timed_.get(), &timed::TimedFunctions::errorToShow, this,
+            [this](const QString& message) { d_.notifier.error(this, errorCaption(d_.state.english()), message); });
 
     connect(linkSession_.get(), &LinkSession::statusText, linkStatus_, &QLabel::setText);
     connect(&d_.actions, &OperatorActions::statusNote, linkStatus_, &QLabel::setText);
@@ -257,10 +264,6 @@ void MainWindow::connectParts()
     connect(&d_.actions, &OperatorActions::stopped, commandLog_, &CommandLog::addLine);
     connect(&d_.actions, &OperatorActions::errorToShow, this,
             [this](const QString& message) { d_.notifier.error(this, errorCaption(d_.state.english()), message); });
-    for (const PageName name : {Pages::MatrixBrowse, Pages::SceneBrowse}) {
-        if (auto* browse = qobject_cast<BrowsePage*>(pageHost_->page(name)))
-            connect(clock_, &StatusClock::ticked, browse, &BrowsePage::clockTick);
-    }
     connect(closing_.get(), &ClosingSequence::finished, this, [this] {
         Q_EMIT closingFinished();
         close();
@@ -356,6 +359,7 @@ void MainWindow::firstShowSteps()
     if (d_.state.fQuinceKalmia)
         pageHost_->setPageVisible(Pages::Other, false);
     sourcePanel_->loadChannelNames();
+    timed_->load();
     pageHost_->firstShow();
     d_.matrixSettings = matrix::MatrixSettings::load(c);
     windows_->showMatrixSettings();
@@ -462,7 +466,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
 void MainWindow::writeSettingsAtExit()
 {
     ConfigStore& c = d_.config;
-    pageHost_->closing();  // steps 3 and 4
+    pageHost_->closing();
+    timed_->closing();  // steps 3 and 4
     sourcePanel_->saveAtExit();
     c.set(keys::ZimuSettingsButton, d_.state.subtitleAccess.settingsButton);
     c.set(keys::ZimuSyncButton, d_.state.subtitleAccess.syncButton);

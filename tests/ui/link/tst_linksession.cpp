@@ -3,7 +3,7 @@
 
 #include "actionlayer.h"
 #include "base/rightspolicy.h"
-#include "base/timedsending.h"
+#include "timed/timedsending.h"
 #include "link/linksession.h"
 #include "uifakes.h"
 
@@ -17,7 +17,7 @@ using actions::Origin;
 
 namespace {
 
-struct FakeTimed : TimedSending {
+struct FakeTimed : timed::TimedSending {
     bool running = true;
     int stops = 0;
     bool stopTimedSending() override
