@@ -1040,7 +1040,7 @@ void TestScenes::clockShowsTheWeekday()
     w.program->state().language = 0;
     clock->tick();
     QVERIFY(panel->text().endsWith(QStringLiteral("   星期四    ")));
-    QCOMPARE(ticked.size(), 2);  // each tick also steps the browses
+    QCOMPARE(ticked.size(), 2);  // each tick is told to whoever wants the second
 }
 
 QTEST_MAIN(TestScenes)
