@@ -323,6 +323,7 @@ int main(int argc, char** argv)
         clients.wallAt = 0;
         execute->click();
         if (!turnUntil([&] { return wall.frames() > before && clients.wallAt != 0; }) || !turnUntil(idle)) {
+            std::fprintf(stderr, "LOST k=%d frames %d->%d wallAt %lld signal %s boxes %lld\n", k, before, wall.frames(), (long long)clients.wallAt, qPrintable(signal->currentText()), (long long)r.notifier.boxes.size());
             update.push_back(-1);
             continue;
         }

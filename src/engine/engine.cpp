@@ -24,12 +24,16 @@ Engine::Engine(EngineOptions options, QObject* parent)
     connect(session_.get(), &OperatorSession::changed, actions_.get(), &OperatorActions::notifySourceChanged);
     linkLifetime_ = std::make_unique<LinkLifetime>(LinkLifetimeDeps{*link_, comm_, config_, state_, *actions_});
     actions_->setLinkStateSource(linkLifetime_.get());
+    timed_ = std::make_unique<timed::TimedFunctions>(
+        timed::TimedDeps{*actions_, sequencer_, config_, state_, [this] { return now_(); }});
+    linkLifetime_->setTimedSending(timed_.get());
 }
 
 Engine::~Engine()
 {
     // The action layer goes before the link and the sequencer it uses, the
     // link's lifetime before the action layer.
+    timed_.reset();
     linkLifetime_.reset();
     actions_.reset();
 }
@@ -46,6 +50,7 @@ void Engine::loadSettings()
     session_->refillChannelNumbers();
     session_->loadLinkage();
     session_->loadChannelNames();
+    timed_->load();
     matrixSettings_ = matrix::MatrixSettings::load(c);
     wall_.setSize(c.get(keys::Row), c.get(keys::Col));
     session_->modelStartup(c.get(keys::Model));
@@ -139,6 +144,7 @@ void Engine::save()
 
 void Engine::writeSettingsAtExit()
 {
+    timed_->closing();
     session_->saveAtExit();
     config_.set(keys::ZimuSettingsButton, state_.subtitleAccess.settingsButton);
     config_.set(keys::ZimuSyncButton, state_.subtitleAccess.syncButton);

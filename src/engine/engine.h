@@ -12,6 +12,7 @@
 #include "plan/sequencer.h"
 #include "session/appstate.h"
 #include "session/operatorsession.h"
+#include "timed/timedfunctions.h"
 #include "wall/wallcells.h"
 
 #include <QObject>
@@ -49,6 +50,9 @@ public:
     OperatorActions& actions() { return *actions_; }
     OperatorSession& session() { return *session_; }
     LinkLifetime& linkLifetime() { return *linkLifetime_; }
+    timed::TimedFunctions& timed() { return *timed_; }
+    // The wall clock the power schedule reads; a window's tests set their own.
+    void setClock(std::function<QDateTime()> now) { now_ = std::move(now); }
     const QString& configPath() const { return configPath_; }
 
     // What the window's first show loads, in its order, for a program without one.
@@ -93,6 +97,8 @@ private:
     std::unique_ptr<OperatorSession> session_;
     std::unique_ptr<OperatorActions> actions_;
     std::unique_ptr<LinkLifetime> linkLifetime_;
+    std::function<QDateTime()> now_ = [] { return QDateTime::currentDateTime(); };
+    std::unique_ptr<timed::TimedFunctions> timed_;
     std::unique_ptr<ClosingRun> closing_;
     QStringList portNames_;
 };

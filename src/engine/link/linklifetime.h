@@ -9,9 +9,11 @@ namespace qv {
 
 class ConfigStore;
 class LinkController;
-class TimedSending;
 struct AppState;
 struct CommSettings;
+namespace timed {
+class TimedSending;
+}
 
 struct LinkLifetimeDeps {
     LinkController& link;
@@ -19,7 +21,7 @@ struct LinkLifetimeDeps {
     ConfigStore& config;
     AppState& state;
     OperatorActions& actions;
-    TimedSending* timed = nullptr;  // null until the timed functions exist
+    timed::TimedSending* timed = nullptr;  // null until the timed functions exist
 };
 
 // The link from open to close, whoever drives it (the window's buttons, a
@@ -34,7 +36,7 @@ public:
     explicit LinkLifetime(LinkLifetimeDeps deps, QObject* parent = nullptr);
     ~LinkLifetime() override;
 
-    void setTimedSending(TimedSending* timed) { d_.timed = timed; }
+    void setTimedSending(timed::TimedSending* timed) { d_.timed = timed; }
 
     // The operator's open: it takes over from the automatic attempts.
     void open();

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace qv {
+namespace qv::timed {
 
 // The functions that send on their own clock (browses, cycles): they stop
 // when the operator closes the link, since their stop buttons need it open.
@@ -11,4 +11,4 @@ public:
     virtual bool stopTimedSending() = 0;
 };
 
-}  // namespace qv
+}  // namespace qv::timed

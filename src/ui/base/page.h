@@ -22,16 +22,6 @@ public:
     virtual void firstShow() {}  // the first show's load from cfg.ini
     virtual void everyShow() {}  // every show of the main window
     virtual void closing() {}    // the closing sequence's writes
-    // The link closed or was lost: a function that sends on its own clock
-    // stops, since what it sends has nowhere to go. True when one stopped.
-    virtual bool stopTimedSending() { return false; }
-    // The name of the page's function that sends on its own clock while it
-    // runs (a browse, a cycle, the schedule); empty while none runs.
-    virtual QString runningTimedFunction(bool english) const
-    {
-        Q_UNUSED(english);
-        return {};
-    }
 
     // The page's part of the main window's caption set. Only 0 (Chinese) and
     // 1 (English) change anything; a page built later gets the last set applied.

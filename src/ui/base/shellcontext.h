@@ -23,6 +23,10 @@ namespace qv {
 class OperatorActions;
 }
 
+namespace qv::timed {
+class TimedFunctions;
+}
+
 namespace qv::ui {
 
 class Notifier;
@@ -51,6 +55,8 @@ struct ShellContext {
 
     // The action layer, for the scene page's own actions; null without one.
     OperatorActions* actions = nullptr;
+    // The browses, cycles and the power schedule the scene pages show and edit; null without them.
+    timed::TimedFunctions* timed = nullptr;
     // The wall clock the status bar and the power schedule read; tests set their own.
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
     // The clock of the hold-to-repeat buttons and the query answers' wait; null: the system's.
@@ -59,9 +65,6 @@ struct ShellContext {
     const LinkController* link = nullptr;
     // Panel 1 of the status bar, the rights display.
     std::function<void(const QString&)> setRightsStatus;
-    // The status bar's note that the power schedule is on: a nightly power-off
-    // must not run unseen by an operator who cannot open its page.
-    std::function<void(bool)> setScheduleOn;
     // The temporary-window field of the matrix settings, offered to the super administrator.
     std::function<void(bool)> setTemporaryFieldVisible;
 };

@@ -1,11 +1,9 @@
 #include "scenes/matrixcyclepage.h"
 
-#include "common/named.h"
-#include "config/configstore.h"
-#include "i18n/captions.h"
-#include "session/appstate.h"
 #include "base/shellcontext.h"
-#include "common/notifier.h"
+#include "common/named.h"
+#include "i18n/captions.h"
+#include "timed/timedfunctions.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -17,19 +15,17 @@ namespace qv::ui {
 
 namespace {
 
-// In the order of MatrixCycleSettings: matrix start and end, screen start and end, seconds.
+// In the order of the cycle's settings: matrix start and end, screen start and end, seconds.
 const char* const kEditNames[] = {"LabeledEdit12", "LabeledEdit15", "LabeledEdit16", "LabeledEdit14", "LabeledEdit13"};
-const IntKey* const kKeys[] = {&keys::MatrixStart, &keys::MatrixEnd, &keys::PanelStart, &keys::PanelEnd, &keys::Sec};
 
 }  // namespace
 
 MatrixCyclePage::MatrixCyclePage(ShellContext& context)
     : Page("TabSheet11", context)
-    , slot_(context, actions::Origin::Cycle)
-    , timer_(this)  // a child, so that it can be found by name
+    , runner_(context.timed->matrixCycle())
 {
-    timer_.setObjectName(QStringLiteral("Timer2"));
-    connect(&timer_, &QTimer::timeout, this, &MatrixCyclePage::tick);
+    connect(&runner_, &timed::MatrixCycleRunner::started, this, [this] { showStarted(true); });
+    connect(&runner_, &timed::MatrixCycleRunner::stopped, this, [this] { showStarted(false); });
 }
 
 void MatrixCyclePage::build()
@@ -48,7 +44,7 @@ void MatrixCyclePage::build()
     }
     start_ = named(new QPushButton(QStringLiteral("开始"), this), "BitBtn25");
     stop_ = named(new QPushButton(QStringLiteral("停止"), this), "BitBtn27");
-    start_->setEnabled(!running());
+    start_->setEnabled(!runner_.running());
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(start_);
     buttons->addWidget(stop_);
@@ -56,8 +52,11 @@ void MatrixCyclePage::build()
     grid->setColumnStretch(4, 1);
     grid->setRowStretch(3, 1);
     showSettings();
-    connect(start_, &QPushButton::clicked, this, &MatrixCyclePage::start);
-    connect(stop_, &QPushButton::clicked, this, &MatrixCyclePage::stop);
+    // The cycle reads the texts when it starts.
+    for (int k = 0; k < 5; ++k)
+        connect(edits_[k], &QLineEdit::textChanged, this, [this, k](const QString& text) { runner_.settings().texts[k] = text; });
+    connect(start_, &QPushButton::clicked, &runner_, &timed::MatrixCycleRunner::start);
+    connect(stop_, &QPushButton::clicked, &runner_, &timed::MatrixCycleRunner::stop);
 }
 
 void MatrixCyclePage::retranslate(int language)
@@ -75,92 +74,23 @@ void MatrixCyclePage::retranslate(int language)
 
 void MatrixCyclePage::showSettings()
 {
-    const auto values = cycle_.settings().values();
     for (int k = 0; k < 5; ++k)
-        edits_[k]->setText(QString::number(values[k]));
+        edits_[k]->setText(runner_.settings().texts[k]);
 }
 
 void MatrixCyclePage::firstShow()
 {
-    scenes::MatrixCycleSettings s;
-    s.matrixStart = context_.config.get(keys::MatrixStart);
-    s.matrixEnd = context_.config.get(keys::MatrixEnd);
-    s.panelStart = context_.config.get(keys::PanelStart);
-    s.panelEnd = context_.config.get(keys::PanelEnd);
-    s.seconds = context_.config.get(keys::Sec);
-    cycle_.setSettings(s);
     if (isBuilt())
         showSettings();
 }
 
-void MatrixCyclePage::closing()
+void MatrixCyclePage::showStarted(bool started)
 {
-    const auto values = cycle_.settings().values();
-    for (int k = 0; k < 5; ++k)
-        context_.config.set(*kKeys[k], values[k]);
-}
-
-void MatrixCyclePage::start()
-{
-    ensureBuilt();
-    std::array<QString, 5> texts;
-    for (int k = 0; k < 5; ++k)
-        texts[k] = edits_[k]->text();
-    slot_.cancel();  // a tick still waiting gives way to the new start
-    const Plan plan = cycle_.start(scenes::MatrixCycleSettings::fromTexts(texts), context_.commands->switchContext());
-    slot_.play(plan, timedLabel("matrix cycle", "矩阵循环", "Matrix cycle", plan));
-    if (plan.stopped())
-        return;  // a matrix ID that is no number: the cycle does not start
-    if (const int ms = cycle_.intervalMs(); ms > 0)
-        timer_.start(ms);
-    start_->setEnabled(false);
-    // The settings a cycle started with outlive a crash, not only a closing.
-    bool written;
-    {
-        ConfigStore::Batch batch(context_.config);
-        closing();
-        written = batch.commit();
-    }
-    if (!written)
-        context_.notifier.error(this, errorCaption(context_.state.english()), context_.config.lastError(context_.state.english()));
-}
-
-void MatrixCyclePage::stop()
-{
-    timer_.stop();
-    slot_.cancel();
-    if (isBuilt()) {
+    if (!isBuilt())
+        return;
+    start_->setEnabled(!started);
+    if (!started)
         stop_->setEnabled(true);
-        start_->setEnabled(true);
-    }
-}
-
-bool MatrixCyclePage::stopTimedSending()
-{
-    if (!running())
-        return false;
-    stop();
-    return true;
-}
-
-QString MatrixCyclePage::runningTimedFunction(bool english) const
-{
-    if (!running())
-        return {};
-    return english ? QStringLiteral("Matrix cycle") : QStringLiteral("矩阵循环");
-}
-
-void MatrixCyclePage::tick()
-{
-    if (slot_.busy())
-        return;
-    const Plan plan = cycle_.tick(context_.commands->switchContext());
-    if (plan.stopped()) {
-        stop();  // a matrix ID that is no number: said once, not at every tick
-        slot_.report(plan, timedLabel("matrix cycle", "矩阵循环", "Matrix cycle", plan));
-        return;
-    }
-    slot_.play(plan, timedLabel("matrix cycle", "矩阵循环", "Matrix cycle", plan));
 }
 
 }  // namespace qv::ui

@@ -9,9 +9,9 @@
 #include "scenes/minipanel.h"
 #include "actions/operatoractions.h"
 #include "common/renamedialog.h"
-#include "scenes/scenecyclerunner.h"
-#include "scenes/sceneinputs.h"
+#include "scenes/scenecyclecover.h"
 #include "base/shellcontext.h"
+#include "timed/timedfunctions.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -43,6 +43,7 @@ std::optional<int> plainNumber(const QString& text)
 
 ScenesPage::ScenesPage(ShellContext& context, QWidget* parent)
     : Page("TabSheet5", context, parent)
+    , cycle_(context.timed->sceneCycle())
     , renameWindow_([this] {
         // No parent: the page owns the window, and a parent would delete it a second time.
         auto w = std::make_unique<RenameDialog>(context_.state, kSceneRenameWindow);
@@ -53,49 +54,27 @@ ScenesPage::ScenesPage(ShellContext& context, QWidget* parent)
 {
     for (int n = 1; n <= 16; ++n)
         names_ << QStringLiteral("场景%1").arg(n);
-    SceneCycleView view;
-    view.fields = [this] {
+    connect(&cycle_, &timed::SceneCycleRunner::entryChosen, this, &ScenesPage::showCycleEntry);
+    // "调入" is grey from the start to the stop; the cover hides the windows after that.
+    connect(&cycle_, &timed::SceneCycleRunner::started, this, [this] {
         ensureBuilt();
-        return scenes::SceneCycleFields{start_->text(), end_->text()};
-    };
-    view.seconds = [this] {
+        cycleStart_->setEnabled(false);
+    });
+    connect(&cycle_, &timed::SceneCycleRunner::stopped, this, [this] {
         ensureBuilt();
-        return seconds_->value();
-    };
-    view.select = [this](int position) {
-        ensureBuilt();
-        list_->setCurrentIndex(position >= 0 && position < list_->count() ? position : -1);
-    };
-    view.sceneName = [this](int n) { return names_.value(n - 1); };
-    view.setStartEnabled = [this](bool enabled) {
-        ensureBuilt();
-        cycleStart_->setEnabled(enabled);
-    };
-    cycle_ = std::make_unique<SceneCycleRunner>(context_, std::move(view), this);
+        cycleStart_->setEnabled(true);
+    });
+    cover_ = std::make_unique<SceneCycleCover>(context_, cycle_, [this](int n) { return names_.value(n - 1); });
     // A scene run from elsewhere (the remote control, the web panel) shows in the list.
     connect(context_.actions, &OperatorActions::sceneChosen, this, &ScenesPage::selectScene);
 }
 
 ScenesPage::~ScenesPage() = default;
 
-SceneCycleRunner& ScenesPage::cycle()
+void ScenesPage::showCycleEntry(int position)
 {
-    return *cycle_;
-}
-
-bool ScenesPage::stopTimedSending()
-{
-    if (!cycle_->timerRunning() && !cycle_->covering())
-        return false;
-    cycle_->stop();
-    return true;
-}
-
-QString ScenesPage::runningTimedFunction(bool english) const
-{
-    if (!cycle_->timerRunning() && !cycle_->covering())
-        return {};
-    return english ? QStringLiteral("Scene cycle") : QStringLiteral("预案循环调入");
+    ensureBuilt();
+    list_->setCurrentIndex(position >= 0 && position < list_->count() ? position : -1);
 }
 
 void ScenesPage::build()
@@ -111,13 +90,13 @@ void ScenesPage::build()
     renameButton_ = button(this, "Button2", "更改名称");
     mini_ = button(this, "Button4", "迷你面板");
     startLabel_ = named(new QLabel(QStringLiteral("起始预案  "), this), "LabeledEdit18Label");
-    start_ = named(new QLineEdit(QStringLiteral("1"), this), "LabeledEdit18");
+    start_ = named(new QLineEdit(cycle_.settings().start, this), "LabeledEdit18");
     endLabel_ = named(new QLabel(QStringLiteral("终止预案"), this), "LabeledEdit19Label");
-    end_ = named(new QLineEdit(QStringLiteral("16"), this), "LabeledEdit19");
+    end_ = named(new QLineEdit(cycle_.settings().end, this), "LabeledEdit19");
     intervalLabel_ = named(new QLabel(QStringLiteral("间隔时间(s)"), this), "Label27");
     seconds_ = named(new QSpinBox(this), "SpinEdit2");
     seconds_->setRange(10, 100000000);
-    seconds_->setValue(10);
+    seconds_->setValue(cycle_.settings().seconds);
     cycleStart_ = button(this, "BitBtn31", "调入");
     cycleStop_ = button(this, "BitBtn32", "停止");
     for (QLineEdit* e : {start_, end_})
@@ -150,8 +129,12 @@ void ScenesPage::build()
     connect(renameButton_, &QPushButton::clicked, this, &ScenesPage::openRename);
     connect(mini_, &QPushButton::clicked, this, &ScenesPage::openMiniPanel);
     connect(start_, &QLineEdit::textChanged, this, &ScenesPage::startSceneChanged);
-    connect(cycleStart_, &QPushButton::clicked, cycle_.get(), &SceneCycleRunner::start);
-    connect(cycleStop_, &QPushButton::clicked, cycle_.get(), &SceneCycleRunner::stop);
+    // Every tick of the cycle reads them as they stand.
+    connect(start_, &QLineEdit::textChanged, this, [this](const QString& text) { cycle_.settings().start = text; });
+    connect(end_, &QLineEdit::textChanged, this, [this](const QString& text) { cycle_.settings().end = text; });
+    connect(seconds_, &QSpinBox::valueChanged, this, [this](int seconds) { cycle_.settings().seconds = seconds; });
+    connect(cycleStart_, &QPushButton::clicked, &cycle_, &timed::SceneCycleRunner::start);
+    connect(cycleStop_, &QPushButton::clicked, &cycle_, &timed::SceneCycleRunner::stop);
 }
 
 void ScenesPage::retranslate(int language)
@@ -187,8 +170,8 @@ void ScenesPage::firstShow()
 void ScenesPage::everyShow()
 {
     // A start that is no number is reported, once for that text, and leaves the counter.
-    const QString startText = isBuilt() ? start_->text() : QStringLiteral("1");
-    startReport_.offer(cycle_->machine().restartAt(startText), startText, [this](const Plan& p) { context_.commands->play(p); });
+    const QString startText = cycle_.settings().start;
+    startReport_.offer(cycle_.machine().restartAt(startText), startText, [this](const Plan& p) { context_.commands->play(p); });
 }
 
 int ScenesPage::currentPosition()

@@ -13,14 +13,18 @@ class QLineEdit;
 class QPushButton;
 class QSpinBox;
 
+namespace qv::timed {
+class SceneCycleRunner;
+}
+
 namespace qv::ui {
 
 class MiniPanel;
 class RenameDialog;
-class SceneCycleRunner;
+class SceneCycleCover;
 
 // "预案管理" (TabSheet5): save, recall and show scenes, their names, the mini
-// panel, and the scene cycle.
+// panel, and the boxes and buttons of the engine's scene cycle.
 class ScenesPage : public Page {
     Q_OBJECT
 public:
@@ -29,10 +33,8 @@ public:
 
     void firstShow() override;  // the scene names
     void everyShow() override;  // the cycle's counter from "起始预案"
-    bool stopTimedSending() override;  // the scene cycle, its prompt and the hidden windows
-    QString runningTimedFunction(bool english) const override;
 
-    SceneCycleRunner& cycle();
+    timed::SceneCycleRunner& cycle() const { return cycle_; }
     QStringList names() const { return names_; }
 
     // Selects scene n's entry (n from 1 to 16), or none.
@@ -56,9 +58,11 @@ private:
     void openRename();
     void rename(const QString& name);
     void openMiniPanel();
+    void showCycleEntry(int position);
 
     QStringList names_;
-    std::unique_ptr<SceneCycleRunner> cycle_;
+    timed::SceneCycleRunner& cycle_;
+    std::unique_ptr<SceneCycleCover> cover_;
     ReportOnce startReport_;
     LazyWindow<RenameDialog> renameWindow_;
     LazyWindow<MiniPanel> miniPanel_;

@@ -1,33 +1,31 @@
 #pragma once
 
-#include "scenes/schedule.h"
 #include "base/page.h"
-
-#include <QTimer>
 
 class QCheckBox;
 class QPushButton;
 class QTimeEdit;
 
+namespace qv::timed {
+class PowerScheduleRunner;
+}
+
 namespace qv::ui {
 
-// "定时开关机" (TabSheet16): the power-on and power-off times, their buttons,
-// and "启动", checked every second by Timer4 against the shell's clock.
+// "定时开关机" (TabSheet16): the power-on and power-off times and "启动" of the
+// engine's power schedule, and the two buttons that power the wall at once.
 class SchedulePage : public Page {
     Q_OBJECT
 public:
     explicit SchedulePage(ShellContext& context);
 
-    void firstShow() override;  // the times from cfg.ini
-    void closing() override;    // and back
-    QString runningTimedFunction(bool english) const override;
+    // Null on a page handed no timed functions: then only its buttons act.
+    timed::PowerScheduleRunner* runner() const { return runner_; }
 
-    // One Timer4 tick against the shell's clock.
-    void checkNow();
+    void firstShow() override;  // the times as loaded
+
     void powerOn();   // "开机时间"
     void powerOff();  // "关机时间", once the operator agrees
-
-    const scenes::PowerSchedule& schedule() const { return schedule_; }
 
 protected:
     void build() override;
@@ -35,12 +33,9 @@ protected:
 
 private:
     void sendPower(int value);
-    void timeEdited();
-    void switchedOn(bool on);
-    void showScheduleOn();  // in the main window's status bar
+    void showSchedule();
 
-    scenes::PowerSchedule schedule_;
-    QTimer timer_;
+    timed::PowerScheduleRunner* runner_;
     QTimeEdit* onTime_ = nullptr;
     QTimeEdit* offTime_ = nullptr;
     QPushButton* onButton_ = nullptr;

@@ -10,7 +10,7 @@ namespace qv::ui {
 struct ShellContext;
 
 // Timer1: every second the date, time and weekday in panel 2 of the status
-// bar, then the browse steps (whoever listens to ticked()).
+// bar; whoever wants the second listens to ticked().
 class StatusClock : public QObject {
     Q_OBJECT
 public:

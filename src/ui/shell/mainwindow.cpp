@@ -30,6 +30,7 @@
 #include "scenes/windowveil.h"
 #include "shell/aboutdialog.h"
 #include "subtitles/subtitlewindow.h"
+#include "timed/timedfunctions.h"
 #include "common/renamedialog.h"
 #include "shell/closingsequence.h"
 #include "shell/mainmenus.h"
@@ -85,11 +86,7 @@ MainWindow::MainWindow(MainWindowDeps deps, QWidget* parent)
     d_.state.superAdministratorByGrid = false;
 }
 
-MainWindow::~MainWindow()
-{
-    // The engine outlives the window and its pages.
-    d_.engine.linkLifetime().setTimedSending(nullptr);
-}
+MainWindow::~MainWindow() = default;
 
 void MainWindow::makeParts()
 {
@@ -102,6 +99,9 @@ void MainWindow::makeParts()
         [this](QWidget* page, bool visible) { pageHost_->setPageVisible(page, visible); });
     commands_ = std::make_unique<ShellCommands>(d_.actions, d_.comm);
     context_ = makeShellContext(d_, *policy_, *commands_, this);
+    // The power schedule reads the clock the window's parts read.
+    d_.engine.setClock([this] { return context_->now(); });
+    context_->timed = &d_.engine.timed();
     windows_ = std::make_unique<SecondaryWindows>(SecondaryWindowsDeps{
         d_.state, d_.config, d_.files, d_.comm, d_.listPorts, d_.matrixSettings, d_.maps, *context_, d_.programFolder,
         d_.executablePath, this});
@@ -128,14 +128,13 @@ void MainWindow::makeParts()
     // The page every show makes current, already now: the first page is not
     // built for a glimpse before the first show switches away from it.
     pageHost_->setCurrent(Pages::Other);
-    d_.engine.linkLifetime().setTimedSending(pageHost_.get());
     linkSession_ = std::make_unique<LinkSession>(LinkSessionDeps{d_.engine.linkLifetime(), d_.notifier, *policy_, this});
     commandLog_ = new CommandLog(*policy_);
     progress_ = new ProgressDisplay(d_.actions, d_.sequencer, d_.state);
     rights_ = std::make_unique<OperatorRights>(*context_, *pageHost_, this);
     closing_ = std::make_unique<ClosingSequence>(ClosingSequence::Deps{
         d_.actions, d_.sequencer, *linkSession_, d_.config, d_.notifier, this, [this] { writeSettingsAtExit(); },
-        [this] { return d_.state.english(); }, [this] { return pageHost_->runningTimedFunctions(d_.state.english()); },
+        [this] { return d_.state.english(); }, [this] { return d_.engine.timed().runningTimedFunctions(d_.state.english()); },
         [this](const QString& text) { statusBar()->showMessage(text); }});
 }
 
@@ -243,7 +242,10 @@ void MainWindow::connectParts()
         wallArea_->build(rows, columns);
     });
     context_->setRightsStatus = [this](const QString& text) { rightsStatus_->setText(text); };
-    context_->setScheduleOn = [this](bool on) { scheduleStatus_->setVisible(on); };
+    // A nightly power-off must not run unseen by an operator who cannot open its page.
+    connect(&d_.engine.timed().schedule(), &timed::PowerScheduleRunner::enabledChanged, scheduleStatus_, &QLabel::setVisible);
+    connect(&d_.engine.timed(), &timed::TimedFunctions::errorToShow, this,
+            [this](const QString& message) { d_.notifier.error(this, errorCaption(d_.state.english()), message); });
 
     connect(linkSession_.get(), &LinkSession::statusText, linkStatus_, &QLabel::setText);
     connect(&d_.actions, &OperatorActions::statusNote, linkStatus_, &QLabel::setText);
@@ -261,10 +263,6 @@ void MainWindow::connectParts()
     connect(&d_.actions, &OperatorActions::stopped, commandLog_, &CommandLog::addLine);
     connect(&d_.actions, &OperatorActions::errorToShow, this,
             [this](const QString& message) { d_.notifier.error(this, errorCaption(d_.state.english()), message); });
-    for (const PageName name : {Pages::MatrixBrowse, Pages::SceneBrowse}) {
-        if (auto* browse = qobject_cast<BrowsePage*>(pageHost_->page(name)))
-            connect(clock_, &StatusClock::ticked, browse, &BrowsePage::clockTick);
-    }
     connect(closing_.get(), &ClosingSequence::finished, this, [this] {
         Q_EMIT closingFinished();
         close();
@@ -360,6 +358,7 @@ void MainWindow::firstShowSteps()
     if (d_.state.fQuinceKalmia)
         pageHost_->setPageVisible(Pages::Other, false);
     sourcePanel_->loadChannelNames();
+    d_.engine.timed().load();
     pageHost_->firstShow();
     d_.matrixSettings = matrix::MatrixSettings::load(c);
     windows_->showMatrixSettings();
@@ -465,14 +464,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
 void MainWindow::writeSettingsAtExit()
 {
-    ConfigStore& c = d_.config;
-    pageHost_->closing();  // steps 3 and 4
-    sourcePanel_->saveAtExit();
-    c.set(keys::ZimuSettingsButton, d_.state.subtitleAccess.settingsButton);
-    c.set(keys::ZimuSyncButton, d_.state.subtitleAccess.syncButton);
-    c.set(keys::ZimuMenuEntry, d_.state.subtitleAccess.menuEntry);
-    d_.comm.saveAtExit(c);
-    d_.maps.save(c);
+    pageHost_->closing();
+    d_.engine.writeSettingsAtExit();  // the timed functions' keys first (steps 3 and 4)
 }
 
 }  // namespace qv::ui

@@ -30,6 +30,10 @@ namespace qv {
 class OperatorActions;
 }
 
+namespace qv::timed {
+class TimedFunctions;
+}
+
 namespace qv::ui {
 
 class AboutDialog;
@@ -105,6 +109,7 @@ public:
     PageHost& pages() const { return *pageHost_; }
     ShellContext& context() const { return *context_; }
     LinkSession& linkSession() const { return *linkSession_; }
+    // The browses, cycles and the power schedule the pages show and edit.
     // Enables, disables, shows and hides by the link state and the rights.
     void updateControls();
 
@@ -141,6 +146,7 @@ private:
 
     MainWindowDeps d_;
 
+    // Made here until the engine owns them; first, so that they outlive the parts that show them.
     std::unique_ptr<RightsPolicy> policy_;
     std::unique_ptr<ShellCommands> commands_;
     std::unique_ptr<ShellContext> context_;

@@ -113,24 +113,6 @@ void PageHost::closing()
         p->closing();
 }
 
-bool PageHost::stopTimedSending()
-{
-    bool stopped = false;
-    for (Page* p : pages())
-        stopped = p->stopTimedSending() || stopped;
-    return stopped;
-}
-
-QStringList PageHost::runningTimedFunctions(bool english) const
-{
-    QStringList names;
-    for (Page* p : pages()) {
-        if (const QString name = p->runningTimedFunction(english); !name.isEmpty())
-            names << name;
-    }
-    return names;
-}
-
 void PageHost::applyLanguage(int language)
 {
     if (language != 0 && language != 1)

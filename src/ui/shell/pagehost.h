@@ -1,7 +1,6 @@
 #pragma once
 
 #include "base/pagenames.h"
-#include "timed/timedsending.h"
 
 #include <QList>
 #include <QStringList>
@@ -16,7 +15,7 @@ class Page;
 // The main window's page control `PageControl1`: the pages in their fixed
 // order, their tab captions in both languages, and the main-window steps the
 // pages take part in. It holds no page's logic.
-class PageHost : public TimedSending, public PageVisibility {
+class PageHost : public PageVisibility {
 public:
     explicit PageHost(QTabWidget* tabs);
 
@@ -49,8 +48,6 @@ public:
     void firstShow();
     void everyShow();
     void closing();
-    bool stopTimedSending() override;  // true when a page's timed function stopped
-    QStringList runningTimedFunctions(bool english) const;
     void applyLanguage(int language);  // tab captions and every page's own set
 
 private:

@@ -26,7 +26,7 @@ const QString kPowerOn = QStringLiteral("D5 11 FF 10 01 AA");
 const QString kPowerOff = QStringLiteral("D5 11 FF 10 00 AA");
 const QString kWallHost = QStringLiteral("10.0.0.20");
 
-struct FakeTimed : TimedSending {
+struct FakeTimed : timed::TimedSending {
     bool running = true;
     int stops = 0;
     bool stopTimedSending() override

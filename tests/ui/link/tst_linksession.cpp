@@ -18,7 +18,7 @@ using actions::Origin;
 
 namespace {
 
-struct FakeTimed : TimedSending {
+struct FakeTimed : timed::TimedSending {
     bool running = true;
     int stops = 0;
     bool stopTimedSending() override

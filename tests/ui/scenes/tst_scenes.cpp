@@ -14,7 +14,7 @@
 #include "scenes/browsepages.h"
 #include "scenes/matrixcyclepage.h"
 #include "actions/operatoractions.h"
-#include "scenes/scenecyclerunner.h"
+#include "timed/timedfunctions.h"
 #include "scenes/schedulepage.h"
 #include "scenes/scenespage.h"
 #include "scenes/statusclock.h"
@@ -434,9 +434,9 @@ void TestScenes::closingAsksWhileSomethingRuns()
     } else if (running == u"schedule") {
         w.find<QCheckBox>(w.page<SchedulePage>("TabSheet16"), "CheckBox5")->setChecked(true);
     } else if (running == u"matrix cycle") {
-        w.page<MatrixCyclePage>("TabSheet11")->start();
+        w.page<MatrixCyclePage>("TabSheet11")->runner().start();
     } else if (running == u"scene browse") {
-        w.page<SceneBrowsePage>("TabSheet7")->toggle();
+        w.page<SceneBrowsePage>("TabSheet7")->runner().toggle();
     }
     QTRY_VERIFY(running == u"action" || w.idle());
     w.notifier.answer = answer;
@@ -487,7 +487,7 @@ void TestScenes::promptHidesAndRestoresTheWindows()
     QVERIFY(!w.main().isVisible());  // offscreen blends no windows: hidden instead
     QVERIFY(!w.program->commSettings().isVisible());
     QVERIFY(!start->isEnabled());
-    auto* timer = page->findChild<QTimer*>(QStringLiteral("Timer3"));
+    auto* timer = page->cycle().findChild<QTimer*>(QStringLiteral("Timer3"));
     QVERIFY(timer->isActive());
     QCOMPARE(timer->interval(), 25000);
     QCOMPARE(w.find<QComboBox>(page, "ComboBox3")->currentIndex(), 1);
@@ -518,7 +518,7 @@ void TestScenes::sceneCycleQueuesOneStepAndStopsAtOnce()
     w.find<QLineEdit>(page, "LabeledEdit18")->setText(QStringLiteral("1"));
     w.find<QLineEdit>(page, "LabeledEdit19")->setText(QStringLiteral("3"));
     w.find<QPushButton>(page, "BitBtn31")->click();
-    SceneCycleRunner& cycle = page->cycle();
+    timed::SceneCycleRunner& cycle = page->cycle();
     Sequencer& seq = w.program->sequencer();
     // A long plan of someone else's: the cycle's step waits behind it.
     Plan other;
@@ -573,7 +573,7 @@ void TestScenes::sceneCycleListShowsTheSceneOnTheWall()
     w.find<QLineEdit>(page, "LabeledEdit18")->setText(QStringLiteral("1"));
     w.find<QLineEdit>(page, "LabeledEdit19")->setText(QStringLiteral("3"));
     w.find<QPushButton>(page, "BitBtn31")->click();
-    SceneCycleRunner& cycle = page->cycle();
+    timed::SceneCycleRunner& cycle = page->cycle();
     QSignalSpy chosen(&w.program->actions(), &OperatorActions::sceneChosen);
     QStringList recalled;
     QList<int> shown;
@@ -694,7 +694,7 @@ void TestScenes::matrixBrowseStepsAndStopsOnABadField()
     button->click();
     QCOMPARE(button->text(), QStringLiteral("关闭浏览"));
     for (int k = 0; k < 3; ++k) {
-        page->clockTick();
+        page->runner().tick();
         QTRY_VERIFY(w.idle());
     }
     // Output 3 (index 2) gets 1, 2, 1 from the protocol "FF id 03 i o AA".
@@ -702,13 +702,13 @@ void TestScenes::matrixBrowseStepsAndStopsOnABadField()
     QCOMPARE(w.journal(1), QStringList{"browse: matrix browse: send FF 01 03 01 03 AA = done"});
 
     w.find<QLineEdit>(page, "LabeledEdit4")->setText(QStringLiteral("1s"));
-    page->clockTick();
-    page->clockTick();
+    page->runner().tick();
+    page->runner().tick();
     QTRY_VERIFY(w.idle());
     QTRY_COMPARE(w.notifier.boxes.size(), 1);  // shown once the tick's handler has returned
     QVERIFY(w.notifier.boxes[0].text.contains(QStringLiteral("'1s'")));
     QCOMPARE(button->text(), QStringLiteral("信号浏览"));
-    QVERIFY(!page->browsing());
+    QVERIFY(!page->runner().browsing());
 
     // The link closed: the button goes grey with it.
     w.program->link().close();
@@ -730,7 +730,7 @@ void TestScenes::sceneBrowseWritesItsKeys()
     QCOMPARE(after.get(keys::TimeC), QStringLiteral("2"));
     QList<int> recalled;
     for (int k = 0; k < 6; ++k) {
-        page->clockTick();
+        page->runner().tick();
         QTRY_VERIFY(w.idle());
     }
     QCOMPARE(w.writes(), (QStringList{"D5 11 FF A1 04 AA", "D5 11 FF A1 05 AA", "D5 11 FF A1 04 AA"}));
@@ -748,18 +748,18 @@ void TestScenes::aBrowseIntervalBelowOneEndsThatBrowseOnce()
     auto* matrix = w.page<MatrixBrowsePage>("TabSheet6");
     w.find<QPushButton>(scenes, "BitBtn15")->click();
     w.find<QPushButton>(matrix, "BitBtn9")->click();
-    QVERIFY(scenes->browsing() && matrix->browsing());
+    QVERIFY(scenes->runner().browsing() && matrix->runner().browsing());
     for (int k = 0; k < 4; ++k) {
-        scenes->clockTick();
-        matrix->clockTick();
+        scenes->runner().tick();
+        matrix->runner().tick();
         QTRY_VERIFY(w.idle());
     }
     // The scene browse ends with one message; the other browse goes on.
     QTRY_COMPARE(w.notifier.boxes.size(), 1);
     QCOMPARE(w.notifier.boxes[0].text, QStringLiteral("'0' is too short: Switch interval (S) must be at least 1 second"));
-    QVERIFY(!scenes->browsing());
+    QVERIFY(!scenes->runner().browsing());
     QCOMPARE(w.find<QPushButton>(scenes, "BitBtn15")->text(), QStringLiteral("预案浏览"));
-    QVERIFY(matrix->browsing());
+    QVERIFY(matrix->runner().browsing());
     QCOMPARE(w.writes(), (QStringList{"FF 01 03 01 03 AA", "FF 01 03 02 03 AA", "FF 01 03 01 03 AA", "FF 01 03 02 03 AA"}));
 }
 
@@ -813,12 +813,12 @@ void TestScenes::matrixCycleRunsAndIsStoredAtExit()
     auto* start = w.find<QPushButton>(page, "BitBtn25");
     start->click();
     QVERIFY(!start->isEnabled());
-    auto* timer = page->findChild<QTimer*>(QStringLiteral("Timer2"));
+    auto* timer = page->runner().findChild<QTimer*>(QStringLiteral("Timer2"));
     QVERIFY(timer->isActive());
     QCOMPARE(timer->interval(), 2000);
     QTRY_VERIFY(w.idle());
-    page->tick();  // the inputs wrap at once: nothing this tick
-    page->tick();
+    page->runner().tick();  // the inputs wrap at once: nothing this tick
+    page->runner().tick();
     QTRY_VERIFY(w.idle());
     QCOMPARE(w.writes(), (QStringList{"FF 01 03 05 01 AA", "FF 01 03 06 02 AA", "FF 01 03 05 01 AA",
                                       "FF 01 03 06 02 AA"}));
@@ -861,7 +861,7 @@ void TestScenes::browsesAndCyclesStopWithTheLink()
     w.find<QPushButton>(matrixCycle, "BitBtn25")->click();
     w.find<QLineEdit>(scenes, "LabeledEdit19")->setText(QStringLiteral("3"));
     w.find<QPushButton>(scenes, "BitBtn31")->click();
-    QVERIFY(matrixBrowse->browsing() && sceneBrowse->browsing() && matrixCycle->running());
+    QVERIFY(matrixBrowse->runner().browsing() && sceneBrowse->runner().browsing() && matrixCycle->runner().running());
     QVERIFY(scenes->cycle().timerRunning() && !w.main().isVisible());
     auto* log = w.find<QPlainTextEdit>(&w.main(), "Memo1");
     log->clear();
@@ -872,10 +872,10 @@ void TestScenes::browsesAndCyclesStopWithTheLink()
         w.find<QPushButton>(&w.main(), "BitBtn2")->click();
     QTRY_VERIFY(!w.program->link().isOpen());
 
-    QVERIFY(!matrixBrowse->browsing());
+    QVERIFY(!matrixBrowse->runner().browsing());
     QCOMPARE(w.find<QPushButton>(matrixBrowse, "BitBtn9")->text(), QStringLiteral("信号浏览"));
-    QVERIFY(!sceneBrowse->browsing());
-    QVERIFY(!matrixCycle->running());
+    QVERIFY(!sceneBrowse->runner().browsing());
+    QVERIFY(!matrixCycle->runner().running());
     QVERIFY(!scenes->cycle().timerRunning());
     QVERIFY(!topLevel("TFrmTiShi")->isVisible());
     QVERIFY(w.main().isVisible());  // the lost link's box is not left behind hidden windows
@@ -887,8 +887,8 @@ void TestScenes::browsesAndCyclesStopWithTheLink()
         QCOMPARE(w.find<QLabel>(&w.main(), "StatusBar1Panel0")->text(), note);
         QVERIFY2(w.notifier.boxes[0].text.endsWith(note), qPrintable(w.notifier.boxes[0].text));
     }
-    matrixBrowse->clockTick();
-    sceneBrowse->clockTick();
+    matrixBrowse->runner().tick();
+    sceneBrowse->runner().tick();
     QCOMPARE(w.program->sequencer().pendingPlans(), 0);
 }
 
@@ -905,13 +905,13 @@ void TestScenes::scheduleOnTheTestsClock()
     on->setTime(QTime(8, 0, 0));
     off->setTime(QTime(8, 0, 0));
     QCOMPARE(ConfigStore(w.cfg.path()).get(keys::BootTime), scenes::storedTimeText(QTime(8, 0, 0)));
-    page->checkNow();  // unchecked: nothing
+    page->runner()->checkNow();  // unchecked: nothing
     w.find<QCheckBox>(page, "CheckBox5")->setChecked(true);
-    page->checkNow();
+    page->runner()->checkNow();
     now = now.addMSecs(1900);  // 08:00:01.200: a late tick that skipped 08:00:00
-    page->checkNow();
+    page->runner()->checkNow();
     now = now.addMSecs(600);
-    page->checkNow();
+    page->runner()->checkNow();
     QTRY_VERIFY(w.idle());
     QCOMPARE(w.writes(), (QStringList{"D5 11 FF 10 01 AA", "D5 11 FF 10 00 AA"}));
     // Both were due at the late tick: one action of the schedule's.
@@ -919,9 +919,9 @@ void TestScenes::scheduleOnTheTestsClock()
 
     w.find<QCheckBox>(page, "CheckBox5")->setChecked(false);
     now = now.addDays(1).addSecs(-1);
-    page->checkNow();
+    page->runner()->checkNow();
     now = now.addSecs(1);
-    page->checkNow();
+    page->runner()->checkNow();
     w.find<QPushButton>(page, "Button18")->click();  // by hand it still works
     QTRY_VERIFY(w.idle());
     QCOMPARE(w.writes().mid(2), QStringList{"D5 11 FF 10 00 AA"});
@@ -946,15 +946,15 @@ void TestScenes::scheduleOnOutlivesARestart()
     Wall w(QStringLiteral("schedule on=1\r\n[scene]\r\nBootTime=08:00:00\r\n"));
     auto* page = qobject_cast<SchedulePage*>(w.main().pages().page(w.pageNamed("TabSheet16")));
     QVERIFY(page && !page->isBuilt());
-    QVERIFY(page->findChild<QTimer*>(QStringLiteral("Timer4"))->isActive());
-    QVERIFY(page->schedule().enabled());
+    QVERIFY(page->runner()->findChild<QTimer*>(QStringLiteral("Timer4"))->isActive());
+    QVERIFY(page->runner()->enabled());
     // Whoever stands at the window sees it, whatever pages their rights show.
     auto* note = w.find<QLabel>("ScheduleStatus");
     QVERIFY(!note->isHidden());
     QCOMPARE(note->text(), QStringLiteral("定时开关机已开启"));
     QDateTime now = QDateTime::fromString(QStringLiteral("2026-12-10T08:00:00.100"), Qt::ISODateWithMs);
     w.context().now = [&now] { return now; };
-    page->checkNow();
+    page->runner()->checkNow();
     QTRY_VERIFY(w.idle());
     QCOMPARE(w.writes(), QStringList{"D5 11 FF 10 01 AA"});
     QCOMPARE(w.journal(1), QStringList{"schedule: power on = done"});
@@ -991,9 +991,9 @@ void TestScenes::aTimeThatCannotBeWrittenIsReported()
     QCOMPARE(w.notifier.boxes.size(), 2);
     // The schedule runs with the time shown all the same.
     w.find<QCheckBox>(page, "CheckBox5")->setChecked(true);
-    page->checkNow();
+    page->runner()->checkNow();
     now = now.addSecs(1);
-    page->checkNow();
+    page->runner()->checkNow();
     QTRY_VERIFY(w.idle());
     QCOMPARE(w.writes(), QStringList{"D5 11 FF 10 01 AA"});
 }
@@ -1040,7 +1040,7 @@ void TestScenes::clockShowsTheWeekday()
     w.program->state().language = 0;
     clock->tick();
     QVERIFY(panel->text().endsWith(QStringLiteral("   星期四    ")));
-    QCOMPARE(ticked.size(), 2);  // each tick also steps the browses
+    QCOMPARE(ticked.size(), 2);  // each tick is told to whoever wants the second
 }
 
 QTEST_MAIN(TestScenes)

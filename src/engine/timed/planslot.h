@@ -4,9 +4,11 @@
 #include "actions/origin.h"
 #include "plan/sequencer.h"
 
-namespace qv::ui {
+namespace qv {
+class OperatorActions;
+}
 
-struct ShellContext;
+namespace qv::timed {
 
 // The one plan a timed function may have queued or playing. A tick that
 // comes while it is still pending is skipped, so a slow plan never builds a
@@ -14,8 +16,9 @@ struct ShellContext;
 // layer as the timed function's own (browse, cycle), not the window's.
 class PlanSlot {
 public:
-    PlanSlot(ShellContext& context, actions::Origin origin)
-        : context_(context)
+    PlanSlot(OperatorActions& actions, Sequencer& sequencer, actions::Origin origin)
+        : actions_(actions)
+        , sequencer_(sequencer)
         , origin_(origin)
     {
     }
@@ -28,9 +31,10 @@ public:
     void cancel();
 
 private:
-    ShellContext& context_;
+    OperatorActions& actions_;
+    Sequencer& sequencer_;
     actions::Origin origin_;
     PlanId id_ = 0;
 };
 
-}  // namespace qv::ui
+}  // namespace qv::timed
