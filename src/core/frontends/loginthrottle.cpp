@@ -30,13 +30,13 @@ ThrottlePolicy ThrottlePolicy::growingDelay(std::chrono::milliseconds first, std
 }
 
 ThrottlePolicy ThrottlePolicy::lockout(int maxFailures, std::chrono::milliseconds window,
-                                       std::chrono::milliseconds lockout)
+                                       std::chrono::milliseconds turnAwayFor)
 {
     ThrottlePolicy p;
     p.failuresPerWait = std::max(1, maxFailures);
     p.window = window;
-    p.firstWait = lockout;
-    p.maxWait = lockout;
+    p.firstWait = turnAwayFor;
+    p.maxWait = turnAwayFor;
     p.forgetAfter = window;
     // Guessing from that many addresses at once: nobody logs in for a while.
     p.everyoneWaitsWhenFull = true;

@@ -33,8 +33,9 @@ struct ThrottlePolicy {
 
     // Every wrong token makes the next wait: first, twice that, ... up to cap.
     static ThrottlePolicy growingDelay(std::chrono::milliseconds first, std::chrono::milliseconds cap);
-    // maxFailures wrong tokens within window turn the peer away for lockout.
-    static ThrottlePolicy lockout(int maxFailures, std::chrono::milliseconds window, std::chrono::milliseconds lockout);
+    // maxFailures wrong tokens within window turn the peer away for turnAwayFor.
+    static ThrottlePolicy lockout(int maxFailures, std::chrono::milliseconds window,
+                                  std::chrono::milliseconds turnAwayFor);
 };
 
 class LoginThrottle {
