@@ -73,7 +73,7 @@ PanelHttp::PanelHttp(actions::FrontEndActions& actions, SessionStore& sessions, 
     , token_(std::move(token))
     , limits_(limits)
     , https_(https)
-    , throttle_(limits.maxLoginFailures, limits.failureWindow, limits.lockout)
+    , throttle_(frontends::ThrottlePolicy::lockout(limits.maxLoginFailures, limits.failureWindow, limits.lockout))
 {
 }
 
@@ -203,7 +203,7 @@ void PanelHttp::login(const QHttpServerRequest& request, Reply& reply)
     const QByteArray origin = request.value("Origin");
     if (!origin.isEmpty() && !sameOrigin(origin, request.value("Host"), https_))
         return reply.error(Status::Forbidden, QStringLiteral("origin refused"));
-    if (throttle_.blocked(request.remoteAddress())) {
+    if (throttle_.waitFor(request.remoteAddress(), frontends::LoginThrottle::Clock::now()).count() > 0) {
         reply.header("Retry-After", QByteArray::number(limits_.lockout.count() / 1000));
         return reply.error(Status::TooManyRequests, QStringLiteral("too many wrong tokens; try again in a minute"));
     }
@@ -214,7 +214,7 @@ void PanelHttp::login(const QHttpServerRequest& request, Reply& reply)
     if (!doc.isObject() || !token.isString())
         return reply.error(Status::BadRequest, QStringLiteral("send {\"token\": \"...\"}"));
     if (!token_.isEmpty() && !control::constantTimeEquals(token.toString().trimmed().toUtf8(), token_)) {
-        throttle_.failed(request.remoteAddress());
+        throttle_.failed(request.remoteAddress(), frontends::LoginThrottle::Clock::now());
         actions_.loginRefused(actions::Origin::Web, request.remoteAddress().toString());
         return reply.error(Status::Unauthorized, QStringLiteral("wrong token"));
     }
@@ -248,7 +248,7 @@ void PanelHttp::action(const QHttpServerRequest& request, Reply& reply)
         return;
     if (!isJson(request))
         return reply.error(Status::UnsupportedMediaType, QStringLiteral("send the action as JSON"));
-    const actions::WallView wall = actions_.wall();
+    const WallSize wall = actions_.wallSize();
     const ParsedRequest parsed = parseRequest(request.body(), wall.rows, wall.columns);
     if (!parsed.request)
         return reply.error(Status::BadRequest, parsed.error);

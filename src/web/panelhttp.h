@@ -1,7 +1,7 @@
 #pragma once
 
 #include "actionrouter.h"
-#include "loginthrottle.h"
+#include "frontends/loginthrottle.h"
 #include "weblimits.h"
 
 #include <QAbstractHttpServer>
@@ -48,7 +48,7 @@ private:
     QByteArray token_;
     WebLimits limits_;
     bool https_;
-    LoginThrottle throttle_;
+    frontends::LoginThrottle throttle_;
 };
 
 }  // namespace qv::web

@@ -151,7 +151,8 @@ void PanelSockets::received(ClientKey key, const QString& text)
         return;
     Client& c = *it->second;
     c.idle.start();
-    const ParsedRequest parsed = parseRequest(text.toUtf8(), actions_.wall().rows, actions_.wall().columns);
+    const WallSize wall = actions_.wallSize();
+    const ParsedRequest parsed = parseRequest(text.toUtf8(), wall.rows, wall.columns);
     if (!parsed.request)
         return reply(key, typed("error", {{QStringLiteral("ref"), parsed.ref}, {QStringLiteral("error"), parsed.error}}));
     const PanelRequest& r = *parsed.request;

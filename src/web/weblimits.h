@@ -1,7 +1,5 @@
 #pragma once
 
-#include "control/controlcommand.h"
-
 #include <QtGlobal>
 
 #include <chrono>
@@ -17,7 +15,6 @@ struct WebLimits {
     qsizetype maxHeaderBytes = 8 * 1024;
     // A WebSocket that sends nothing, not even its ping, for this long is closed.
     std::chrono::milliseconds socketIdle = std::chrono::minutes(10);
-    int maxWaitingActions = control::kMaxActionsPerClient;  // per session, as per remote client
     int maxLoginFailures = 5;
     std::chrono::milliseconds failureWindow = std::chrono::minutes(1);
     std::chrono::milliseconds lockout = std::chrono::minutes(1);

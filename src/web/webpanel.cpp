@@ -10,16 +10,16 @@
 
 namespace qv::web {
 
-WebPanel::WebPanel(actions::FrontEndActions& actions, WebSettings settings, WebLimits limits, QObject* parent)
+WebPanel::WebPanel(frontends::ClientActions& clients, WebSettings settings, WebLimits limits, QObject* parent)
     : QObject(parent)
     , settings_(std::move(settings))
     , limits_(limits)
 {
     const bool https = settings_.tls.has_value();
     sessions_ = std::make_unique<SessionStore>(limits_.maxSessions, limits_.sessionIdle);
-    router_ = std::make_unique<ActionRouter>(actions, limits_.maxWaitingActions);
-    http_ = std::make_unique<PanelHttp>(actions, *sessions_, *router_, settings_.token, limits_, https);
-    sockets_ = std::make_unique<PanelSockets>(actions, *sessions_, *router_, limits_);
+    router_ = std::make_unique<ActionRouter>(clients);
+    http_ = std::make_unique<PanelHttp>(clients.actions(), *sessions_, *router_, settings_.token, limits_, https);
+    sockets_ = std::make_unique<PanelSockets>(clients.actions(), *sessions_, *router_, limits_);
 
     connect(http_.get(), &QAbstractHttpServer::newWebSocketConnection, this, [this] {
         while (http_->hasPendingWebSocketConnections())
@@ -100,7 +100,7 @@ int WebPanel::openConnections() const
     return openConnections_ ? openConnections_() : 0;
 }
 
-std::unique_ptr<WebPanel> startWebPanel(actions::FrontEndActions& actions, const ConfigStore& config,
+std::unique_ptr<WebPanel> startWebPanel(frontends::ClientActions& clients, const ConfigStore& config,
                                         const std::optional<QString>& listenOverride, WebRefusal* refusal)
 {
     if (refusal)
@@ -113,7 +113,7 @@ std::unique_ptr<WebPanel> startWebPanel(actions::FrontEndActions& actions, const
         return nullptr;
     }
     const control::ListenAddress address = settings->address;
-    auto panel = std::make_unique<WebPanel>(actions, std::move(*settings));
+    auto panel = std::make_unique<WebPanel>(clients, std::move(*settings));
     QString error;
     if (!panel->listen(&error)) {
         if (refusal)

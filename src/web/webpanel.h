@@ -1,6 +1,7 @@
 #pragma once
 
-#include "actions/frontendactions.h"
+#include "frontends/clientactions.h"
+#include "frontends/refusal.h"
 #include "weblimits.h"
 #include "websettings.h"
 
@@ -29,7 +30,7 @@ class SessionStore;
 class WebPanel : public QObject {
     Q_OBJECT
 public:
-    WebPanel(actions::FrontEndActions& actions, WebSettings settings, WebLimits limits = {}, QObject* parent = nullptr);
+    WebPanel(frontends::ClientActions& clients, WebSettings settings, WebLimits limits = {}, QObject* parent = nullptr);
     ~WebPanel() override;
 
     // False with the reason when the address cannot be listened on.
@@ -58,10 +59,13 @@ private:
     std::function<int()> openConnections_;
 };
 
+// How the terminal names it.
+inline const QString kWebPanelName = QStringLiteral("web panel");
+
 // Starts the panel when `--web` (the override) or cfg.ini's [web] listen
 // names an address. Null when it is off (the refusal stays empty) or cannot
 // start (the refusal says why; the program runs without the panel).
-std::unique_ptr<WebPanel> startWebPanel(actions::FrontEndActions& actions, const ConfigStore& config,
+std::unique_ptr<WebPanel> startWebPanel(frontends::ClientActions& clients, const ConfigStore& config,
                                         const std::optional<QString>& listenOverride, WebRefusal* refusal);
 
 }  // namespace qv::web

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "control/listenaddress.h"
+#include "frontends/refusal.h"
 
 #include <QByteArray>
 #include <QSslConfiguration>
@@ -15,11 +16,7 @@ class ConfigStore;
 namespace qv::web {
 
 // Why the panel did not start, for stderr and for the operator's box.
-struct WebRefusal {
-    QString english;
-    QString chinese;
-    bool isEmpty() const { return english.isEmpty(); }
-};
+using WebRefusal = frontends::Refusal;
 
 // A token that crosses the network must not be guessable in a minute's tries.
 inline constexpr int kMinRemoteTokenLength = 16;

@@ -178,7 +178,8 @@ int main(int argc, char** argv)
     settings.address = *address;
     settings.token = parser.isSet(token) ? parser.value(token).toUtf8()
                                          : QByteArray::number(QRandomGenerator::system()->generate64(), 36);
-    web::WebPanel panel(fake, settings);
+    frontends::ClientActions clients(fake);
+    web::WebPanel panel(clients, settings);
     if (!panel.listen(&error)) {
         std::fprintf(stderr, "cannot listen: %s\n", qPrintable(error));
         return 1;

@@ -28,6 +28,7 @@ public:
     void loginRefused(actions::Origin origin, const QString& peer) override { refusedLogins.append({origin, peer}); }
 
     actions::WallView wall() const override { return wall_; }
+    WallSize wallSize() const override { return {wall_.rows, wall_.columns}; }
     actions::SourceView source() const override { return source_; }
     QStringList sceneNames() const override { return sceneNames_; }
     actions::LinkState linkState() const override { return link_; }

@@ -24,6 +24,7 @@ const QByteArray kToken = "correct-horse-battery-staple";
 
 struct Panel {
     FakeFrontEndActions actions;
+    frontends::ClientActions clients{actions};
     std::unique_ptr<WebPanel> panel;
     HttpClient http;
 
@@ -33,7 +34,7 @@ struct Panel {
         s.address.host = QHostAddress(QHostAddress::LocalHost);
         s.token = std::move(token);
         s.tls = std::move(tls);
-        panel = std::make_unique<WebPanel>(actions, s, limits);
+        panel = std::make_unique<WebPanel>(clients, s, limits);
         QString error;
         if (!panel->listen(&error))
             qFatal("cannot listen: %s", qPrintable(error));

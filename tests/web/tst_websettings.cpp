@@ -94,6 +94,7 @@ void TestWebSettings::settings()
 void TestWebSettings::startRefusesWhatCannotListen()
 {
     test::FakeFrontEndActions actions;
+    frontends::ClientActions clients(actions);
     QTcpServer taken;
     QVERIFY(taken.listen(QHostAddress::LocalHost));
     const QString busy = QStringLiteral("127.0.0.1:%1").arg(taken.serverPort());
@@ -101,21 +102,21 @@ void TestWebSettings::startRefusesWhatCannotListen()
     const ConfigStore config(file.path());
 
     WebRefusal why;
-    QVERIFY(!startWebPanel(actions, config, busy, &why));
+    QVERIFY(!startWebPanel(clients, config, busy, &why));
     QVERIFY2(why.english.startsWith(QStringLiteral("cannot listen on %1: ").arg(busy)), qPrintable(why.english));
 
     const test::ScratchConfig unreadable(QStringLiteral("[web]\r\nlisten=127.0.0.1:0\r\ncertificate=%1\r\nkey=%2\r\n")
                                              .arg(QStringLiteral("/nonexistent/panel.pem"), kKey));
     const ConfigStore unreadableConfig(unreadable.path());
-    QVERIFY(!startWebPanel(actions, unreadableConfig, std::nullopt, &why));
+    QVERIFY(!startWebPanel(clients, unreadableConfig, std::nullopt, &why));
     QVERIFY(why.english.contains(u"cannot read the certificate"));
 
-    const auto panel = startWebPanel(actions, config, std::nullopt, &why);
+    const auto panel = startWebPanel(clients, config, std::nullopt, &why);
     QVERIFY(panel);
     QVERIFY(why.isEmpty());
     QVERIFY(panel->port() != 0);
     QCOMPARE(panel->url().toString(), QStringLiteral("http://127.0.0.1:%1/").arg(panel->port()));
-    QVERIFY(!startWebPanel(actions, ConfigStore(), std::nullopt, &why));
+    QVERIFY(!startWebPanel(clients, ConfigStore(), std::nullopt, &why));
     QVERIFY(why.isEmpty());  // off: no reason to give
 }
 

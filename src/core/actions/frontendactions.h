@@ -101,6 +101,8 @@ public:
     virtual void loginRefused(Origin origin, const QString& peer) = 0;
 
     virtual WallView wall() const = 0;
+    // Only the rows and columns of wall(), for checks that need no unit's text.
+    virtual WallSize wallSize() const = 0;
     virtual SourceView source() const = 0;
     virtual QStringList sceneNames() const = 0;  // the 16 names, scene 1 first
     virtual LinkState linkState() const = 0;

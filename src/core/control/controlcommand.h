@@ -14,10 +14,7 @@
 
 namespace qv::control {
 
-struct WallSize {
-    int rows = 0;
-    int columns = 0;
-};
+using WallSize = qv::WallSize;
 
 enum class Verb {
     Auth,         // auth TOKEN

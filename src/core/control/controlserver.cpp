@@ -215,7 +215,7 @@ private:
         }
         // Every token from a peer that guessed wrong waits its turn, a good one too:
         // a quick answer would tell a good token from a bad one before the wait.
-        const auto now = AuthThrottle::Clock::now();
+        const auto now = frontends::LoginThrottle::Clock::now();
         if (const auto wait = server_.throttle_.waitFor(peer_, now); wait.count() > 0) {
             held_ = line;
             tokenTurn_.start(wait);
@@ -291,7 +291,7 @@ ControlServer::ControlServer(ListenAddress address, QByteArray token, std::funct
     , wallSize_(std::move(wallSize))
     , handler_(std::move(handler))
     , limits_(limits)
-    , throttle_(limits.authDelay, limits.maxAuthDelay)
+    , throttle_(frontends::ThrottlePolicy::growingDelay(limits.authDelay, limits.maxAuthDelay))
     , server_(new QTcpServer(this))
 {
     connect(server_, &QTcpServer::newConnection, this, &ControlServer::accept);

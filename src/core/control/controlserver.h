@@ -3,6 +3,7 @@
 #include "control/admission.h"
 #include "control/controlcommand.h"
 #include "control/listenaddress.h"
+#include "frontends/loginthrottle.h"
 
 #include <QHostAddress>
 #include <QObject>
@@ -79,7 +80,7 @@ private:
     std::function<WallSize()> wallSize_;
     Handler handler_;
     ServerLimits limits_;
-    AuthThrottle throttle_;
+    frontends::LoginThrottle throttle_;
     QTcpServer* server_;
     std::map<ClientId, Session*> sessions_;
     ClientId nextId_ = 1;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "frontends/refusal.h"
+
 #include <QByteArrayView>
 #include <QHostAddress>
 #include <QString>
@@ -24,10 +26,7 @@ std::optional<ListenAddress> parseListenAddress(const QString& text, QString* er
 // Anything beyond this machine needs a token long enough not to be guessed.
 inline constexpr int kMinRemoteTokenLength = 16;
 
-struct ListenRefusal {
-    QString english;
-    QString chinese;
-};
+using ListenRefusal = frontends::Refusal;
 
 // Why the remote control must not listen on `address` with `token` (empty:
 // none), for the operator; none when it may.

@@ -82,6 +82,13 @@ struct Selection {
     bool operator==(const Selection&) const = default;
 };
 
+// The wall's size in units.
+struct WallSize {
+    int rows = 0;
+    int columns = 0;
+    bool operator==(const WallSize&) const = default;
+};
+
 struct AddressRange {
     int start = 0;
     int end = 0;

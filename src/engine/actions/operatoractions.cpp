@@ -459,6 +459,11 @@ actions::WallView OperatorActions::wall() const
     return v;
 }
 
+WallSize OperatorActions::wallSize() const
+{
+    return {d_.wall.rows(), d_.wall.columns()};
+}
+
 actions::SourceView OperatorActions::source() const
 {
     if (!source_)

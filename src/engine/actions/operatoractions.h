@@ -128,6 +128,7 @@ public:
     bool cancel(PlanId id) override;
     void loginRefused(actions::Origin origin, const QString& peer) override;
     actions::WallView wall() const override;
+    WallSize wallSize() const override;
     actions::SourceView source() const override;
     QStringList sceneNames() const override;
     actions::LinkState linkState() const override;

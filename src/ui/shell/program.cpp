@@ -3,12 +3,12 @@
 #include "common/renamedialog.h"
 #include "config/systemconfigdialog.h"
 #include "control/remotecontrol.h"
+#include "frontends/clientcountlabel.h"
 #include "link/commsettingsdialog.h"
 #include "link/consolewindow.h"
 #include "shell/aboutdialog.h"
 #include "shell/mainwindow.h"
 #include "web/webpanelstart.h"
-#include "web/websessionslabel.h"
 
 #include <QApplication>
 #include <QStatusBar>
@@ -40,19 +40,23 @@ Program::Program(ProgramOptions options)
     e.comm().takePortList(portScan_.get());
     QObject::connect(main_.get(), &MainWindow::languageChanged, main_.get(),
                      [this](int language) { qtTranslations_.apply(language); });
-    remoteControl_ = startRemoteControl(e.actions(), e.config(), e.state(), notifier, main_.get(), options_.controlListen);
+    clientActions_ = std::make_unique<frontends::ClientActions>(e.actions());
+    const auto countLabel = [this, &e](const ClientCountLabel::Texts& texts) {
+        auto* label = new ClientCountLabel(e.state(), texts);
+        main_->statusBar()->addPermanentWidget(label);
+        QObject::connect(main_.get(), &MainWindow::languageChanged, label, &ClientCountLabel::refresh);
+        return label;
+    };
+    remoteControl_ =
+        startRemoteControl(*clientActions_, e.config(), e.state(), notifier, main_.get(), options_.controlListen);
     if (remoteControl_) {
-        auto* label = new RemoteClientsLabel(e.state());
-        main_->statusBar()->addPermanentWidget(label);
-        QObject::connect(remoteControl_.get(), &ControlBridge::clientCountChanged, label, &RemoteClientsLabel::setClients);
-        QObject::connect(main_.get(), &MainWindow::languageChanged, label, &RemoteClientsLabel::refresh);
+        QObject::connect(remoteControl_.get(), &control::ControlBridge::clientCountChanged,
+                         countLabel(ClientCountLabel::kRemoteClients), &ClientCountLabel::setCount);
     }
-    webPanel_ = startWebPanel(e.actions(), e.config(), e.state(), notifier, main_.get(), options_.webListen);
+    webPanel_ = startWebPanel(*clientActions_, e.config(), e.state(), notifier, main_.get(), options_.webListen);
     if (webPanel_) {
-        auto* label = new WebSessionsLabel(e.state());
-        main_->statusBar()->addPermanentWidget(label);
-        QObject::connect(webPanel_.get(), &web::WebPanel::sessionCountChanged, label, &WebSessionsLabel::setSessions);
-        QObject::connect(main_.get(), &MainWindow::languageChanged, label, &WebSessionsLabel::refresh);
+        QObject::connect(webPanel_.get(), &web::WebPanel::sessionCountChanged,
+                         countLabel(ClientCountLabel::kWebSessions), &ClientCountLabel::setCount);
     }
 }
 
@@ -86,6 +90,7 @@ Program::~Program()
     // Nobody reaches the windows from outside once they start going.
     webPanel_.reset();
     remoteControl_.reset();
+    clientActions_.reset();
     // Windows go before the engine they show.
     main_.reset();
 }

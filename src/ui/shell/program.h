@@ -3,6 +3,7 @@
 #include "common/filedialogs.h"
 #include "common/notifier.h"
 #include "engine.h"
+#include "frontends/clientactions.h"
 #include "i18n/qttranslations.h"
 
 #include <future>
@@ -14,11 +15,14 @@ namespace qv::ui {
 class AboutDialog;
 class CommSettingsDialog;
 class ConsoleWindow;
-class ControlBridge;
 class MainWindow;
 class RenameDialog;
 class SystemConfigDialog;
 }  // namespace qv::ui
+
+namespace qv::control {
+class ControlBridge;
+}
 
 namespace qv::web {
 class WebPanel;
@@ -66,7 +70,7 @@ public:
     wall::WallCells& wall() { return engine_.wall(); }
     actions::ActionJournal& journal() { return engine_.journal(); }
     // Null while the remote control is off.
-    ControlBridge* remoteControl() const { return remoteControl_.get(); }
+    control::ControlBridge* remoteControl() const { return remoteControl_.get(); }
     // Null while the web panel is off.
     web::WebPanel* webPanel() const { return webPanel_.get(); }
 
@@ -80,7 +84,9 @@ private:
     QtTranslations qtTranslations_;
     Engine engine_;
     std::unique_ptr<MainWindow> main_;
-    std::unique_ptr<ControlBridge> remoteControl_;
+    // What the remote control's and the web panel's clients have queued, together.
+    std::unique_ptr<frontends::ClientActions> clientActions_;
+    std::unique_ptr<control::ControlBridge> remoteControl_;
     std::unique_ptr<web::WebPanel> webPanel_;
 };
 

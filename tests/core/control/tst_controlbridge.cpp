@@ -11,7 +11,7 @@
 #include <QTest>
 
 using namespace qv;
-using namespace qv::ui;
+using namespace qv::control;
 
 namespace {
 
@@ -94,6 +94,7 @@ public:
         calls << QStringLiteral("refused %1 %2").arg(actions::originName(origin), peer);
     }
     actions::WallView wall() const override { return {3, 3, {}}; }
+    WallSize wallSize() const override { return {3, 3}; }
     actions::SourceView source() const override { return {}; }
     QStringList sceneNames() const override { return {}; }
     actions::LinkState linkState() const override
@@ -126,12 +127,13 @@ struct Fixture {
     FakeActions actions{sequencer};
     bool& linkOpen = actions.linkOpen;
     QStringList& calls = actions.calls;
+    frontends::ClientActions clients{actions};
     std::unique_ptr<ControlBridge> bridge;
 
     explicit Fixture(const QByteArray& token = {})
     {
         bridge = std::make_unique<ControlBridge>(control::ListenAddress{QHostAddress(QHostAddress::LocalHost), 0},
-                                                 token, actions);
+                                                 token, clients);
         QString error;
         if (!bridge->start(&error))
             qFatal("cannot listen: %s", qPrintable(error));

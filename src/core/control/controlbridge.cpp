@@ -1,34 +1,43 @@
 #include "control/controlbridge.h"
 
-namespace qv::ui {
+namespace qv::control {
 
-using namespace control;
 using actions::Origin;
+using frontends::FrontEnd;
+
+namespace {
+
+QByteArray clientName(ClientId client)
+{
+    return QByteArray::number(client);
+}
+
+}  // namespace
 
 QByteArray endReply(PlanId id, PlanOutcome outcome)
 {
     return outcome == PlanOutcome::Played ? reply::done(id) : reply::stopped(id);
 }
 
-ControlBridge::ControlBridge(ListenAddress address, QByteArray token, actions::FrontEndActions& actions,
+ControlBridge::ControlBridge(ListenAddress address, QByteArray token, frontends::ClientActions& clients,
                              ServerLimits limits, QObject* parent)
     : QObject(parent)
-    , actions_(actions)
+    , clients_(clients)
+    , actions_(clients.actions())
 {
     server_ = std::make_unique<ControlServer>(
-        std::move(address), std::move(token),
-        [this] {
-            const actions::WallView wall = actions_.wall();
-            return WallSize{wall.rows, wall.columns};
-        },
+        std::move(address), std::move(token), [this] { return actions_.wallSize(); },
         [this](ClientId client, const Command& command) { return handle(client, command); }, limits);
     connect(server_.get(), &ControlServer::clientCountChanged, this, &ControlBridge::clientCountChanged);
-    connect(server_.get(), &ControlServer::clientGone, this, &ControlBridge::clientGone);
+    connect(server_.get(), &ControlServer::clientGone, this,
+            [this](ClientId client) { clients_.clientLeft(FrontEnd::Remote, clientName(client)); });
     connect(server_.get(), &ControlServer::authFailed, this, [this](const QHostAddress& peer) {
         actions_.loginRefused(actions::Origin::Remote, peer.toString());
     });
-    connect(&actions_, &actions::FrontEndActions::actionEnded, this,
-            [this](PlanId id, PlanOutcome outcome, const QString&) { actionEnded(id, outcome); });
+    connect(&clients_, &frontends::ClientActions::ended, this,
+            [this](const frontends::Asker& asker, PlanId id, PlanOutcome outcome, const QString&) {
+                actionEnded(asker, id, outcome);
+            });
 }
 
 ControlBridge::~ControlBridge() = default;
@@ -36,14 +45,6 @@ ControlBridge::~ControlBridge() = default;
 bool ControlBridge::start(QString* error)
 {
     return server_->listen(error);
-}
-
-int ControlBridge::actionsWaiting(ClientId client) const
-{
-    int n = 0;
-    for (const auto& [id, owner] : owners_)
-        n += owner == client ? 1 : 0;
-    return n;
 }
 
 QList<QByteArray> ControlBridge::handle(ClientId client, const Command& command)
@@ -59,28 +60,13 @@ QList<QByteArray> ControlBridge::handle(ClientId client, const Command& command)
     }
     if (!command.isAction())
         return {reply::error(QStringLiteral("unexpected command"))};
-    // One client must not tie up the wall for hours with a backlog of its own,
-    // nor many clients (or one reconnecting) with theirs together.
-    if (actionsWaiting(client) >= kMaxActionsPerClient)
-        return {reply::error(errors::kTooManyActions)};
-    if (int(owners_.size()) >= kMaxRemoteBacklog)
-        return {reply::error(errors::kTooManyRemoteActions)};
-
-    ++handlingDepth_;
-    const actions::Queued queued = run(command);
-    --handlingDepth_;
-    QList<QByteArray> lines;
-    if (!queued.ok()) {
-        lines << reply::error(queued.error);
-    } else {
-        lines << reply::ok(queued.id);
-        if (const auto ended = endedWhileHandling_.find(queued.id); ended != endedWhileHandling_.end())
-            lines << endReply(queued.id, ended->second);
-        else
-            owners_[queued.id] = client;
-    }
-    if (handlingDepth_ == 0)
-        endedWhileHandling_.clear();
+    const frontends::Taken taken =
+        clients_.take({FrontEnd::Remote, clientName(client), client, 0}, [&] { return run(command); });
+    if (!taken.queued.ok())
+        return {reply::error(taken.queued.error)};
+    QList<QByteArray> lines{reply::ok(taken.queued.id)};
+    if (taken.endedAlready)
+        lines << endReply(taken.queued.id, taken.endedAlready->outcome);
     return lines;
 }
 
@@ -104,7 +90,7 @@ actions::Queued ControlBridge::run(const Command& command)
 
 QByteArray ControlBridge::status() const
 {
-    const actions::WallView wall = actions_.wall();
+    const WallSize wall = actions_.wallSize();
     const actions::ProgressView p = actions_.progress();
     QString link = QStringLiteral("closed");
     switch (actions_.linkState()) {
@@ -121,31 +107,10 @@ QByteArray ControlBridge::status() const
         .toLatin1();
 }
 
-void ControlBridge::actionEnded(PlanId id, PlanOutcome outcome)
+void ControlBridge::actionEnded(const frontends::Asker& asker, PlanId id, PlanOutcome outcome)
 {
-    const auto it = owners_.find(id);
-    if (it == owners_.end()) {
-        if (handlingDepth_ > 0)
-            endedWhileHandling_[id] = outcome;
-        return;
-    }
-    const ClientId client = it->second;
-    owners_.erase(it);
-    server_->send(client, endReply(id, outcome));
+    if (asker.frontEnd == FrontEnd::Remote)
+        server_->send(asker.listener, endReply(id, outcome));
 }
 
-void ControlBridge::clientGone(ClientId client)
-{
-    // What it left waiting goes with it; what already plays finishes.
-    QList<PlanId> waiting;
-    for (const auto& [id, owner] : owners_) {
-        if (owner == client)
-            waiting << id;
-    }
-    for (PlanId id : waiting) {
-        if (!actions_.cancel(id))
-            owners_.erase(id);  // playing: it ends, but nobody hears of it
-    }
-}
-
-}  // namespace qv::ui
+}  // namespace qv::control
