@@ -44,7 +44,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -164,6 +166,9 @@ struct Figures {
     double median = 0;
     double p99 = 0;
 };
+
+// A run that saw no frame or no update.
+constexpr double kLost = std::numeric_limits<double>::quiet_NaN();
 
 Figures figures(std::vector<double> ms)
 {
@@ -303,7 +308,7 @@ int main(int argc, char** argv)
         const int before = wall.frames();
         QMetaObject::invokeMethod(&clients, send);
         if (!turnUntil([&] { return wall.frames() > before; }) || !turnUntil(idle))
-            return -1;
+            return kLost;
         turnFor(2);
         return double(wall.stamp(before) - clients.sentAt) / 1e6;
     };
@@ -323,10 +328,11 @@ int main(int argc, char** argv)
         clients.wallAt = 0;
         execute->click();
         if (!turnUntil([&] { return wall.frames() > before && clients.wallAt != 0; }) || !turnUntil(idle)) {
-            std::fprintf(stderr, "LOST k=%d frames %d->%d wallAt %lld signal %s boxes %lld\n", k, before, wall.frames(), (long long)clients.wallAt, qPrintable(signal->currentText()), (long long)r.notifier.boxes.size());
-            update.push_back(-1);
+            update.push_back(kLost);
             continue;
         }
+        // The grid's change goes out as its frame does: the page may hear of it
+        // before the wall has the bytes (a negative time), which is no loss.
         update.push_back(double(clients.wallAt - wall.stamp(before)) / 1e6);
         turnFor(2);
     }
@@ -334,7 +340,7 @@ int main(int argc, char** argv)
     const std::pair<const char*, const std::vector<double>*> phases[] = {
         {"page presses", &web}, {"remote lines", &remote}, {"window executes", &update}};
     for (const auto& [name, runs] : phases) {
-        const auto lost = std::count_if(runs->begin(), runs->end(), [](double ms) { return ms < 0; });
+        const auto lost = std::count_if(runs->begin(), runs->end(), [](double ms) { return std::isnan(ms); });
         if (lost > 0) {
             std::fprintf(stderr, "qv_bench_web: %lld of %zu %s: no frame or no update within 10 s (the link is %s)\n",
                          static_cast<long long>(lost), runs->size(), name,
