@@ -92,7 +92,7 @@ void MainWindow::makeParts()
 {
     policy_ = std::make_unique<RightsPolicy>(
         [this] {
-            RightsState r = rightsState(d_.state, d_.link, windows_ ? windows_->modelIndex() : -1);
+            RightsState r = rightsState(d_.state, d_.link, d_.engine.session().storedWall().modelIndex);
             r.reopening = linkSession_ && linkSession_->reopening();
             return r;
         },
@@ -111,7 +111,7 @@ void MainWindow::makeParts()
     sourcePanel_ = new SourcePanel(SourcePanelDeps{d_.actions, d_.engine.session(), d_.config, d_.state, d_.notifier,
                                                    *policy_, d_.matrixSettings, d_.engine});
     commands_->attach(*wallArea_, *sourcePanel_,
-                      [this] { return rightsState(d_.state, d_.link, windows_->modelIndex()).model; });
+                      [this] { return rightsState(d_.state, d_.link, d_.engine.session().storedWall().modelIndex).model; });
     wallButtons_ = std::make_unique<WallCommandButtons>(d_.actions, d_.state, *wallArea_, *policy_, d_.notifier, d_.config);
     pageTabs_ = named(new QTabWidget, "PageControl1");
     pageTabs_->setMinimumHeight(150);
@@ -387,7 +387,8 @@ void MainWindow::laterShowSteps()
 void MainWindow::userInterfaceSaved(const UserInterfaceValues& values)
 {
     // Confirmed: what executes save on the operator's behalf from now on.
-    d_.engine.session().setStoredWall(StoredWall{values.name, values.rows, values.columns, windows_->modelIndex()});
+    d_.engine.session().setStoredWall(
+        StoredWall{values.name, values.rows, values.columns, d_.engine.session().storedWall().modelIndex});
     wallArea_->setLogo(values.picture);
     wallArea_->setTitle(values.name);
     wallArea_->build(values.rows, values.columns);

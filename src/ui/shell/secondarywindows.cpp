@@ -158,12 +158,6 @@ void SecondaryWindows::setModelIndex(int index)
         dialog->modelSelector()->setCurrentIndex(index);
 }
 
-int SecondaryWindows::modelIndex() const
-{
-    const SystemConfigDialog* dialog = system_.ifBuilt();
-    return dialog ? dialog->modelSelector()->currentIndex() : systemTab_.modelIndex;
-}
-
 void SecondaryWindows::setTemporaryFieldVisible(bool visible)
 {
     systemTab_.temporaryField = visible;

@@ -77,7 +77,6 @@ public:
     void setRowsAndColumns(int rows, int columns);
     void setPreview(const QPixmap& picture);
     void setModelIndex(int index);
-    int modelIndex() const;  // the hidden model selector's entry
     void setTemporaryFieldVisible(bool visible);
     void showMatrixSettings();  // the shared matrix settings into the window's controls
     void showManualFlags();     // the maps' manual flags into its check boxes
