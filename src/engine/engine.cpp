@@ -3,6 +3,8 @@
 #include "link/senders.h"
 #include "wall/unitmodels.h"
 
+#include <QTimer>
+
 namespace qv {
 
 Engine::Engine(EngineOptions options, QObject* parent)
@@ -27,6 +29,7 @@ Engine::Engine(EngineOptions options, QObject* parent)
     timed_ = std::make_unique<timed::TimedFunctions>(
         timed::TimedDeps{*actions_, sequencer_, config_, state_, [this] { return now_(); }});
     linkLifetime_->setTimedSending(timed_.get());
+    connect(&sequencer_, &Sequencer::idle, this, &Engine::saveNow);
 }
 
 Engine::~Engine()
@@ -130,20 +133,43 @@ void Engine::loadStoredWall()
 void Engine::save()
 {
     const StoredWall& v = session_->storedWall();
-    {
-        ConfigStore::Batch batch(config_);
-        config_.set(keys::Name, v.name);
-        config_.set(keys::Row, v.rows);
-        config_.set(keys::Col, v.columns);
-        matrixSettings_.save(config_);
-        config_.set(keys::Model, wall::modelIdentifiers().value(v.modelIndex));
-    }
+    session_->matrixSettingsSaved();
+    savePending_ = true;
+    saveNow();
+    Q_EMIT systemConfigurationSaved(v.name, v.rows, v.columns);
+}
+
+void Engine::saveAfterPlay()
+{
+    const StoredWall& v = session_->storedWall();
     session_->matrixSettingsSaved();
     Q_EMIT systemConfigurationSaved(v.name, v.rows, v.columns);
+    if (std::exchange(savePending_, true))
+        return;
+    QTimer::singleShot(0, this, [this] {
+        if (!sequencer_.isBusy())
+            saveNow();
+    });
+}
+
+void Engine::saveNow()
+{
+    if (!std::exchange(savePending_, false))
+        return;
+    const StoredWall& v = session_->storedWall();
+    // Made on the operator's behalf: a failure is reported by the next write the operator makes.
+    ConfigStore::Batch batch(config_);
+    config_.set(keys::Name, v.name);
+    config_.set(keys::Row, v.rows);
+    config_.set(keys::Col, v.columns);
+    matrixSettings_.save(config_);
+    config_.set(keys::Model, wall::modelIdentifiers().value(v.modelIndex));
+    session_->saveAtExit();  // the matrix model display follows every execute
 }
 
 void Engine::writeSettingsAtExit()
 {
+    saveNow();
     timed_->closing();
     session_->saveAtExit();
     config_.set(keys::ZimuSettingsButton, state_.subtitleAccess.settingsButton);

@@ -75,6 +75,9 @@ public:
     // The system configuration as last stored, saved on the operator's behalf
     // (every execute, a signal type picked): never a window's unconfirmed fields.
     void save() override;
+    // An execute's: written once what plays has ended, so that neither the
+    // click nor the wall's pace waits for the file's sync.
+    void saveAfterPlay() override;
 
 Q_SIGNALS:
     // What a window would show in a box, in the interface language.
@@ -83,6 +86,8 @@ Q_SIGNALS:
     void systemConfigurationSaved(const QString& name, int rows, int columns);
 
 private:
+    void saveNow();
+
     QString configPath_;
     AppState state_;
     ConfigStore config_;
@@ -101,6 +106,7 @@ private:
     std::unique_ptr<timed::TimedFunctions> timed_;
     std::unique_ptr<ClosingRun> closing_;
     QStringList portNames_;
+    bool savePending_ = false;
 };
 
 }  // namespace qv

@@ -190,7 +190,7 @@ PlanId OperatorActions::execute(const ExecuteRequest& q, Origin origin)
         d_.maps.setCurrent(*r.currentMap);
     d_.state.selectionOverride = r.overrideFlag;
     if (system_)
-        system_->save();
+        system_->saveAfterPlay();
 
     const QString signal = toolbar ? q.toolbarCaption : r.signalName;
     const QString channel = toolbar ? q.toolbarChannelText : q.channelText;

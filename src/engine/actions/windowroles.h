@@ -43,11 +43,14 @@ public:
     virtual ExecuteRequest requestFor(const Selection& selection, int signalPosition, int channelPosition) const = 0;
 };
 
-// "确定" of the system configuration, which every execute also runs.
+// The system configuration as last stored, saved on the operator's behalf
+// by every execute and every signal type picked.
 class SystemConfiguration {
 public:
     virtual ~SystemConfiguration() = default;
     virtual void save() = 0;
+    // An execute's save: cfg.ini may have it once what plays has ended.
+    virtual void saveAfterPlay() { save(); }
 };
 
 }  // namespace qv

@@ -282,7 +282,6 @@ bool OperatorSession::renameChannel(const QString& name)
 void OperatorSession::matrixSettingsSaved()
 {
     refreshMatrixModelDisplay(false);
-    storeChoice();  // whoever saved the configuration has said how the file took it
     Q_EMIT changed();
 }
 

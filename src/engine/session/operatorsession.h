@@ -94,6 +94,7 @@ public:
     // "修改" of the channel rename window; false when cfg.ini did not take it.
     bool renameChannel(const QString& name);
     // After the system configuration was saved: the matrix model display.
+    // Its key is stored by whoever saved (at once, or once the action has played).
     void matrixSettingsSaved();
     // An execute from another front end: its choice shown as the boxes' own.
     void showExecuted(const ExecuteRequest& request, actions::Origin origin);

@@ -378,6 +378,7 @@ void SourcePanel::saveAtExit() const
 void SourcePanel::matrixSettingsSaved()
 {
     d_.session.matrixSettingsSaved();
+    d_.session.storeChoice();  // whoever saved the configuration has said how the file took it
 }
 
 void SourcePanel::retranslate(int language)

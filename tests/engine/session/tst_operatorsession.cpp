@@ -32,6 +32,7 @@ private Q_SLOTS:
     void everyOriginSendsTheSameExecute();
     void anotherFrontEndsExecuteBecomesTheChoice();
     void executeSavesTheStoredSystemConfiguration();
+    void theMatrixModelDisplayIsStoredOnceTheExecuteHasPlayed();
     void channelNamesFollowTheSignalType();
     void aTypedSignalTypeIsRefusedFromEveryOrigin();
 };
@@ -157,6 +158,10 @@ void TestOperatorSession::executeSavesTheStoredSystemConfiguration()
     QSignalSpy saved(&f.engine, &Engine::systemConfigurationSaved);
     f.engine.session().setStoredWall(StoredWall{QStringLiteral("Control room"), 2, 6, 4});
     QVERIFY(f.engine.actions().execute(Selection{1, 1, 1, 1}, QStringLiteral("VIDEO"), 1, Origin::Remote).ok());
+    // Not inside the press: once what plays has ended.
+    QCOMPARE(ConfigStore(f.cfg.path()).get(keys::Name), QStringLiteral("Hall"));
+    QVERIFY(f.waitIdle());
+    QTRY_COMPARE(ConfigStore(f.cfg.path()).get(keys::Name), QStringLiteral("Control room"));
     const ConfigStore after(f.cfg.path());
     QCOMPARE(after.get(keys::Name), QStringLiteral("Control room"));
     QCOMPARE(after.get(keys::Row), 2);
@@ -164,6 +169,22 @@ void TestOperatorSession::executeSavesTheStoredSystemConfiguration()
     QCOMPARE(after.get(keys::Model), QStringLiteral("EBONY"));
     QCOMPARE(saved.size(), 1);
     QCOMPARE(saved.first().at(1).toInt(), 2);
+}
+
+void TestOperatorSession::theMatrixModelDisplayIsStoredOnceTheExecuteHasPlayed()
+{
+    Fixture f(serialIni(QStringLiteral("信号类型=VIDEO\r\nvideomux=26\r\n矩阵型号=old\r\n")));
+    // A plan that keeps the sequencer busy, then the execute behind it.
+    Plan wait;
+    wait.pause(200);
+    f.engine.actions().run(wait, {QStringLiteral("pause"), QStringLiteral("等待"), QStringLiteral("Wait")}, Origin::Window);
+    QVERIFY(f.engine.actions().execute(Selection{1, 1, 1, 1}, QStringLiteral("VIDEO"), 2, Origin::Remote).ok());
+    const QString shown = f.engine.session().matrixModelText();
+    QVERIFY(shown != QStringLiteral("old"));
+    QTest::qWait(20);
+    QCOMPARE(ConfigStore(f.cfg.path()).get(keys::MatrixModel), QStringLiteral("old"));  // not while it plays
+    QVERIFY(f.waitIdle());
+    QCOMPARE(ConfigStore(f.cfg.path()).get(keys::MatrixModel), shown);
 }
 
 void TestOperatorSession::channelNamesFollowTheSignalType()
