@@ -2,8 +2,8 @@
 # Builds the Debian package in a build tree (default build/release, already
 # built), unpacks it into a scratch root and checks what an installation
 # gets: its files, its dependencies, lintian's verdict, the desktop entry, the
-# AppStream metadata, the manual pages, and that the unpacked programs run and
-# keep cfg.ini out of their own folder.
+# AppStream metadata, the manual pages, the server's systemd unit, and that the
+# unpacked programs run and keep cfg.ini out of their own folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/release}
@@ -26,12 +26,16 @@ dpkg-deb -x "$deb" "$root"
 files=$(cd "$root" && find . -type f | LC_ALL=C sort)
 expected="./usr/bin/quorvane
 ./usr/bin/quorvane-cli
+./usr/bin/quorvane-server
 ./usr/bin/quorvane-wallsim
+./usr/lib/systemd/system/quorvane-server.service
 ./usr/share/applications/quorvane.desktop
 ./usr/share/doc/quorvane/changelog.gz
 ./usr/share/doc/quorvane/copyright
 ./usr/share/icons/hicolor/scalable/apps/quorvane.svg
+./usr/share/lintian/overrides/quorvane
 ./usr/share/man/man1/quorvane-cli.1.gz
+./usr/share/man/man1/quorvane-server.1.gz
 ./usr/share/man/man1/quorvane-wallsim.1.gz
 ./usr/share/man/man1/quorvane.1.gz
 ./usr/share/metainfo/io.github.quorvane.quorvane.metainfo.xml"
@@ -40,11 +44,34 @@ expected="./usr/bin/quorvane
 depends=$(dpkg-deb -f "$deb" Depends)
 names=$(tr ',|' '\n\n' <<<"$depends" | sed 's/^ *//; s/[ (].*//')
 for p in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6 libqt6serialport6 libqt6httpserver6 \
-  libqt6websockets6 qt6-qpa-plugins; do
+  libqt6websockets6 libsystemd0 qt6-qpa-plugins; do
   grep -qx "$p" <<<"$names" || fail "Depends lacks $p: $depends"
 done
 echo "Depends: $depends"
 desktop-file-validate "$root/usr/share/applications/quorvane.desktop"
+
+# The server's unit as systemd reads it (every warning counts), run against
+# the unpacked program and its page; the package enables nothing.
+unit=$root/usr/lib/systemd/system/quorvane-server.service
+if command -v systemd-analyze >/dev/null 2>&1; then
+  mkdir "$root/verify"
+  sed "s|^ExecStart=/usr/bin/|ExecStart=$root/usr/bin/|" "$unit" >"$root/verify/quorvane-server.service"
+  out=$(MANPATH=$root/usr/share/man systemd-analyze verify "$root/verify/quorvane-server.service" 2>&1) ||
+    fail "systemd-analyze verify:"$'\n'"$out"
+  [ -z "$out" ] || fail "systemd-analyze verify:"$'\n'"$out"
+  echo "systemd-analyze verify: the unit is fine"
+else
+  echo "package check: systemd-analyze is not installed; the unit was not verified"
+fi
+grep -q '^ExecStart=/usr/bin/quorvane-server --config /var/lib/quorvane/cfg.ini$' "$unit" ||
+  fail "the unit does not start /usr/bin/quorvane-server with /var/lib/quorvane/cfg.ini"
+for f in preinst postinst prerm postrm; do
+  ! dpkg-deb -I "$deb" "$f" >/dev/null 2>&1 || fail "the package has a $f script: it must enable nothing"
+done
+# The server runs where no display library is even installed.
+if ldd "$root/usr/bin/quorvane-server" | grep -Eq 'libQt6(Gui|Widgets)'; then
+  fail "quorvane-server links QtGui or QtWidgets"
+fi
 
 # Lintian also parses the copyright file and has groff check the manual pages.
 # Informational tags count too: one that stays needs a fix, or an override
@@ -96,6 +123,7 @@ check() {
 }
 check "quorvane-cli $version" "$bin/quorvane-cli" --version
 check "quorvane-wallsim $version" "$bin/quorvane-wallsim" --version
+check "quorvane-server $version" env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$bin/quorvane-server" --version
 check "quorvane $version" env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$bin/quorvane" --version
 
 # An installed program keeps cfg.ini in the user's folder, even where it

@@ -5,15 +5,17 @@
 # pick a signal and press "执行"; the simulator prints every frame as it
 # arrives and, when the window closes, the state of the wall. The web panel
 # runs beside it on loopback, with a token made for this run. Without a
-# display, the command-line tool sends a few everyday actions instead, and
-# pictures of the windows and of the web panel's page are saved.
+# display, the command-line tool sends a few everyday actions instead, the
+# server (the program without a window) runs against the simulator and takes
+# a few actions through its remote control, and pictures of the windows and
+# of the web panel's page are saved.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
 qv_install_deps
 
 cmake -S . -B build/release -G Ninja
-cmake --build build/release -j2 --target quorvane quorvane-cli quorvane-wallsim qv_screenshots
+cmake --build build/release -j2 --target quorvane quorvane-server quorvane-cli quorvane-wallsim qv_screenshots
 bin=build/release/bin
 
 log=$(mktemp)
@@ -21,9 +23,11 @@ log=$(mktemp)
 sim=$!
 tailer=""
 gui=""
+server=""
 demo=""
 cleanup() {
   if [ -n "$gui" ]; then kill "$gui" 2>/dev/null || true; fi
+  if [ -n "$server" ]; then kill "$server" 2>/dev/null || true; fi
   if [ -n "$demo" ]; then rm -rf "$demo"; fi
   kill "$sim" 2>/dev/null || true
   wait "$sim" 2>/dev/null || true
@@ -107,39 +111,55 @@ sleep 0.5
 shots=build/release/window-pictures
 QT_QPA_PLATFORM=offscreen "$bin/qv_screenshots" "$shots" >/dev/null 2>&1 || true
 
-# The program itself, offscreen, with its web panel and remote control on
-# loopback: two actions through the remote control, then pictures of the page.
+# The server, the program without a window, against the simulator, with its
+# web panel and remote control on loopback: a few actions through the remote
+# control, pictures of the page it serves, its journal, and a stop by SIGTERM.
 demo=$(mktemp -d)
-printf '[config]\r\nname=Demo wall\r\nrow=3\r\ncol=3\r\nCOM连接=0\r\nNET连接=1\r\nIP=127.0.0.1\r\nCom=%s\r\n[setting]\r\nmodel=EBONY\r\nauto open port=1\r\n[scene]\r\nscene1=Overview\r\nscene2=Meeting\r\n[web]\r\ntoken=%s\r\n' \
+printf '[config]\r\nname=Demo wall\r\nrow=3\r\ncol=3\r\nCOM连接=0\r\nNET连接=1\r\nIP=127.0.0.1\r\nCom=%s\r\n[setting]\r\nmodel=EBONY\r\nauto close screen=1\r\n[scene]\r\nscene1=Overview\r\nscene2=Meeting\r\n[web]\r\ntoken=%s\r\n' \
   "$port" "$token" >"$demo/cfg.ini"
 ctlport=$(free_port)
-QT_QPA_PLATFORM=offscreen "$bin/quorvane" --config "$demo/cfg.ini" --web "127.0.0.1:$webport" \
-  --control "127.0.0.1:$ctlport" >"$demo/out" 2>&1 &
-gui=$!
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$bin/quorvane-server" --config "$demo/cfg.ini" \
+  --web "127.0.0.1:$webport" --control "127.0.0.1:$ctlport" >"$demo/out" 2>&1 &
+server=$!
 for _ in $(seq 100); do
   grep -q 'web panel at' "$demo/out" && break
   sleep 0.1
 done
-url=$(sed -n 's/^quorvane: web panel at \(.*\)$/\1/p' "$demo/out")
+url=$(sed -n 's/^quorvane-server: web panel at \(.*\)$/\1/p' "$demo/out")
 echo
 if [ -n "$url" ]; then
-  echo "== The web panel of the program, offscreen: $url (token $token)"
-  sleep 1  # the link opens on its own
-  "$bin/quorvane-cli" control "127.0.0.1:$ctlport" "execute 1,1:2,2 RGB 1" "execute 3,1:3,3 DVI 2" "scene recall 2" || true
+  echo "== The server, without a window: its web panel at $url (token $token), its remote control at 127.0.0.1:$ctlport"
+  sleep 1  # the link opens at start
+  echo "\$ quorvane-cli control 127.0.0.1:$ctlport \"status\" \"execute 1,1:2,2 RGB 1\" \"execute 3,1:3,3 DVI 2\" \"scene recall 2\""
+  "$bin/quorvane-cli" control "127.0.0.1:$ctlport" "status" "execute 1,1:2,2 RGB 1" "execute 3,1:3,3 DVI 2" \
+    "scene recall 2" | sed 's/^/    /' || true
   sleep 0.3
   python3 tests/web/browser/panel_browser_test.py --url "$url" --token "$token" --pictures "$shots" --pictures-only \
     | sed 's/^/    /' || echo "    (no pictures of the page: the browser did not run)"
 else
-  echo "The program did not start its web panel:"
+  echo "The server did not start its web panel:"
   cat "$demo/out"
 fi
-kill "$gui" 2>/dev/null || true
-wait "$gui" 2>/dev/null || true
-gui=""
+echo
+echo "== Stopping the server with SIGTERM (it switches the wall off: auto close screen=1)"
+kill -TERM "$server" 2>/dev/null || true
+status=0
+wait "$server" 2>/dev/null || status=$?
+server=""
+echo "quorvane-server ended with status $status; what it said:"
+sed 's/^/    /' "$demo/out"
+echo
+echo "== The action journal ($demo/quorvane-actions.log)"
+sed 's/^/    /' "$demo/quorvane-actions.log" 2>/dev/null || echo "    (none)"
 rm -rf "$demo"
+echo
+echo "== The wall's state after the server"
+kill -USR1 "$sim"
+sleep 0.5
 
 echo
-echo "There is no display here, so the window did not open. Pictures of every window"
+echo "There is no display here, so the window did not open; the server ran in its"
+echo "place (man quorvane-server, or docs/server.md). Pictures of every window"
 echo "(Chinese and English) and of the web panel's page at tablet and phone size"
 echo "(panel-*.png) are in $shots/; to draw the windows on a virtual X display"
 echo "instead: xvfb-run -a $bin/qv_screenshots $shots. On a machine with a display,"

@@ -105,6 +105,17 @@ QList<QJsonObject> SimProcess::frames(const QString& port)
     return out;
 }
 
+QStringList SimProcess::events(const QString& port)
+{
+    readLines();
+    QStringList out;
+    for (const QJsonObject& o : lines_) {
+        if (o.contains(QStringLiteral("event")) && o.value(QStringLiteral("port")).toString() == port)
+            out << o.value(QStringLiteral("event")).toString();
+    }
+    return out;
+}
+
 QString SimProcess::bytes(const QString& port, const QString& separator)
 {
     QStringList parts;

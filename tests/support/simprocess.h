@@ -27,6 +27,9 @@ public:
     QList<QJsonObject> frames(const QString& port);
     QString bytes(const QString& port, const QString& separator = QStringLiteral(" "));
     QStringList meanings();  // "meaning" of the wall frames, in order
+    // What happened to the connections on one port, in order: "connected",
+    // "disconnected".
+    QStringList events(const QString& port);
     bool waitForFrames(int count, int timeoutMs);
 
     // SIGUSR1, then the state it prints.

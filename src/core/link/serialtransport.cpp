@@ -1,5 +1,13 @@
 #include "link/serialtransport.h"
 
+#ifdef Q_OS_UNIX
+#include <QFile>
+
+#include <cerrno>
+#include <sys/file.h>
+#include <unistd.h>
+#endif
+
 namespace qv {
 
 SerialTransport::SerialTransport(QString portName, qint32 baudRate, QObject* parent)
@@ -35,10 +43,21 @@ bool SerialTransport::open()
     port_.setStopBits(QSerialPort::OneStop);
     port_.setFlowControl(QSerialPort::NoFlowControl);
     if (!port_.open(QIODevice::ReadWrite)) {
-        error_ = port_.errorString();
+        error_ = heldElsewhere() ? tr("%1 is in use by another program (%2)").arg(portName_, port_.errorString())
+                                 : port_.errorString();
         port_.clearError();
         return false;
     }
+#ifdef Q_OS_UNIX
+    // Qt's lock file and TIOCEXCL do not keep out a second program that runs
+    // as root or in a sandbox with its own /tmp; an flock on the device does.
+    if (::flock(int(port_.handle()), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        port_.close();
+        port_.clearError();
+        error_ = tr("%1 is in use by another program").arg(portName_);
+        return false;
+    }
+#endif
     // Pseudo-terminals and some adapters have no modem lines; that is no fault.
     port_.setDataTerminalReady(false);
     port_.setRequestToSend(false);
@@ -46,6 +65,21 @@ bool SerialTransport::open()
     error_.clear();
     block_.clear();
     return true;
+}
+
+bool SerialTransport::heldElsewhere() const
+{
+#ifdef Q_OS_UNIX
+    // Qt says "permission" for a port that another program holds (its lock
+    // file, or TIOCEXCL's EBUSY); a port this user may really open is held.
+    if (port_.error() != QSerialPort::PermissionError)
+        return false;
+    const QByteArray path =
+        QFile::encodeName(portName_.startsWith(u'/') ? portName_ : QStringLiteral("/dev/") + portName_);
+    return ::access(path.constData(), R_OK | W_OK) == 0;
+#else
+    return port_.error() == QSerialPort::PermissionError;
+#endif
 }
 
 bool SerialTransport::close()

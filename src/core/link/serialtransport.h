@@ -11,6 +11,9 @@ namespace qv {
 // RTS off. Received bytes are gathered into blocks; a block ends after 100 ms
 // of silence (or at 4096 bytes, so a chattering device still gets shown).
 //
+// A port another program holds (the window and the server on one wall, say)
+// is refused as "in use by another program".
+//
 // When the far end vanishes (a pseudo-terminal's master closed, a USB adapter
 // pulled) the port can report read errors over and over; the first read,
 // write or resource error closes the port and is reported once.
@@ -33,6 +36,7 @@ public:
     qint32 baudRate() const { return baudRate_; }
 
 private:
+    bool heldElsewhere() const;
     void readAvailable();
     void endBlock();
     void portError(QSerialPort::SerialPortError error);

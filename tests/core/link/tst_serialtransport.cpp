@@ -2,9 +2,14 @@
 #include "pseudoterminal.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 using namespace qv;
 using qv::test::PseudoTerminal;
@@ -36,6 +41,7 @@ private Q_SLOTS:
     void receivedBlocksEndAfterSilence();
     void endlessStreamIsCutIntoBlocks();
     void secondOpenIsRefused();
+    void portLockedByAnotherProgramIsRefused();
     void missingPortDoesNotOpen();
     void writeToClosedPortIsRefused();
     void farEndVanishingIsReportedOnceAndLeavesTheProcessIdle();
@@ -147,8 +153,27 @@ void TestSerialTransport::secondOpenIsRefused()
     SerialTransport other(pty.slavePath(), 9600);
     QVERIFY(!other.open());
     QVERIFY(!other.isOpen());
+    QVERIFY2(other.errorString().contains(QStringLiteral("is in use by another program")),
+             qPrintable(other.errorString()));
     port.close();
     QVERIFY(other.open());
+}
+
+void TestSerialTransport::portLockedByAnotherProgramIsRefused()
+{
+    // What a second program sees when Qt's lock file is out of its sight (root,
+    // a service's private /tmp): only the lock on the device itself stops it.
+    PseudoTerminal pty;
+    QVERIFY(pty.isValid());
+    const int holder = ::open(QFile::encodeName(pty.slavePath()).constData(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    QVERIFY(holder >= 0);
+    QCOMPARE(::flock(holder, LOCK_EX | LOCK_NB), 0);
+    SerialTransport port(pty.slavePath(), 9600);
+    QVERIFY(!port.open());
+    QCOMPARE(port.errorString(), QStringLiteral("%1 is in use by another program").arg(pty.slavePath()));
+    QCOMPARE(port.state(), Transport::State::Closed);
+    ::close(holder);
+    QVERIFY2(port.open(), qPrintable(port.errorString()));
 }
 
 void TestSerialTransport::missingPortDoesNotOpen()
