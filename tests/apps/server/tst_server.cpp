@@ -490,6 +490,9 @@ void TestServer::reloadReopensTheLinkOnlyWhenItsSettingsChanged()
     QCOMPARE(first.events(QStringLiteral("wall")), QStringList{"connected"});
     QCOMPARE(runRemote(remote, "execute 1,1:1,1 DVI 1"), QByteArray("done"));
     QCOMPARE(SimProcess::unitField(first.state(), QStringLiteral("1,1 source")), QStringLiteral("3"));
+    // The server stores the system configuration once the execute has played:
+    // an edit of the file must not cross that write.
+    QTest::qWait(500);
 
     // A new address for the wall: the link goes there.
     scratch.write(wallConfig(second.wallTcpPort()));
