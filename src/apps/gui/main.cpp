@@ -21,25 +21,13 @@ void print(std::FILE* stream, const QString& text)
     std::fflush(stream);
 }
 
-// Checks a file named by --config; false when the program must not start.
+// A file named by --config; false when the program must not start.
 bool acceptConfigOption(const QString& path)
 {
-    const qv::ConfigFileCheck check = qv::checkConfigFile(path);
-    switch (check.state) {
-    case qv::ConfigFileState::Readable:
-        return true;
-    case qv::ConfigFileState::Missing:
-        print(stderr, QStringLiteral("quorvane: warning: --config %1 does not exist; the defaults are used "
-                                     "and the file is created at the first change\n").arg(path));
-        return true;
-    case qv::ConfigFileState::Folder:
-        print(stderr, QStringLiteral("quorvane: --config %1 is a folder, not a file\n").arg(path));
-        return false;
-    case qv::ConfigFileState::Unreadable:
-        print(stderr, QStringLiteral("quorvane: --config %1 cannot be read: %2\n").arg(path, check.reason));
-        return false;
-    }
-    return false;
+    const qv::ConfigOptionVerdict verdict = qv::judgeConfigOption(path, QStringLiteral("quorvane"));
+    if (!verdict.message.isEmpty())
+        print(stderr, verdict.message);
+    return verdict.start;
 }
 
 }  // namespace

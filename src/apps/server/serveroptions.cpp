@@ -20,25 +20,13 @@ void print(std::FILE* stream, const QString& text)
     std::fflush(stream);
 }
 
-// A file named by --config; false when the server must not start.
+// A file named by --config; false when the program must not start.
 bool acceptConfigOption(const QString& path)
 {
-    const ConfigFileCheck check = checkConfigFile(path);
-    switch (check.state) {
-    case ConfigFileState::Readable:
-        return true;
-    case ConfigFileState::Missing:
-        print(stderr, QStringLiteral("quorvane-server: warning: --config %1 does not exist; the defaults are used "
-                                     "and the file is created at the first change\n").arg(path));
-        return true;
-    case ConfigFileState::Folder:
-        print(stderr, QStringLiteral("quorvane-server: --config %1 is a folder, not a file\n").arg(path));
-        return false;
-    case ConfigFileState::Unreadable:
-        print(stderr, QStringLiteral("quorvane-server: --config %1 cannot be read: %2\n").arg(path, check.reason));
-        return false;
-    }
-    return false;
+    const ConfigOptionVerdict verdict = judgeConfigOption(path, QStringLiteral("quorvane-server"));
+    if (!verdict.message.isEmpty())
+        print(stderr, verdict.message);
+    return verdict.start;
 }
 
 }  // namespace

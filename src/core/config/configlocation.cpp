@@ -99,4 +99,21 @@ ConfigFileCheck checkConfigFile(const QString& path)
     return {ConfigFileState::Readable, {}};
 }
 
+ConfigOptionVerdict judgeConfigOption(const QString& path, const QString& program)
+{
+    const ConfigFileCheck check = checkConfigFile(path);
+    switch (check.state) {
+    case ConfigFileState::Readable: return {};
+    case ConfigFileState::Missing:
+        return {true, QStringLiteral("%1: warning: --config %2 does not exist; the defaults are used "
+                                     "and the file is created at the first change\n")
+                          .arg(program, path)};
+    case ConfigFileState::Folder:
+        return {false, QStringLiteral("%1: --config %2 is a folder, not a file\n").arg(program, path)};
+    case ConfigFileState::Unreadable:
+        return {false, QStringLiteral("%1: --config %2 cannot be read: %3\n").arg(program, path, check.reason)};
+    }
+    return {false, {}};
+}
+
 }  // namespace qv

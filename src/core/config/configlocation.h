@@ -56,4 +56,12 @@ struct ConfigFileCheck {
 // What a file named by --config is; a folder or an unreadable file is a usage error.
 ConfigFileCheck checkConfigFile(const QString& path);
 
+// What a program (its name first in the line) says of the file its --config
+// names: nothing, a warning (it starts all the same), or why it cannot start.
+struct ConfigOptionVerdict {
+    bool start = true;
+    QString message;  // a line for stderr, with its newline; empty: nothing to say
+};
+ConfigOptionVerdict judgeConfigOption(const QString& path, const QString& program);
+
 }  // namespace qv
