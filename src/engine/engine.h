@@ -80,8 +80,6 @@ public:
     void saveAfterPlay() override;
 
 Q_SIGNALS:
-    // What a window would show in a box, in the interface language.
-    void message(const QString& caption, const QString& text);
     // The stored system configuration went to cfg.ini again.
     void systemConfigurationSaved(const QString& name, int rows, int columns);
 

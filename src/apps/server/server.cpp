@@ -46,8 +46,6 @@ Server::Server(ServerOptions options, QObject* parent)
     // Every box the window would show: the link's (a failed attempt to reopen
     // it is only a status line there), the actions', the timed functions'.
     LinkLifetime& lifetime = engine_->linkLifetime();
-    const auto sayText = [this](const QString&, const QString& text) { say(text); };
-    connect(engine_.get(), &Engine::message, this, sayText);
     startRetry_ = std::make_unique<StartRetry>(engine_->link(), lifetime, engine_->config());
     connect(startRetry_.get(), &StartRetry::note, this, &Server::note);
     connect(&lifetime, &LinkLifetime::errorToShow, this, [this](const QString&, const QString& text) {
