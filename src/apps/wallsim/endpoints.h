@@ -61,8 +61,10 @@ public:
 private:
     void accept();
 
-    QTcpServer server_;
+    // Before the server: the server deletes its peers' sockets, whose last
+    // word (disconnected) still reaches the list.
     QHash<QString, QPointer<QTcpSocket>> peers_;  // by stream name
+    QTcpServer server_;
 };
 
 }  // namespace qv::sim

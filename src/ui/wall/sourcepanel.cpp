@@ -192,36 +192,27 @@ void SourcePanel::registerRules()
         p.add(s, Rule::LinkOpen);
 }
 
-void SourcePanel::follow(QComboBox* box, void (OperatorSession::*edit)(int, const QString&))
+void SourcePanel::follow(QComboBox* box, std::function<void(int, const QString&)> edit)
 {
-    connect(box, &QComboBox::currentTextChanged, this, [this, box, edit] {
+    const auto push = [this, box, edit = std::move(edit)] {
         if (!showing_)
-            (d_.session.*edit)(box->currentIndex(), box->currentText());
-    });
-    connect(box, &QComboBox::currentIndexChanged, this, [this, box, edit] {
-        if (!showing_)
-            (d_.session.*edit)(box->currentIndex(), box->currentText());
-    });
+            edit(box->currentIndex(), box->currentText());
+    };
+    connect(box, &QComboBox::currentTextChanged, this, push);
+    connect(box, &QComboBox::currentIndexChanged, this, push);
 }
 
 void SourcePanel::connectControls()
 {
     OperatorSession& s = d_.session;
-    follow(signalBox_, &OperatorSession::editSignal);
-    follow(mainChannel_, &OperatorSession::editMainChannel);
-    for (int k = 0; k < 3; ++k) {
-        QComboBox* box = quadChannels_[k];
-        const auto edit = [this, box, k] {
-            if (!showing_)
-                d_.session.editQuadChannel(k, box->currentIndex(), box->currentText());
-        };
-        connect(box, &QComboBox::currentTextChanged, this, edit);
-        connect(box, &QComboBox::currentIndexChanged, this, edit);
-    }
-    follow(normalSignal_, &OperatorSession::editNormalSignal);
-    follow(normalChannel_, &OperatorSession::editNormalChannel);
-    follow(loopChannel_, &OperatorSession::editLoopChannel);
-    follow(toolbarChannel_, &OperatorSession::editToolbarChannel);
+    follow(signalBox_, [&s](int index, const QString& text) { s.editSignal(index, text); });
+    follow(mainChannel_, [&s](int index, const QString& text) { s.editMainChannel(index, text); });
+    for (int k = 0; k < 3; ++k)
+        follow(quadChannels_[k], [&s, k](int index, const QString& text) { s.editQuadChannel(k, index, text); });
+    follow(normalSignal_, [&s](int index, const QString& text) { s.editNormalSignal(index, text); });
+    follow(normalChannel_, [&s](int index, const QString& text) { s.editNormalChannel(index, text); });
+    follow(loopChannel_, [&s](int index, const QString& text) { s.editLoopChannel(index, text); });
+    follow(toolbarChannel_, [&s](int index, const QString& text) { s.editToolbarChannel(index, text); });
     connect(loopSignal_, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (!showing_)
             d_.session.editLoopSignal(index);

@@ -7,6 +7,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -100,7 +102,7 @@ private:
     void connectControls();
     // The boxes follow the session; an edit of a box goes to the session.
     void show();
-    void follow(QComboBox* box, void (OperatorSession::*edit)(int, const QString&));
+    void follow(QComboBox* box, std::function<void(int, const QString&)> edit);
     void signalTypeChanged();
     void reportStoreFailed();
     void execute(wall::ExecuteOrigin button, const QString& toolbarCaption = {});

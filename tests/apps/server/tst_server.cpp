@@ -450,7 +450,7 @@ void TestServer::lostLinkIsOpenedAgainWhenTheWallIsBack()
     QVERIFY(authorise(remote, server.controlPort));
     QTRY_VERIFY_WITH_TIMEOUT(remoteStatus(remote).startsWith("status link=open "), 10000);
 
-    QCOMPARE(first.stop(), 0);
+    QVERIFY2(first.stop() == 0, qPrintable(first.errors()));
     QTRY_VERIFY_WITH_TIMEOUT(remoteStatus(remote).startsWith("status link=reconnecting "), 10000);
     // The loss is said once, as the window's box says it.
     QTRY_COMPARE_WITH_TIMEOUT(journalLines(scratch).filter(QStringLiteral("server|message|")).size(), 1, 5000);
