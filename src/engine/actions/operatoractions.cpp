@@ -63,6 +63,7 @@ OperatorActions::OperatorActions(OperatorActionsDeps deps, QObject* parent)
         Q_EMIT logLine(d_.state.english() ? QStringLiteral("Warning: the action journal cannot be written (%1)").arg(why)
                                           : QStringLiteral("警告：操作日志无法写入（%1）").arg(why));
     });
+    connect(&stops_, &StopPolicy::stoppedCounts, this, &OperatorActions::stoppedCounts);
     connect(&stops_, &StopPolicy::stopped, this, &OperatorActions::stopped);
     connect(&stops_, &StopPolicy::stopWaiting, this, &OperatorActions::stopWaiting);
     connect(&stops_, &StopPolicy::uncuttableEnded, this, &OperatorActions::uncuttableEnded);

@@ -150,7 +150,8 @@ Q_SIGNALS:
     // A plan's own error (a field that is no number), once, when the plan is
     // queued: the window shows it after whatever handler queued it has returned.
     void errorToShow(const QString& message);
-    // How far a stop got.
+    // How far a stop got: counted, then said.
+    void stoppedCounts(const qv::StopCounts& counts);
     void stopped(const QString& summary);
     // A stop waits for the uncuttable stretch under way: why, for the progress display.
     void stopWaiting(const QString& text);

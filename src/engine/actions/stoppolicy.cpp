@@ -75,6 +75,7 @@ QString StopPolicy::stopAll(StopReason reason, actions::Origin origin)
     QString text = stopSummary(reason, t, queued);
     if (!cut.isEmpty())
         text += (en ? QStringLiteral(". ") : QStringLiteral("。")) + cut;
+    Q_EMIT stoppedCounts(StopCounts{reason, t, queued});
     Q_EMIT stopped(text);
     return text;
 }
@@ -87,6 +88,7 @@ void StopPolicy::stretchEnded()
     const WaitingStop w = *std::exchange(waitingStop_, std::nullopt);
     const PlanTally t = tally(sequencer_.playing(), sequencer_.stepsTaken());
     // Only the upgrade ends here: what was asked for after the stop still plays.
+    Q_EMIT stoppedCounts(StopCounts{w.reason, t, w.queued});
     Q_EMIT stopped(stopSummary(w.reason, t, w.queued));
     runs_.dropping(stopText(w.reason, w.origin), [this] { sequencer_.dropCurrent(); });
 }

@@ -14,6 +14,14 @@ class RunTracker;
 
 enum class StopReason { Operator, LinkClosed, LinkLost, Closing };
 
+// How far a stop got, counted, for views that say it in fewer words than the summary.
+struct StopCounts {
+    StopReason reason = StopReason::Operator;
+    PlanTally tally;  // of the plan that was under way
+    int queued = 0;   // queued actions dropped with it
+    bool operator==(const StopCounts&) const = default;
+};
+
 // How what plays and what waits is stopped, whoever asks: at once, except
 // inside an uncuttable stretch (the firmware upgrade), which only a lost
 // link cuts; any other stop drops what waits now and the stretch's plan
@@ -34,6 +42,8 @@ public:
     static QString stopText(StopReason reason, actions::Origin origin);
 
 Q_SIGNALS:
+    // Just before stopped(), the same stop counted.
+    void stoppedCounts(const qv::StopCounts& counts);
     void stopped(const QString& summary);
     void stopWaiting(const QString& text);
     void uncuttableEnded();

@@ -60,7 +60,34 @@ void LinkLifetime::setState(LinkState state)
         return;
     state_ = state;
     Q_EMIT stateChanged(state);
+    Q_EMIT statusChanged();
     d_.actions.notifyLinkStateChanged();
+}
+
+LinkStatus LinkLifetime::status() const
+{
+    LinkStatus s;
+    s.state = state_;
+    s.reopening = retrying_;
+    if (retrying_) {
+        const bool waiting = retryTimer_.isActive();
+        s.attempt = waiting ? attempt_ + 1 : attempt_;
+        s.secondsToAttempt = waiting ? int((retryTimer_.remainingTime() + 999) / 1000) : 0;
+    }
+    if (state_ == LinkState::Lost || retrying_) {
+        s.lossMessage = lossMessage_;
+        // The link's message is its own sentence, then what the system said.
+        s.lossReason = lossMessage_.section(u'\n', 1).trimmed();
+        if (s.lossReason.isEmpty())
+            s.lossReason = lossMessage_.trimmed();
+    }
+    return s;
+}
+
+void LinkLifetime::sayNote(const QString& text)
+{
+    Q_EMIT statusText(text);
+    Q_EMIT note(text);
 }
 
 // ---- Open and close ----------------------------------------------------------------
@@ -69,6 +96,7 @@ void LinkLifetime::open()
 {
     const bool wasReconnecting = retrying_;
     stopRetrying();
+    lossMessage_.clear();
     connectNow();
     // The attempts are over: an open that failed at once leaves the link
     // closed, not reconnecting, and the link itself reports no change.
@@ -98,7 +126,7 @@ void LinkLifetime::close()
         closeWhenUncut_ = true;
         const QString why = text("固件升级不能中途停止：升级命令全部发出后关闭连接",
                                  "The firmware upgrade cannot be cut: the link closes once its last command has gone out");
-        Q_EMIT statusText(why);
+        sayNote(why);
         Q_EMIT logLine(why);
         return;
     }
@@ -107,12 +135,13 @@ void LinkLifetime::close()
     stopRetrying();
     attempt_ = 0;
     retryMs_ = firstRetryMs_;
+    lossMessage_.clear();
     // Nothing queued for the wall may go out later, on this link or on one opened meanwhile.
     stopSending(OperatorActions::StopReason::LinkClosed);
     d_.link.configure(d_.comm.toLinkSettings(d_.state.language));
     d_.link.close();
     if (wasReconnecting)
-        Q_EMIT statusText(text("重新连接已停止", "Reconnecting stopped"));
+        sayNote(text("重新连接已停止", "Reconnecting stopped"));
     setState(LinkState::Closed);
     Q_EMIT controlsChanged();
 }
@@ -137,7 +166,7 @@ void LinkLifetime::stopSending(OperatorActions::StopReason reason)
         // A lost link's only other trace would be that line, which an operator does not see.
         if (reason == OperatorActions::StopReason::LinkLost) {
             lossNote_ = text("浏览和循环已停止：连接中断", "Browsing and cycling stopped: the link was lost");
-            Q_EMIT statusText(lossNote_);
+            sayNote(lossNote_);
         }
     }
 }
@@ -151,6 +180,7 @@ void LinkLifetime::openChanged(bool open)
         countdown_.stop();
         // The box that said the link was lost has had its day.
         Q_EMIT withdrawStanding(QString::fromLatin1(kLossBox));
+        lossMessage_.clear();
         if (std::exchange(retrying_, false)) {
             Q_EMIT logLine(text("连接已恢复", "The link is back"));
             attempt_ = 0;
@@ -179,9 +209,10 @@ void LinkLifetime::connectingChanged(bool connecting)
         sendPowerOnWhenReady();
 }
 
-void LinkLifetime::lost()
+void LinkLifetime::lost(const QString& message)
 {
     closeWhenUncut_ = false;
+    lossMessage_ = message;
     lossBoxPending_ = true;  // the link's message follows
     // Said first: it is what the operator must act on.
     const QString cut = d_.actions.cutMessage();
@@ -240,6 +271,7 @@ void LinkLifetime::retry()
 {
     countdown_.stop();
     ++attempt_;
+    Q_EMIT statusChanged();
     Q_EMIT statusText(d_.state.english() ? QStringLiteral("Reconnecting (attempt %1) ...").arg(attempt_)
                                          : QStringLiteral("正在重新连接（第 %1 次）...").arg(attempt_));
     retryMs_ = std::min(retryMs_ * 2, longestRetryMs_);
@@ -261,6 +293,7 @@ void LinkLifetime::countDown()
     Q_EMIT statusText(d_.state.english()
                           ? QStringLiteral("Link lost: reconnecting in %1 s (attempt %2)").arg(secondsLeft).arg(attempt_ + 1)
                           : QStringLiteral("连接中断：%1 秒后重新连接（第 %2 次）").arg(secondsLeft).arg(attempt_ + 1));
+    Q_EMIT statusChanged();
     if (!countdown_.isActive())
         countdown_.start();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "actions/operatoractions.h"
+#include "link/linkstatus.h"
 
 #include <QObject>
 #include <QTimer>
@@ -55,6 +56,8 @@ public:
     bool isOpen() const;
     // A lost link is being opened again on its own (waiting or trying).
     bool reopening() const { return retrying_; }
+    // The state with what the status bar says of it: the attempt, the wait, the loss.
+    LinkStatus status() const;
 
     static constexpr int kFirstRetryMs = 1000;
     static constexpr int kLongestRetryMs = 30000;
@@ -68,6 +71,11 @@ Q_SIGNALS:
     void statusText(const QString& text);
     void logLine(const QString& text);
     void stateChanged(qv::actions::LinkState state);
+    // status() has changed: the state, or the attempt, the seconds or the loss within it.
+    void statusChanged();
+    // Something the operator should read beside the link's state (a close
+    // that waits, browsing stopped by a lost link); also among statusText.
+    void note(const QString& text);
     // An error box, due now: never from inside the handler that reported it.
     void errorToShow(const QString& caption, const QString& text);
     // A box that waits for nobody and is taken back by withdrawStanding; a
@@ -81,7 +89,8 @@ private:
     void connectNow();
     void openChanged(bool open);
     void connectingChanged(bool connecting);
-    void lost();
+    void lost(const QString& message);
+    void sayNote(const QString& text);
     void errorMessage(const QString& caption, const QString& text);
     void stopSending(OperatorActions::StopReason reason);
     void stopRetrying();
@@ -98,6 +107,8 @@ private:
     bool lossBoxPending_ = false;
     // Said in the lost link's box, after what the link says.
     QString lossNote_;
+    // What the link said when it went away, until it is open again or closed by the operator.
+    QString lossMessage_;
     // Reconnecting: the next attempt, its wait, the seconds shown.
     QTimer retryTimer_;
     QTimer countdown_;

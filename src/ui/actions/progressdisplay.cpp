@@ -2,14 +2,12 @@
 
 #include "actions/operatoractions.h"
 #include "session/appstate.h"
+#include "common/fittedlabel.h"
 #include "common/named.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStyle>
 
 namespace qv::ui {
 
@@ -20,25 +18,31 @@ QString seconds(qint64 ms, bool roundUp)
     return QString::number(roundUp ? (ms + 999) / 1000 : ms / 1000);
 }
 
-// A text that never asks for more room than it has: a longer one ends in
-// "…", and the whole of it is in the tooltip (and the command log).
-class FittedLabel : public QLabel {
-public:
-    using QLabel::QLabel;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        const QRect r = contentsRect();
-        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, r.width());
-        style()->drawItemText(&painter, r, QStyle::visualAlignment(layoutDirection(), alignment()), palette(),
-                              isEnabled(), shown, foregroundRole());
-    }
-};
-
 // Room for a plan's name and its times in either language.
 constexpr int kTextWidthInCharacters = 18;
+
+// How far a stop got in few words: "停止：屏幕 1/1，矩阵 69/225"; the summary
+// says it whole. Ports the plan had no command for are left out.
+QString stopInFewWords(const StopCounts& c, bool english, bool withDropped)
+{
+    QString reason;
+    switch (c.reason) {
+    case StopReason::Operator:
+    case StopReason::Closing: reason = english ? QStringLiteral("Stopped") : QStringLiteral("停止"); break;
+    case StopReason::LinkClosed: reason = english ? QStringLiteral("Link closed") : QStringLiteral("连接关闭"); break;
+    case StopReason::LinkLost: reason = english ? QStringLiteral("Link lost") : QStringLiteral("连接中断"); break;
+    }
+    QStringList parts;
+    const PlanTally& t = c.tally;
+    if (t.wallTotal > 0 || t.matrixTotal == 0)
+        parts << (english ? QStringLiteral("wall %1/%2") : QStringLiteral("屏幕 %1/%2")).arg(t.wallDone).arg(t.wallTotal);
+    if (t.matrixTotal > 0)
+        parts << (english ? QStringLiteral("matrix %1/%2") : QStringLiteral("矩阵 %1/%2")).arg(t.matrixDone).arg(t.matrixTotal);
+    if (withDropped && c.queued > 0)
+        parts << (english ? QStringLiteral("%1 dropped") : QStringLiteral("取消 %1 项")).arg(c.queued);
+    return english ? reason + QStringLiteral(": ") + parts.join(QStringLiteral(", "))
+                   : reason + QStringLiteral("：") + parts.join(QStringLiteral("，"));
+}
 
 }  // namespace
 
@@ -89,6 +93,7 @@ ProgressDisplay::ProgressDisplay(OperatorActions& actions, Sequencer& sequencer,
             [this](int, int, qint64 msLeft, qint64 msTotal) { progressed(msLeft, msTotal); });
     connect(&sequencer_, &Sequencer::idle, this, &ProgressDisplay::idle);
     connect(&actions_, &OperatorActions::actionEnded, this, &ProgressDisplay::ended);
+    connect(&actions_, &OperatorActions::stoppedCounts, this, [this](const StopCounts& c) { stopCounts_ = c; });
     connect(&actions_, &OperatorActions::stopped, this, &ProgressDisplay::stopped);
     connect(&actions_, &OperatorActions::stopWaiting, this, [this](const QString& why) {
         waitNote_ = why;
@@ -140,7 +145,10 @@ void ProgressDisplay::refresh()
                               : QStringLiteral("已用 %1 秒，约剩 %2 秒").arg(seconds(elapsed, false), seconds(left, true));
     // A stop that waits says so in place of the times; the bar still moves.
     const QString state = waitNote_.isEmpty() ? times : waitNote_;
-    setText(caption_.isEmpty() ? state : caption_ + QStringLiteral(" — ") + state);
+    if (caption_.isEmpty())
+        setText({state});
+    else
+        setText({caption_ + QStringLiteral(" — ") + state, state});
 }
 
 void ProgressDisplay::ended(PlanId id, PlanOutcome outcome, const QString& message)
@@ -149,31 +157,52 @@ void ProgressDisplay::ended(PlanId id, PlanOutcome outcome, const QString& messa
     if (id != shownId_ || outcome == PlanOutcome::Dropped)
         return;
     shownId_ = 0;
-    const QString how = outcome == PlanOutcome::Played ? (english() ? QStringLiteral("done") : QStringLiteral("完成"))
-                                                       : message;
-    showEnd(caption_.isEmpty() ? how : caption_ + (english() ? QStringLiteral(": ") : QStringLiteral("：")) + how);
+    const bool played = outcome == PlanOutcome::Played;
+    const bool en = english();
+    const QString how = played ? (en ? QStringLiteral("done") : QStringLiteral("完成")) : message;
+    const QString colon = en ? QStringLiteral(": ") : QStringLiteral("：");
+    QStringList ways;
+    if (!caption_.isEmpty())
+        ways << caption_ + colon + how;
+    ways << how;
+    // An error too long for the field: that there was one, the whole in the tooltip.
+    if (!played)
+        ways << (caption_.isEmpty() ? QString() : caption_ + colon) + (en ? QStringLiteral("error") : QStringLiteral("出错"));
+    showEnd(ways);
 }
 
 void ProgressDisplay::stopped(const QString& summary)
 {
     shownId_ = 0;
-    // What ran, then how far it got.
-    showEnd(caption_.isEmpty() ? summary : caption_ + QStringLiteral(" — ") + summary);
+    const std::optional<StopCounts> counts = std::exchange(stopCounts_, std::nullopt);
+    // What ran, then how far it got; shorter by saying less, never cut.
+    QStringList ways;
+    const QString ran = caption_.isEmpty() ? QString() : caption_ + QStringLiteral(" — ");
+    ways << ran + summary;
+    if (counts) {
+        const QString withDropped = stopInFewWords(*counts, english(), true);
+        const QString without = stopInFewWords(*counts, english(), false);
+        ways << ran + withDropped << ran + without << withDropped << without;
+    } else {
+        ways << summary;
+    }
+    ways.removeDuplicates();
+    showEnd(ways);
 }
 
-void ProgressDisplay::setText(const QString& text)
+void ProgressDisplay::setText(const QStringList& fullestFirst)
 {
-    text_->setText(text);
-    text_->setToolTip(text);
+    text_->setText(text_->fitting(fullestFirst));
+    text_->setToolTip(fullestFirst.first());
 }
 
-void ProgressDisplay::showEnd(const QString& text)
+void ProgressDisplay::showEnd(const QStringList& fullestFirst)
 {
     waitNote_.clear();
     ticker_.stop();
     bar_->hide();
     stop_->hide();
-    setText(text);
+    setText(fullestFirst);
     text_->show();
     endTimer_.start();
 }

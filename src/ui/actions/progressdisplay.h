@@ -1,12 +1,14 @@
 #pragma once
 
+#include "actions/stoppolicy.h"
 #include "plan/sequencer.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 
-class QLabel;
+#include <optional>
+
 class QProgressBar;
 class QPushButton;
 
@@ -20,10 +22,12 @@ class OperatorActions;
 
 namespace qv::ui {
 
+class FittedLabel;
 
 // The status bar's view of the action under way: what it is, how long it
 // has run, about how long it still takes, a stop button, and afterwards what
 // ran and how it ended. Plans shorter than a second pass without a flicker.
+// A text too long for its place says less, not cut; the whole is its tooltip.
 // Its place in the status bar never changes size. It only
 // shows: its stop button asks the action layer, which says how far it got.
 class ProgressDisplay : public QWidget {
@@ -41,15 +45,16 @@ private:
     void ended(PlanId id, PlanOutcome outcome, const QString& message);
     void stopped(const QString& summary);
     void idle();
-    void showEnd(const QString& text);
-    void setText(const QString& text);
+    // The ways to say it, the fullest first: the first that fits is shown, the fullest is the tooltip.
+    void showEnd(const QStringList& fullestFirst);
+    void setText(const QStringList& fullestFirst);
     void conceal();  // nothing shown, the place kept
     bool english() const;
 
     OperatorActions& actions_;
     Sequencer& sequencer_;
     const AppState& state_;
-    QLabel* text_;
+    FittedLabel* text_;
     QProgressBar* bar_;
     QPushButton* stop_;
     QTimer ticker_;   // the seconds move on during a long pause too
@@ -58,6 +63,7 @@ private:
     QElapsedTimer sinceReport_;
     QString caption_;   // what is under way, as the language of its start names it
     QString waitNote_;  // a stop waits for the end of an uncuttable stretch
+    std::optional<StopCounts> stopCounts_;  // the stop about to be said
     PlanId shownId_ = 0;  // the plan whose progress is shown, if any
     qint64 msLeftAtReport_ = 0;
     qint64 msTotal_ = 0;

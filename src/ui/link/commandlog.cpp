@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextBlock>
 
 namespace qv::ui {
 
@@ -33,6 +34,12 @@ CommandLog::CommandLog(RightsPolicy& policy, QWidget* parent)
 void CommandLog::addLine(const QString& line)
 {
     log_->appendPlainText(line);
+}
+
+void CommandLog::addNote(const QString& note)
+{
+    if (log_->document()->lastBlock().text() != note)
+        addLine(note);
 }
 
 void CommandLog::clear()

@@ -17,6 +17,8 @@ public:
     explicit CommandLog(RightsPolicy& policy, QWidget* parent = nullptr);
 
     void addLine(const QString& line);
+    // A status bar note: a line unless the log has just said it.
+    void addNote(const QString& note);
     void clear();
     void retranslate(int language);
 

@@ -46,6 +46,7 @@ MainMenus::MainMenus(QMenuBar* bar, RightsPolicy& policy, QObject* parent)
 {
     fileMenu_ = named(bar->addMenu(QStringLiteral("文件")), "FILE1");
     administrator_ = entry(fileMenu_, "N3", QStringLiteral("管理员"));
+    eventList_ = entry(fileMenu_, "EventList1", QStringLiteral("事件列表"));
     exit_ = entry(fileMenu_, "EXIT1", QStringLiteral("退出"));
     settingMenu_ = named(bar->addMenu(QStringLiteral("系统配置")), "SETTING1");
     commSettings_ = entry(settingMenu_, "WALL1", QStringLiteral("通讯设置"));
@@ -65,6 +66,7 @@ MainMenus::MainMenus(QMenuBar* bar, RightsPolicy& policy, QObject* parent)
     policy.add(console_, Rule::SuperAdministratorTool);
 
     connect(administrator_, &QAction::triggered, this, &MainMenus::administratorRequested);
+    connect(eventList_, &QAction::triggered, this, &MainMenus::eventListRequested);
     connect(exit_, &QAction::triggered, this, &MainMenus::exitRequested);
     connect(commSettings_, &QAction::triggered, this, &MainMenus::commSettingsRequested);
     connect(systemConfig_, &QAction::triggered, this, &MainMenus::systemConfigRequested);
@@ -81,6 +83,7 @@ void MainMenus::retranslate(int language)
     applyCaptions(language, {
                                 {textOf(fileMenu_), "File", "文件"},
                                 {textOf(administrator_), "Administrator", "管理员"},
+                                {textOf(eventList_), "Event list", "事件列表"},
                                 {textOf(exit_), "Exit", "退出"},
                                 {textOf(settingMenu_), "System Setting", "系统配置"},
                                 {textOf(commSettings_), "Com. Setting", "通讯设置"},
@@ -106,7 +109,7 @@ void MainMenus::addAccelerators()
 {
     // One key per menu bar entry, and one per entry within each menu.
     const std::pair<QObject*, char> keys[] = {
-        {fileMenu_, 'F'},     {administrator_, 'A'}, {exit_, 'X'},     {settingMenu_, 'S'},
+        {fileMenu_, 'F'},     {administrator_, 'A'}, {eventList_, 'E'}, {exit_, 'X'},     {settingMenu_, 'S'},
         {commSettings_, 'C'}, {systemConfig_, 'S'},  {imageAdjust_, 'I'}, {subtitles_, 'U'},
         {helpMenu_, 'H'},     {language_, 'L'},      {about_, 'A'},    {console_, 'D'},
         {dipHints_, 'I'},

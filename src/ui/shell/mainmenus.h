@@ -32,6 +32,7 @@ Q_SIGNALS:
     void languageToggled();
     void aboutRequested();
     void consoleRequested();
+    void eventListRequested();
     void dipHintsToggled();
 
 private:
@@ -41,6 +42,7 @@ private:
     QMenu* settingMenu_;
     QMenu* helpMenu_;
     QAction* administrator_;
+    QAction* eventList_;
     QAction* exit_;
     QAction* commSettings_;
     QAction* systemConfig_;

@@ -1,5 +1,6 @@
 #include "shell/mainwindow.h"
 
+#include "actions/eventlistwindow.h"
 #include "actions/operatoractions.h"
 #include "actions/progressdisplay.h"
 #include "session/appstate.h"
@@ -19,6 +20,7 @@
 #include "link/linkcontroller.h"
 #include "link/linklifetime.h"
 #include "link/linksession.h"
+#include "link/linkstateplace.h"
 #include "matrix/matrixsettings.h"
 #include "matrix/outputmaps.h"
 #include "rights/operatorrights.h"
@@ -38,6 +40,7 @@
 #include "shell/pagetable.h"
 #include "shell/secondarywindows.h"
 #include "shell/shellparts.h"
+#include "shell/statusnoteplace.h"
 #include "unitsettings/imageadjustwindow.h"
 #include "wall/sourcepanel.h"
 #include "wall/wallarea.h"
@@ -56,6 +59,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace qv::ui {
@@ -65,6 +69,11 @@ namespace {
 QString scheduleStatusText(bool english)
 {
     return english ? QStringLiteral("Power schedule on") : QStringLiteral("定时开关机已开启");
+}
+
+QString eventListCaption(bool english)
+{
+    return english ? QStringLiteral("Event list") : QStringLiteral("事件列表");
 }
 
 }  // namespace
@@ -84,6 +93,7 @@ MainWindow::MainWindow(MainWindowDeps deps, QWidget* parent)
     d_.state.language = d_.config.get(keys::Language);
     d_.state.superAdministrator = false;
     d_.state.superAdministratorByGrid = false;
+    linkPlace_->refresh();  // in the language just read
 }
 
 MainWindow::~MainWindow() = default;
@@ -135,7 +145,7 @@ void MainWindow::makeParts()
     closing_ = std::make_unique<ClosingSequence>(ClosingSequence::Deps{
         d_.actions, d_.sequencer, *linkSession_, d_.config, d_.notifier, this, [this] { writeSettingsAtExit(); },
         [this] { return d_.state.english(); }, [this] { return d_.engine.timed().runningTimedFunctions(d_.state.english()); },
-        [this](const QString& text) { statusBar()->showMessage(text); }});
+        [this](const QString& text) { notePlace_->say(text); }});
 }
 
 void MainWindow::placeParts()
@@ -168,13 +178,21 @@ void MainWindow::placeParts()
     setCentralWidget(split);
     fitOnScreen(*this, 1100, 760);
 
-    const char* texts[] = {"串行通讯口", "操作权限 ：操作员", ""};
-    QLabel** panels[] = {&linkStatus_, &rightsStatus_, &clockPanel_};
-    for (int k = 0; k < 3; ++k) {
-        *panels[k] = new QLabel(QString::fromUtf8(texts[k]));
-        (*panels[k])->setObjectName(QStringLiteral("StatusBar1Panel%1").arg(k));
-        (*panels[k])->setMinimumWidth(k == 2 ? 160 : 200);
-        statusBar()->addWidget(*panels[k], k == 0 ? 1 : 0);
+    // The link's state keeps the room its text needs; notes take what is left.
+    linkPlace_ = new LinkStatePlace([this] { return d_.engine.linkLifetime().status(); },
+                                    [this] { return d_.state.english(); });
+    linkPlace_->setMinimumWidth(200);
+    statusBar()->addWidget(linkPlace_);
+    notePlace_ = new StatusNotePlace([this] { return context_->now(); });
+    statusBar()->addWidget(notePlace_, 1);
+    const char* texts[] = {"操作权限 ：操作员", ""};
+    QLabel** panels[] = {&rightsStatus_, &clockPanel_};
+    for (int k = 1; k < 3; ++k) {
+        QLabel*& panel = *panels[k - 1];
+        panel = new QLabel(QString::fromUtf8(texts[k - 1]));
+        panel->setObjectName(QStringLiteral("StatusBar1Panel%1").arg(k));
+        panel->setMinimumWidth(k == 2 ? 160 : 200);
+        statusBar()->addWidget(panel);
     }
     scheduleStatus_ = named(new QLabel(scheduleStatusText(false)), "ScheduleStatus");
     scheduleStatus_->hide();
@@ -183,6 +201,11 @@ void MainWindow::placeParts()
     // Shown only while a long plan plays; its place is kept so that nothing beside it moves.
     keepPlaceWhenHidden(progress_);
     statusBar()->addPermanentWidget(progress_);
+    eventListButton_ = named(new QToolButton, "EventListButton");
+    eventListButton_->setAutoRaise(true);
+    eventListButton_->setText(QStringLiteral("事件"));
+    eventListButton_->setToolTip(eventListCaption(false));
+    statusBar()->addPermanentWidget(eventListButton_);
     clock_ = new StatusClock(*context_, clockPanel_, this);
 }
 
@@ -247,8 +270,15 @@ void MainWindow::connectParts()
     connect(&d_.engine.timed(), &timed::TimedFunctions::errorToShow, this,
             [this](const QString& message) { d_.notifier.error(this, errorCaption(d_.state.english()), message); });
 
-    connect(linkSession_.get(), &LinkSession::statusText, linkStatus_, &QLabel::setText);
-    connect(&d_.actions, &OperatorActions::statusNote, linkStatus_, &QLabel::setText);
+    // The link's state has its place; what the link says in words goes to its tooltip, notes beside it.
+    LinkLifetime& lifetime = d_.engine.linkLifetime();
+    connect(&lifetime, &LinkLifetime::statusChanged, linkPlace_, &LinkStatePlace::refresh);
+    connect(&d_.link, &LinkController::statusText, linkPlace_, &LinkStatePlace::setLinkWords);
+    connect(&lifetime, &LinkLifetime::note, notePlace_, &StatusNotePlace::say);
+    connect(&d_.actions, &OperatorActions::statusNote, notePlace_, &StatusNotePlace::say);
+    connect(notePlace_, &StatusNotePlace::noted, commandLog_, &CommandLog::addNote);
+    connect(m, &MainMenus::eventListRequested, this, &MainWindow::openEventList);
+    connect(eventListButton_, &QToolButton::clicked, this, &MainWindow::openEventList);
     connect(linkSession_.get(), &LinkSession::logLine, commandLog_, &CommandLog::addLine);
     connect(&d_.link, &LinkController::received, windows_.get(),
             [this](PortId, const QByteArray& block) { windows_->addReceivedBlock(block); });
@@ -279,6 +309,21 @@ RenameDialog& MainWindow::channelNames() { return windows_->channelNames(); }
 SubtitleWindow& MainWindow::subtitles() { return windows_->subtitles(); }
 ImageAdjustWindow* MainWindow::imageAdjustWindow() const { return windows_->imageAdjustIfMade(); }
 WallGridWidget* MainWindow::grid() const { return wallArea_->grid(); }
+
+EventListWindow& MainWindow::eventList()
+{
+    if (!eventList_)
+        eventList_ = std::make_unique<EventListWindow>(d_.actions, this);
+    return *eventList_;
+}
+
+void MainWindow::openEventList()
+{
+    EventListWindow& w = eventList();
+    w.show();
+    w.raise();
+    w.activateWindow();
+}
 
 void MainWindow::openImageAdjust()
 {
@@ -416,7 +461,9 @@ void MainWindow::applyLanguage()
     }
     setWindowTitle(QString::fromLatin1(kFixedTitle));
     const bool english = language == 1;
-    linkStatus_->setText(english ? QStringLiteral("Com. Port") : QStringLiteral("串行通讯口"));
+    linkPlace_->refresh();
+    eventListButton_->setText(english ? QStringLiteral("Events") : QStringLiteral("事件"));
+    eventListButton_->setToolTip(eventListCaption(english));
     rightsStatus_->setText(english ? QStringLiteral("User : operator") : QStringLiteral("操作权限 ：操作员"));
     scheduleStatus_->setText(scheduleStatusText(english));
     menus_->retranslate(language);

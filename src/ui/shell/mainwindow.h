@@ -8,6 +8,7 @@
 
 class QLabel;
 class QTabWidget;
+class QToolButton;
 
 namespace qv {
 class ConfigStore;
@@ -42,9 +43,11 @@ class ClosingSequence;
 class CommandLog;
 class CommSettingsDialog;
 class ConsoleWindow;
+class EventListWindow;
 class FileDialogs;
 class ImageAdjustWindow;
 class LinkSession;
+class LinkStatePlace;
 class MainMenus;
 class Notifier;
 class OperatorRights;
@@ -54,6 +57,7 @@ class RightsPolicy;
 class SecondaryWindows;
 class SourcePanel;
 class StatusClock;
+class StatusNotePlace;
 class SubtitleWindow;
 class SystemConfigDialog;
 class WallArea;
@@ -99,6 +103,10 @@ public:
     SystemConfigDialog& systemConfig();
     ConsoleWindow& console();
     SubtitleWindow& subtitles();
+    // "事件列表": the journal's last lines, made when first opened.
+    EventListWindow& eventList();
+    EventListWindow* eventListIfMade() const { return eventList_.get(); }
+    void openEventList();
     OperatorRights& rights() const { return *rights_; }
     // "图像调整": the image adjustment window, made when first opened.
     void openImageAdjust();
@@ -158,16 +166,19 @@ private:
     QTabWidget* pageTabs_ = nullptr;
     std::unique_ptr<PageHost> pageHost_;
     CommandLog* commandLog_ = nullptr;
-    QLabel* linkStatus_ = nullptr;    // status bar panel 0
+    LinkStatePlace* linkPlace_ = nullptr;  // status bar panel 0: the link's state, and nothing else
+    StatusNotePlace* notePlace_ = nullptr;  // beside it: the notes
     QLabel* rightsStatus_ = nullptr;  // panel 1
     QLabel* clockPanel_ = nullptr;    // panel 2
     QLabel* scheduleStatus_ = nullptr;  // shown while the power schedule is on
     ProgressDisplay* progress_ = nullptr;
+    QToolButton* eventListButton_ = nullptr;
     StatusClock* clock_ = nullptr;    // Timer1
     std::unique_ptr<OperatorRights> rights_;
     std::unique_ptr<ClosingSequence> closing_;
     // Last, so that they go before the context they were handed.
     std::unique_ptr<SecondaryWindows> windows_;
+    std::unique_ptr<EventListWindow> eventList_;
 };
 
 }  // namespace qv::ui

@@ -120,6 +120,8 @@ private Q_SLOTS:
     void aLostLink_data();
     void aLostLink();
     void aLostLinkComesBackOnItsOwn();
+    void theStatusSaysWhatTheLinkPlaceShows_data();
+    void theStatusSaysWhatTheLinkPlaceShows();
     void theWaitsDoubleUpToTheLongest_data();
     void theWaitsDoubleUpToTheLongest();
     void theOperatorTakesOverFromTheAttempts_data();
@@ -260,6 +262,55 @@ void TestLinkLifetime::aLostLinkComesBackOnItsOwn()
     s.loseLine();
     QTRY_COMPARE(s.lifetime.linkState(), LinkState::Reconnecting);
     QVERIFY2(s.statuses().last().endsWith(QStringLiteral("（第 1 次）")), qPrintable(s.statuses().last()));
+}
+
+void TestLinkLifetime::theStatusSaysWhatTheLinkPlaceShows_data()
+{
+    QTest::addColumn<bool>("reconnect");
+    QTest::addColumn<QString>("end");  // how the loss ends: the operator's "open" or "close"
+    QTest::newRow("lost, opened again by the operator") << false << "open";
+    QTest::newRow("reconnecting, closed by the operator") << true << "close";
+    QTest::newRow("reconnecting, opened by the operator") << true << "open";
+}
+
+void TestLinkLifetime::theStatusSaysWhatTheLinkPlaceShows()
+{
+    QFETCH(bool, reconnect);
+    QFETCH(QString, end);
+    Lifetime s(reconnect ? QString() : QStringLiteral("auto reconnect=0\r\n"));
+    QSignalSpy changed(&s.lifetime, &LinkLifetime::statusChanged);
+    QCOMPARE(s.lifetime.status(), LinkStatus{.state = LinkState::Open});
+    s.lifetime.setRetryDelays(60, 60);
+    s.failOpens(true);
+    s.loseLine();
+    QTRY_COMPARE(s.lifetime.linkState(), reconnect ? LinkState::Reconnecting : LinkState::Lost);
+    LinkStatus st = s.lifetime.status();
+    QCOMPARE(st.lossReason, QStringLiteral("peer gone"));
+    QCOMPARE(st.lossMessage, QStringLiteral("串口 ttyWALL 已断开, 连接已关闭!\npeer gone"));
+    QCOMPARE(st.reopening, reconnect);
+    if (reconnect) {
+        // Waiting for the first attempt, then for the next: the status moves on, and says so.
+        QCOMPARE(st.attempt, 1);
+        QCOMPARE(st.secondsToAttempt, 1);
+        QTRY_VERIFY(s.lifetime.status().attempt >= 3);
+        QVERIFY(s.lifetime.status().secondsToAttempt >= 0);
+        QCOMPARE(s.lifetime.status().lossReason, QStringLiteral("peer gone"));
+    } else {
+        QCOMPARE(st.attempt, 0);
+        QCOMPARE(st.secondsToAttempt, 0);
+    }
+    QVERIFY(changed.size() >= 2);
+
+    // The operator's word ends the loss: nothing of it is left in the status.
+    const qsizetype before = changed.size();
+    s.failOpens(false);
+    if (end == u"open")
+        s.lifetime.open();
+    else
+        s.lifetime.close();
+    QTRY_COMPARE(s.lifetime.linkState(), end == u"open" ? LinkState::Open : LinkState::Closed);
+    QCOMPARE(s.lifetime.status(), LinkStatus{.state = s.lifetime.linkState()});
+    QVERIFY(changed.size() > before);
 }
 
 // The countdown reads the timer just started: its seconds are the wait,

@@ -78,6 +78,12 @@ QString logText(const MainWindow& main)
     return main.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))->toPlainText();
 }
 
+// The label's text takes no more room than the label has: nothing of it is cut.
+bool shownWhole(const QLabel& label)
+{
+    return label.fontMetrics().horizontalAdvance(label.text()) <= label.contentsRect().width();
+}
+
 }  // namespace
 
 class TestGuiLink : public QObject {
@@ -274,7 +280,10 @@ void TestGuiLink::stopSaysHowFarTheActionGot()
     stop->click();
     const int matrixSent = int(w.portWrites().size()) - 2;
     const QString summary = QStringLiteral("Stopped: 1 of 1 wall commands sent, %1 of 9 matrix commands").arg(matrixSent);
-    QCOMPARE(text->text(), QStringLiteral("Run 3 × 3 — ") + summary);  // what ran, then how far
+    QCOMPARE(text->toolTip(), QStringLiteral("Run 3 × 3 — ") + summary);  // what ran, then how far
+    // The field says less rather than cutting.
+    QVERIFY2(text->text().endsWith(QStringLiteral("Stopped: wall 1/1, matrix %1/9").arg(matrixSent)), qPrintable(text->text()));
+    QVERIFY2(shownWhole(*text), qPrintable(text->text()));
     QVERIFY(text->isVisible());
     QVERIFY(!stop->isVisible());
     QVERIFY(logText(main).contains(summary));
@@ -526,7 +535,11 @@ void TestGuiLink::anExecuteWhoseMatrixCannotSwitchSaysSo()
     // The wall switched either way.
     QVERIFY(w.factory().journal.filter(QStringLiteral("write ")).size() > sentBefore);
     QCOMPARE(notes, status.isEmpty() ? QStringList() : QStringList{status});
-    QCOMPARE(panel->text(), status.isEmpty() ? before : status);
+    // The note has its own place; the link's state is not written over.
+    QCOMPARE(main.findChild<QLabel*>(QStringLiteral("StatusNote"))->text(), status);
+    QCOMPARE(panel->text(), before);
+    if (!status.isEmpty())
+        QVERIFY(logText(main).contains(status));
 }
 
 void TestGuiLink::theFirmwareUpgradeIsNotCut_data()
@@ -572,14 +585,15 @@ void TestGuiLink::theFirmwareUpgradeIsNotCut()
     } else if (how == u"close") {
         main.findChild<QPushButton*>(QStringLiteral("BitBtn2"))->click();
         QVERIFY(w.program->link().isOpen());
-        QVERIFY(main.findChild<QLabel*>(QStringLiteral("StatusBar1Panel0"))->text().contains(waitNote));
+        QVERIFY(main.findChild<QLabel*>(QStringLiteral("StatusNote"))->text().contains(waitNote));
     } else {
         w.factory().last(kWallPort)->loseLine();
         QTRY_VERIFY(!w.program->sequencer().isBusy());
         QTRY_COMPARE(w.notifier.boxes.size(), 2);
         const QString cut = QStringLiteral("固件升级被中断：单元 1,1 - 2,2（共 4 个）的升级未完成。");
         QVERIFY2(w.notifier.boxes[1].text.contains(cut), qPrintable(w.notifier.boxes[1].text));
-        QVERIFY2(text->text().contains(cut), qPrintable(text->text()));
+        QVERIFY2(text->toolTip().contains(cut), qPrintable(text->toolTip()));
+        QVERIFY2(shownWhole(*text), qPrintable(text->text()));
         QTest::qWait(200);
         QCOMPARE(upgradeFrames().size(), 1);
         return;
@@ -590,8 +604,10 @@ void TestGuiLink::theFirmwareUpgradeIsNotCut()
                                            QStringLiteral("write ttyQVWALL D5 11 22 C0 01 AA"),
                                            QStringLiteral("write ttyQVWALL D5 11 22 C0 02 AA")}));
     QCOMPARE(w.portWrites().size(), 1 + 3);  // the light-up at start, the upgrade; the queued one went
-    if (how == u"stop")
-        QCOMPARE(text->text(), QStringLiteral("固件升级 — 已停止：屏幕命令已发送 3/3 条；1 个排队的操作已取消"));
+    if (how == u"stop") {
+        QCOMPARE(text->toolTip(), QStringLiteral("固件升级 — 已停止：屏幕命令已发送 3/3 条；1 个排队的操作已取消"));
+        QCOMPARE(text->text(), QStringLiteral("固件升级 — 停止：屏幕 3/3，取消 1 项"));
+    }
     else if (how == u"close")
         QVERIFY(!w.program->link().isOpen());
     QCOMPARE(exited.size(), how == u"exit" ? 1 : 0);
@@ -621,8 +637,10 @@ void TestGuiLink::theProgressDisplayMovesNoOtherStatusField()
     QCOMPARE(fields(), idle);
     main.findChild<QPushButton*>(QStringLiteral("PlanStop"))->click();
     // The end says what ran and how far it got, in the same place.
-    const QString summary = QStringLiteral("执行 3 × 3 — 已停止：屏幕命令已发送 1/1 条，矩阵命令 %1/9 条").arg(w.portWrites().size() - 2);
-    QCOMPARE(text->text(), summary);
+    const qsizetype matrixSent = w.portWrites().size() - 2;
+    const QString summary = QStringLiteral("执行 3 × 3 — 已停止：屏幕命令已发送 1/1 条，矩阵命令 %1/9 条").arg(matrixSent);
+    QCOMPARE(text->toolTip(), summary);
+    QCOMPARE(text->text(), QStringLiteral("停止：屏幕 1/1，矩阵 %1/9").arg(matrixSent));
     QCOMPARE(fields(), idle);
 }
 

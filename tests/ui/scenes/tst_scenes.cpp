@@ -35,7 +35,6 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QSpinBox>
-#include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimeEdit>
@@ -459,8 +458,9 @@ void TestScenes::closingAsksWhileSomethingRuns()
         return;
     }
     if (running == u"action") {
-        // The close waits for the save's end, and says so.
-        QCOMPARE(main.statusBar()->currentMessage(), QStringLiteral("正在等待“保存预案 2”结束，然后关闭程序…"));
+        // The close waits for the save's end, and says so among the notes, beside the link's state.
+        QCOMPARE(w.find<QLabel>(&main, "StatusNote")->text(), QStringLiteral("正在等待“保存预案 2”结束，然后关闭程序…"));
+        QVERIFY(w.find<QLabel>(&main, "StatusBar1Panel0")->isVisible());
         QCOMPARE(done.size(), 0);
     }
     QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, 5000);
@@ -882,9 +882,9 @@ void TestScenes::browsesAndCyclesStopWithTheLink()
     QCOMPARE(log->toPlainText().count(QStringLiteral("浏览和循环已停止：连接已关闭")), 1);
     QTRY_COMPARE(w.notifier.boxes.size(), lost ? 1 : 0);
     if (lost) {
-        // Not only in the log, which an operator may not have open: the status bar and the box.
+        // Not only in the log, which an operator may not have open: the status bar's notes and the box.
         const QString note = QStringLiteral("浏览和循环已停止：连接中断");
-        QCOMPARE(w.find<QLabel>(&w.main(), "StatusBar1Panel0")->text(), note);
+        QCOMPARE(w.find<QLabel>(&w.main(), "StatusNote")->text(), note);
         QVERIFY2(w.notifier.boxes[0].text.endsWith(note), qPrintable(w.notifier.boxes[0].text));
     }
     matrixBrowse->runner().tick();

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "common/fittedlabel.h"
+
+#include <QDateTime>
+
+#include <functional>
+
+namespace qv::ui {
+
+// The status bar's place for notes ("矩阵未切换：…", a close that waits,
+// browsing stopped by a lost link): beside the link's state, never over it.
+// A note too long for the place ends in "…" there; its whole text, with
+// the time it was said, is the tooltip, and noted() hands it to the command log.
+class StatusNotePlace : public FittedLabel {
+    Q_OBJECT
+public:
+    explicit StatusNotePlace(std::function<QDateTime()> now, QWidget* parent = nullptr);
+
+    void say(const QString& note);
+
+Q_SIGNALS:
+    void noted(const QString& note);
+
+private:
+    std::function<QDateTime()> now_;
+};
+
+}  // namespace qv::ui
