@@ -82,8 +82,7 @@ EventListWindow::EventListWindow(actions::FrontEndActions& actions, QWidget* par
     applyLanguage();
     for (const actions::JournalEntry& e : actions_.journalTail(kShownLines))
         add(e);
-    for (int c : {TimeColumn, OriginColumn, ActionColumn})
-        list_->resizeColumnToContents(c);
+    list_->setColumnWidth(ActionColumn, fontMetrics().horizontalAdvance(QStringLiteral("execute 10,10:15,15 VIDEO 99")) + 16);
     list_->scrollToBottom();
 
     connect(origins_, &QComboBox::currentIndexChanged, this, &EventListWindow::applyFilter);
@@ -166,6 +165,13 @@ void EventListWindow::applyLanguage()
         item->setText(OriginColumn, originCaption(item->data(OriginColumn, Qt::UserRole).toString(), en));
         item->setToolTip(OriginColumn, item->text(OriginColumn));
     }
+    // Room for every origin's name and for the time, whatever lines come later.
+    const QFontMetrics fm = list_->fontMetrics();
+    int originWidth = fm.horizontalAdvance(list_->headerItem()->text(OriginColumn));
+    for (const OriginNames& o : kOrigins)
+        originWidth = std::max(originWidth, fm.horizontalAdvance(originCaption(QString::fromLatin1(o.origin), en)));
+    list_->setColumnWidth(OriginColumn, originWidth + 16);
+    list_->setColumnWidth(TimeColumn, fm.horizontalAdvance(QStringLiteral("12-31 23:59:59")) + 16);
 }
 
 }  // namespace qv::ui

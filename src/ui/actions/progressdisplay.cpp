@@ -67,14 +67,15 @@ ProgressDisplay::ProgressDisplay(OperatorActions& actions, Sequencer& sequencer,
     l->addWidget(text_);
     l->addWidget(bar_);
     l->addWidget(stop_);
-    // Its parts come and go inside a place of their own, so the status bar
-    // keeps its width and its height.
-    for (QWidget* part : {static_cast<QWidget*>(text_), static_cast<QWidget*>(bar_), static_cast<QWidget*>(stop_)})
-        keepPlaceWhenHidden(part);
+    // While it shows something its parts come and go inside a place of their
+    // own, so that what it shows does not move.
+    showing_ = false;
+    keepPartsPlace(true);
     // Chinese text may take a taller font than Latin text.
     stop_->setText(QStringLiteral("停止 Stop"));
     text_->setText(QStringLiteral("已停止 Stopped"));
     setFixedHeight(sizeHint().height());
+    shownWidth_ = sizeHint().width();
     stop_->setText(QString());
     text_->setText(QString());
     conceal();
@@ -125,6 +126,7 @@ void ProgressDisplay::progressed(qint64 msLeft, qint64 msTotal)
         return;  // short plans pass without a flicker
     shownId_ = sequencer_.currentPlan();
     endTimer_.stop();
+    keepPartsPlace(true);
     stop_->setText(english() ? QStringLiteral("Stop") : QStringLiteral("停止"));
     bar_->show();
     stop_->show();
@@ -203,6 +205,7 @@ void ProgressDisplay::showEnd(const QStringList& fullestFirst)
     bar_->hide();
     stop_->hide();
     setText(fullestFirst);
+    keepPartsPlace(true);
     text_->show();
     endTimer_.start();
 }
@@ -218,6 +221,21 @@ void ProgressDisplay::conceal()
 {
     for (QWidget* part : {static_cast<QWidget*>(text_), static_cast<QWidget*>(bar_), static_cast<QWidget*>(stop_)})
         part->hide();
+    // Idle, it leaves its width to the status bar's notes, and keeps its height.
+    keepPartsPlace(false);
+}
+
+void ProgressDisplay::keepPartsPlace(bool keep)
+{
+    if (keep == showing_)
+        return;
+    showing_ = keep;
+    for (QWidget* part : {static_cast<QWidget*>(text_), static_cast<QWidget*>(bar_), static_cast<QWidget*>(stop_)}) {
+        QSizePolicy p = part->sizePolicy();
+        p.setRetainSizeWhenHidden(keep);
+        part->setSizePolicy(p);
+    }
+    Q_EMIT showingChanged(keep);
 }
 
 }  // namespace qv::ui

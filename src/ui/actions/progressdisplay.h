@@ -28,8 +28,9 @@ class FittedLabel;
 // has run, about how long it still takes, a stop button, and afterwards what
 // ran and how it ended. Plans shorter than a second pass without a flicker.
 // A text too long for its place says less, not cut; the whole is its tooltip.
-// Its place in the status bar never changes size. It only
-// shows: its stop button asks the action layer, which says how far it got.
+// Shown, its place in the status bar keeps its size; idle, it takes no
+// width and keeps its height. It only shows: its stop button asks the
+// action layer, which says how far it got.
 class ProgressDisplay : public QWidget {
     Q_OBJECT
 public:
@@ -37,6 +38,14 @@ public:
 
     static constexpr int kShownFromMs = 1000;
     static constexpr int kEndShownMs = 10000;
+
+    // The width it takes while it shows something; idle it takes none.
+    int shownWidth() const { return shownWidth_; }
+    bool showing() const { return showing_; }
+
+Q_SIGNALS:
+    // It takes its width (true) or gives it up (false).
+    void showingChanged(bool showing);
 
 private:
     void planStarted(PlanId id);
@@ -48,7 +57,8 @@ private:
     // The ways to say it, the fullest first: the first that fits is shown, the fullest is the tooltip.
     void showEnd(const QStringList& fullestFirst);
     void setText(const QStringList& fullestFirst);
-    void conceal();  // nothing shown, the place kept
+    void conceal();  // nothing shown, no width taken
+    void keepPartsPlace(bool keep);
     bool english() const;
 
     OperatorActions& actions_;
@@ -67,6 +77,8 @@ private:
     PlanId shownId_ = 0;  // the plan whose progress is shown, if any
     qint64 msLeftAtReport_ = 0;
     qint64 msTotal_ = 0;
+    int shownWidth_ = 0;
+    bool showing_ = true;
 };
 
 }  // namespace qv::ui

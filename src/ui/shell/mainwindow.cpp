@@ -178,13 +178,13 @@ void MainWindow::placeParts()
     setCentralWidget(split);
     fitOnScreen(*this, 1100, 760);
 
-    // The link's state keeps the room its text needs; notes take what is left.
+    // Left to right: the link's state, the rights, the clock, the event list's
+    // button; the notes take what is left. The progress field's room is the
+    // notes' while it shows nothing: the fields before them never move.
     linkPlace_ = new LinkStatePlace([this] { return d_.engine.linkLifetime().status(); },
                                     [this] { return d_.state.english(); });
     linkPlace_->setMinimumWidth(200);
     statusBar()->addWidget(linkPlace_);
-    notePlace_ = new StatusNotePlace([this] { return context_->now(); });
-    statusBar()->addWidget(notePlace_, 1);
     const char* texts[] = {"操作权限 ：操作员", ""};
     QLabel** panels[] = {&rightsStatus_, &clockPanel_};
     for (int k = 1; k < 3; ++k) {
@@ -197,15 +197,19 @@ void MainWindow::placeParts()
     scheduleStatus_ = named(new QLabel(scheduleStatusText(false)), "ScheduleStatus");
     scheduleStatus_->hide();
     statusBar()->addWidget(scheduleStatus_);
-    statusBar()->setObjectName(QStringLiteral("StatusBar1"));
-    // Shown only while a long plan plays; its place is kept so that nothing beside it moves.
-    keepPlaceWhenHidden(progress_);
-    statusBar()->addPermanentWidget(progress_);
     eventListButton_ = named(new QToolButton, "EventListButton");
-    eventListButton_->setAutoRaise(true);
     eventListButton_->setText(QStringLiteral("事件"));
     eventListButton_->setToolTip(eventListCaption(false));
-    statusBar()->addPermanentWidget(eventListButton_);
+    statusBar()->addWidget(eventListButton_);
+    notePlace_ = new StatusNotePlace([this] { return context_->now(); });
+    statusBar()->addWidget(notePlace_, 1);
+    statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+    statusBar()->addPermanentWidget(progress_);
+    const auto shareRoom = [this](bool progressShowing) {
+        notePlace_->setMinimumWidth(progressShowing ? 0 : progress_->shownWidth());
+    };
+    shareRoom(progress_->showing());
+    connect(progress_, &ProgressDisplay::showingChanged, notePlace_, shareRoom);
     clock_ = new StatusClock(*context_, clockPanel_, this);
 }
 
