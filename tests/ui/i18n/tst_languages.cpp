@@ -109,6 +109,9 @@ void TestLanguages::toggleReachesEachWindowAtItsNextShow()
     QCOMPARE(r.text(m, "English1"), QStringLiteral("English | Chinese"));
     QCOMPARE(r.text(m, "N8"), QStringLiteral("Set the subtitles"));
     QCOMPARE(r.text(m, "StatusBar1Panel1"), QStringLiteral("User : operator"));  // whatever the rights
+    QCOMPARE(r.text(m, "EventList1"), QStringLiteral("Event list"));
+    QCOMPARE(r.text(m, "EventListButton"), QStringLiteral("Events"));
+    QVERIFY2(r.text(m, "StatusBar1Panel0").startsWith(QStringLiteral("Link ")), qPrintable(r.text(m, "StatusBar1Panel0")));
     QCOMPARE(m.windowTitle(), QStringLiteral("Quorvane V2.0.3"));
     // Open windows keep their language until they are shown again.
     QCOMPARE(comm.windowTitle(), QStringLiteral("通讯配置"));
@@ -142,6 +145,9 @@ void TestLanguages::toggleReachesEachWindowAtItsNextShow()
     QCOMPARE(ConfigStore(cfg.path()).get(keys::Language), 0);
     QCOMPARE(r.text(m, "BitBtn6"), QStringLiteral("电源关"));
     QCOMPARE(r.text(m, "StatusBar1Panel1"), QStringLiteral("操作权限 ：操作员"));
+    QCOMPARE(r.text(m, "EventList1"), QStringLiteral("事件列表"));
+    QCOMPARE(r.text(m, "EventListButton"), QStringLiteral("事件"));
+    QVERIFY2(r.text(m, "StatusBar1Panel0").startsWith(QStringLiteral("连接")), qPrintable(r.text(m, "StatusBar1Panel0")));
     for (QWidget* w : std::initializer_list<QWidget*>{&system, &about, &console, &names, &subtitles})
         r.reopen(*w);
     QCOMPARE(system.windowTitle(), QStringLiteral("系统配置"));
@@ -203,13 +209,16 @@ void TestLanguages::runTimeTextsPickTheirLanguage_data()
     QTest::addColumn<QString>("channelError");
     QTest::addColumn<QString>("loopError");
     QTest::addColumn<QString>("errorCaption");
+    QTest::addColumn<QString>("linkOpen");
+    QTest::addColumn<QString>("stopped");  // said in the progress field at its end
     QTest::newRow("Chinese") << 0 << "停止" << "'Camera' is not a valid integer value (矩阵输入通道)"
-                             << "未选取接点：请先在“环接”页按“应用”选取接点" << "错误";
+                             << "未选取接点：请先在“环接”页按“应用”选取接点" << "错误" << "连接已打开" << "停止";
     QTest::newRow("English") << 1 << "Stop" << "'Camera' is not a valid integer value (Matrix input)"
-                             << "No loop-through node chosen: press Apply on the page 环接 first" << "Error";
+                             << "No loop-through node chosen: press Apply on the page 环接 first" << "Error"
+                             << "Link open" << "Stopped";
     QTest::newRow("other values are English") << 4 << "Stop" << "'Camera' is not a valid integer value (Matrix input)"
                                               << "No loop-through node chosen: press Apply on the page 环接 first"
-                                              << "Error";
+                                              << "Error" << "Link open" << "Stopped";
 }
 
 void TestLanguages::runTimeTextsPickTheirLanguage()
@@ -219,12 +228,15 @@ void TestLanguages::runTimeTextsPickTheirLanguage()
     QFETCH(QString, channelError);
     QFETCH(QString, loopError);
     QFETCH(QString, errorCaption);
+    QFETCH(QString, linkOpen);
+    QFETCH(QString, stopped);
     ScratchConfig cfg(QStringLiteral("[config]\r\nNET连接=0\r\nlanguage=%1\r\n[setting]\r\nmodel=FIR\r\n矩阵联动=1\r\n"
                                      "auto open port A=1\r\n信号类型=VIDEO\r\n")
                           .arg(language));
     Running r(cfg, {.fakeLink = true});
     MainWindow& m = r.main();
     r.setLinkOpen();
+    QCOMPARE(r.text(m, "StatusBar1Panel0"), linkOpen);
 
     // A plan long enough to show its progress and its stop button.
     m.subtitles().show();
@@ -236,6 +248,8 @@ void TestLanguages::runTimeTextsPickTheirLanguage()
     QCOMPARE(stopButton->text(), stop);
     QTest::mouseClick(stopButton, Qt::LeftButton);
     QVERIFY(QTest::qWaitFor([&] { return r.idle(); }));
+    const QString end = r.text(m, "PlanProgressText");
+    QVERIFY2(end.contains(stopped), qPrintable(end));
 
     // A named channel where a number is needed.
     m.grid()->select(Selection{1, 1, 1, 1});
