@@ -281,6 +281,10 @@ void MainWindow::connectParts()
     connect(&lifetime, &LinkLifetime::note, notePlace_, &StatusNotePlace::say);
     connect(&d_.actions, &OperatorActions::statusNote, notePlace_, &StatusNotePlace::say);
     connect(notePlace_, &StatusNotePlace::noted, commandLog_, &CommandLog::addNote);
+    connect(&d_.actions, &OperatorActions::journalAppended, notePlace_, [this](const actions::JournalEntry& e) {
+        if (const QString note = noteOnJournalLine(e, d_.state.english()); !note.isEmpty())
+            notePlace_->say(note);
+    });
     connect(m, &MainMenus::eventListRequested, this, &MainWindow::openEventList);
     connect(eventListButton_, &QToolButton::clicked, this, &MainWindow::openEventList);
     connect(linkSession_.get(), &LinkSession::logLine, commandLog_, &CommandLog::addLine);

@@ -1,6 +1,19 @@
 #include "shell/statusnoteplace.h"
 
+#include <QRegularExpression>
+
 namespace qv::ui {
+
+QString noteOnJournalLine(const actions::JournalEntry& entry, bool english)
+{
+    if (entry.origin != u"window" || entry.outcome != u"done")
+        return {};
+    // A scene save changes nothing on the wall to look at.
+    static const QRegularExpression sceneSave(QStringLiteral("^scene save (\\d+)$"));
+    if (const auto m = sceneSave.match(entry.action); m.hasMatch())
+        return english ? QStringLiteral("Scene %1 saved").arg(m.captured(1)) : QStringLiteral("预案 %1 已保存").arg(m.captured(1));
+    return {};
+}
 
 StatusNotePlace::StatusNotePlace(std::function<QDateTime()> now, QWidget* parent)
     : FittedLabel(parent)

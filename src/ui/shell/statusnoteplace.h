@@ -1,5 +1,6 @@
 #pragma once
 
+#include "actions/journalentry.h"
 #include "common/fittedlabel.h"
 
 #include <QDateTime>
@@ -12,6 +13,10 @@ namespace qv::ui {
 // browsing stopped by a lost link): beside the link's state, never over it.
 // A note too long for the place ends in "…" there; its whole text, with
 // the time it was said, is the tooltip, and noted() hands it to the command log.
+// What the window's operator is told of one of their own actions that ended
+// without anything else to show for it ("预案 2 已保存"); empty: nothing.
+QString noteOnJournalLine(const actions::JournalEntry& entry, bool english);
+
 class StatusNotePlace : public FittedLabel {
     Q_OBJECT
 public:

@@ -78,6 +78,8 @@ private Q_SLOTS:
     void aStopIsSaidWholeInTheProgressField_data();
     void aStopIsSaidWholeInTheProgressField();
     void theEventListOpensFromTheMenuAndTheStatusBar();
+    void aSceneSavedFromTheWindowIsNoted_data();
+    void aSceneSavedFromTheWindowIsNoted();
 };
 
 void TestStatusBar::noNoteWritesOverTheLinkState_data()
@@ -249,6 +251,34 @@ void TestStatusBar::theEventListOpensFromTheMenuAndTheStatusBar()
     list->showOrigin(QStringLiteral("remote"));
     QVERIFY(rows->topLevelItem(before)->isHidden());
     QVERIFY(!last->isHidden());
+}
+
+void TestStatusBar::aSceneSavedFromTheWindowIsNoted_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<int>("origin");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("the window, Chinese") << 0 << int(actions::Origin::Window) << "预案 2 已保存";
+    QTest::newRow("the window, English") << 1 << int(actions::Origin::Window) << "Scene 2 saved";
+    // Another front end's save is in the event list, not among the window's notes.
+    QTest::newRow("the web panel") << 0 << int(actions::Origin::Web) << "";
+}
+
+void TestStatusBar::aSceneSavedFromTheWindowIsNoted()
+{
+    QFETCH(int, language);
+    QFETCH(int, origin);
+    QFETCH(QString, note);
+    const QStringList extra{kWallPort};
+    ScratchConfig cfg(serialConfig(extra, language));
+    WithFakes w(cfg, extra);
+    QTRY_VERIFY(w.program->link().isOpen());
+    QTRY_VERIFY(w.idle());
+    const QString linkBefore = w.linkText();
+    QVERIFY(w.program->actions().runScene(actions::SceneOp::Save, 2, actions::Origin(origin)) != 0);
+    QTRY_VERIFY(w.idle());
+    QCOMPARE(w.noteText(), note);
+    QCOMPARE(w.linkText(), linkBefore);
 }
 
 QTEST_MAIN(TestStatusBar)
