@@ -22,11 +22,22 @@ QString FittedLabel::fitting(const QStringList& fullestFirst) const
     return fullestFirst.isEmpty() ? QString() : fullestFirst.last();
 }
 
+QString FittedLabel::shownText() const
+{
+    const int width = contentsRect().width();
+    return fontMetrics().horizontalAdvance(text()) <= width ? text() : shortened(text(), width);
+}
+
+QString FittedLabel::shortened(const QString& text, int width) const
+{
+    return fontMetrics().elidedText(text, Qt::ElideRight, width);
+}
+
 void FittedLabel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const QRect r = contentsRect();
-    const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, r.width());
+    const QString shown = shownText();
     style()->drawItemText(&painter, r, QStyle::visualAlignment(layoutDirection(), alignment()), palette(), isEnabled(),
                           shown, foregroundRole());
 }

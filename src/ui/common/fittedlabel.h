@@ -17,9 +17,13 @@ public:
     bool fits(const QString& text) const;
     // The first of the ways to say it, the fullest first, that fits; the last when none does.
     QString fitting(const QStringList& fullestFirst) const;
+    // What is drawn at the width it has now.
+    QString shownText() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // The text shortened to the width; by default it ends in "…" where the room ends.
+    virtual QString shortened(const QString& text, int width) const;
 };
 
 }  // namespace qv::ui

@@ -25,6 +25,20 @@ StatusNotePlace::StatusNotePlace(std::function<QDateTime()> now, QWidget* parent
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 }
 
+QString StatusNotePlace::shortened(const QString& text, int width) const
+{
+    const QString ellipsis = QStringLiteral("…");
+    for (const QString& colon : {QStringLiteral("："), QStringLiteral(": ")}) {
+        const qsizetype at = text.indexOf(colon);
+        if (at <= 0)
+            continue;
+        const QString head = text.left(at) + colon.trimmed() + ellipsis;
+        if (fontMetrics().horizontalAdvance(head) <= width)
+            return head;
+    }
+    return FittedLabel::shortened(text, width);
+}
+
 void StatusNotePlace::say(const QString& note)
 {
     const QString text = note.simplified();

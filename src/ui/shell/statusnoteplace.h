@@ -11,8 +11,9 @@ namespace qv::ui {
 
 // The status bar's place for notes ("矩阵未切换：…", a close that waits,
 // browsing stopped by a lost link): beside the link's state, never over it.
-// A note too long for the place ends in "…" there; its whole text, with
-// the time it was said, is the tooltip, and noted() hands it to the command log.
+// A note too long for the place says what happened ("矩阵未切换：…") and
+// leaves why to its tooltip, which holds the whole note with the time it was
+// said; noted() hands it to the command log.
 // What the window's operator is told of one of their own actions that ended
 // without anything else to show for it ("预案 2 已保存"); empty: nothing.
 QString noteOnJournalLine(const actions::JournalEntry& entry, bool english);
@@ -26,6 +27,10 @@ public:
 
 Q_SIGNALS:
     void noted(const QString& note);
+
+protected:
+    // A note that does not fit keeps what happened whole and leaves out why.
+    QString shortened(const QString& text, int width) const override;
 
 private:
     std::function<QDateTime()> now_;

@@ -12,6 +12,7 @@
 #include "plan/sequencer.h"
 #include "shell/mainwindow.h"
 #include "shell/program.h"
+#include "shell/statusnoteplace.h"
 #include "wall/wallgridwidget.h"
 
 #include <QAction>
@@ -78,6 +79,8 @@ private Q_SLOTS:
     void aStopIsSaidWholeInTheProgressField_data();
     void aStopIsSaidWholeInTheProgressField();
     void theEventListOpensFromTheMenuAndTheStatusBar();
+    void aNoteTooLongSaysWhatHappened_data();
+    void aNoteTooLongSaysWhatHappened();
     void aSceneSavedFromTheWindowIsNoted_data();
     void aSceneSavedFromTheWindowIsNoted();
 };
@@ -251,6 +254,33 @@ void TestStatusBar::theEventListOpensFromTheMenuAndTheStatusBar()
     list->showOrigin(QStringLiteral("remote"));
     QVERIFY(rows->topLevelItem(before)->isHidden());
     QVERIFY(!last->isHidden());
+}
+
+void TestStatusBar::aNoteTooLongSaysWhatHappened_data()
+{
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<QString>("head");  // what is shown where the whole does not fit
+    QTest::newRow("Chinese") << "矩阵未切换：通讯设置中视频矩阵控制端口的矩阵联动未选中" << "矩阵未切换：…";
+    QTest::newRow("English") << "Matrix not switched: matrix linkage of the video matrix control port is off"
+                             << "Matrix not switched:…";
+}
+
+void TestStatusBar::aNoteTooLongSaysWhatHappened()
+{
+    QFETCH(QString, note);
+    QFETCH(QString, head);
+    StatusNotePlace place([] { return QDateTime(QDate(2026, 12, 14), QTime(9, 5, 7)); });
+    place.say(note);
+    const QFontMetrics fm = place.fontMetrics();
+    place.resize(fm.horizontalAdvance(note) + 4, 20);
+    QCOMPARE(place.shownText(), note);
+    place.resize(fm.horizontalAdvance(head) + 4, 20);
+    QCOMPARE(place.shownText(), head);
+    // Narrower still: cut where the room ends, the whole in the tooltip with its time.
+    place.resize(fm.horizontalAdvance(head) / 2, 20);
+    QVERIFY(place.shownText().endsWith(u'…'));
+    QVERIFY(fm.horizontalAdvance(place.shownText()) <= place.contentsRect().width());
+    QCOMPARE(place.toolTip(), QStringLiteral("09:05:07  ") + note);
 }
 
 void TestStatusBar::aSceneSavedFromTheWindowIsNoted_data()
