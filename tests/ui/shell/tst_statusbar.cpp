@@ -99,6 +99,7 @@ void TestStatusBar::noNoteWritesOverTheLinkState_data()
     } links[] = {
         {"serial open", "^连接已打开$", "^Link open$"},
         {"network open", "^连接已打开$", "^Link open$"},
+        {"network connecting", "^正在连接$", "^Connecting$"},
         {"closed", "^连接已关闭$", "^Link closed$"},
         {"lost", "^连接已断开：peer gone$", "^Link lost: peer gone$"},
         {"reconnecting", "^正在重新连接（第 1 次，\\d+ 秒后）$", "^Reconnecting \\(attempt 1, in \\d+ s\\)$"},
@@ -125,10 +126,12 @@ void TestStatusBar::noNoteWritesOverTheLinkState()
     QFETCH(QString, otherLanguage);
     const QStringList extra{kWallPort};
     QString config;
-    if (link == u"network open")
+    const bool network = link.startsWith(u"network");
+    if (network)
         config = QStringLiteral("[config]\r\nCOM连接=0\r\nNET连接=1\r\nIP=192.168.1.20\r\nCom=23\r\nlanguage=%1\r\n"
-                                "[setting]\r\nauto open port=1\r\n")
-                     .arg(language);
+                                "[setting]\r\nauto open port=%2\r\n")
+                     .arg(language)
+                     .arg(link == u"network open" ? 1 : 0);
     else if (link == u"closed")
         config = serialConfig(extra, language).replace(QStringLiteral("auto open port=1"), QStringLiteral("auto open port=0"));
     else
@@ -136,8 +139,16 @@ void TestStatusBar::noNoteWritesOverTheLinkState()
     ScratchConfig cfg(config);
     WithFakes w(cfg, extra);
     QTRY_VERIFY(w.idle());
-    if (link != u"closed")
+    if (link == u"network connecting") {
+        // The connect waits for the test, which never lets it finish.
+        test::TransportScript waits;
+        waits.openWaits = true;
+        w.factory().script(QStringLiteral("192.168.1.20"), waits);
+        w.click("BitBtn1");
+        QTRY_VERIFY(w.program->link().isConnecting());
+    } else if (link != u"closed") {
         QTRY_VERIFY(w.program->link().isOpen());
+    }
     if (link == u"lost" || link == u"reconnecting") {
         // Long waits: the attempt's countdown stays put while the test looks.
         w.main().linkSession().setRetryDelays(20000, 30000);
