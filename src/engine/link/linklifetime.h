@@ -55,6 +55,8 @@ public:
     bool isOpen() const;
     // A lost link is being opened again on its own (waiting or trying).
     bool reopening() const { return retrying_; }
+    // Whole seconds until the next attempt; 0 when none waits.
+    int secondsToRetry() const;
 
     static constexpr int kFirstRetryMs = 1000;
     static constexpr int kLongestRetryMs = 30000;
@@ -76,6 +78,8 @@ Q_SIGNALS:
     void withdrawStanding(const QString& key);
     // What the link allows has changed: the controls follow.
     void controlsChanged();
+    // The wait before the next attempt to reconnect, once a second while it runs.
+    void retryCountdown(int seconds);
 
 private:
     void connectNow();
