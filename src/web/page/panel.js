@@ -223,7 +223,10 @@ async function recover() {
     showLogin();
     return setLoginReason(whyBackAtLogin(session.body));
   }
-  if (session.status === 200) page.csrf = session.body.csrf;
+  if (session.status === 200) {
+    page.csrf = session.body.csrf;
+    if (session.body.instance) page.instance = session.body.instance;
+  }
   const wait = Math.min(10000, 500 * 2 ** page.retry++);
   setTimeout(() => { if (!page.socket && !$('panel').hidden) openSocket(); }, wait);
 }
@@ -638,10 +641,21 @@ async function pairFromAddress() {
     showPanel(r.body);
     return true;
   }
+  // The address kept from an earlier pairing: the device's session stands.
+  if (r.status === 401) {
+    const session = await api('/api/session').catch(() => ({ status: 0 }));
+    if (session.status === 200) {
+      showPanel(session.body);
+      return true;
+    }
+  }
   showLogin(r.status === 429 ? t('throttled') : '');
   setLoginReason(t('pairFailed'));
   return true;
 }
+
+// The page already open when the code's address is: the browser only moves to its fragment.
+window.addEventListener('hashchange', () => { pairFromAddress(); });
 
 function setLoginReason(text) {
   $('login-reason').textContent = text;
