@@ -116,6 +116,8 @@ void WebPanelWindow::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     newCode();
+    // The layout was sized before the code and its picture were there.
+    resize(size().expandedTo(sizeHint()));
 }
 
 void WebPanelWindow::newCode()
