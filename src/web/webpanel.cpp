@@ -51,7 +51,8 @@ WebPanel::WebPanel(frontends::ClientActions& clients, WebSettings settings, WebL
         sockets_->sessionEnded(id);
     });
     connect(sessions_.get(), &SessionStore::countChanged, this, &WebPanel::sessionCountChanged);
-    connect(sessions_.get(), &SessionStore::countChanged, this, &WebPanel::sessionsChanged);
+    // Once the request that opened or closed it is through: it names the session's device after opening it.
+    connect(sessions_.get(), &SessionStore::countChanged, this, &WebPanel::sessionsChanged, Qt::QueuedConnection);
 }
 
 WebPanel::~WebPanel()

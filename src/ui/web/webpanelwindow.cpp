@@ -87,6 +87,8 @@ WebPanelWindow::WebPanelWindow(web::WebPanel& panel, const AppState& state, Noti
             refreshSessions();  // an empty name is not taken: the old one comes back
     });
     connect(&panel_, &web::WebPanel::sessionsChanged, this, &WebPanelWindow::refreshSessions);
+    lastUses_.setInterval(30000);
+    connect(&lastUses_, &QTimer::timeout, this, &WebPanelWindow::refreshSessions);
     clock_.setInterval(1000);
     connect(&clock_, &QTimer::timeout, this, &WebPanelWindow::tick);
     retranslate();
@@ -116,6 +118,8 @@ void WebPanelWindow::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     newCode();
+    refreshSessions();
+    lastUses_.start();
     // The layout was sized before the code and its picture were there.
     resize(size().expandedTo(sizeHint()));
 }

@@ -53,6 +53,7 @@ private:
     QTableWidget* sessions_;
     QPushButton* revoke_;
     QTimer clock_;
+    QTimer lastUses_;  // the sessions' last use moves without a session coming or going
     QString shownUrl_;
     bool filling_ = false;
 };

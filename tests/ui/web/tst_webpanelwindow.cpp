@@ -129,9 +129,6 @@ void TestWebPanelWindow::shownCodePairsOnceAndExpires()
     QVERIFY(!w.find<QLabel>("PairingQr")->pixmap().isNull());
     QCOMPARE(w.find<QLabel>("PairingUrl")->text(), w.panel->url().toString());
     QCOMPARE(w.find<QLabel>("PairingLeft")->text(), QStringLiteral("有效期还剩 2:00"));
-    const QString pictures = qEnvironmentVariable("QV_WEB_PICTURES");
-    if (!pictures.isEmpty() && QTest::qWaitForWindowExposed(w.window.get()))
-        QVERIFY(w.window->grab().save(QDir(pictures).filePath(QStringLiteral("webpanel-window.png"))));
 
     QCOMPARE(w.pair(code).status, 200);
     QCOMPARE(w.pair(code).status, 401);
@@ -165,7 +162,16 @@ void TestWebPanelWindow::sessionsAreListedRenamedAndRevoked()
     QCOMPARE(table->item(tabletRow, 2)->text(), QStringLiteral("127.0.0.1"));
     QVERIFY(!table->item(tabletRow, 3)->text().isEmpty());
     QCOMPARE(table->item(1 - tabletRow, 1)->text(), QStringLiteral("令牌"));
+    // What the login said of itself reaches the list, although the list was asked as the session opened.
+    QTRY_COMPARE(table->item(1 - tabletRow, 2)->text(), QStringLiteral("127.0.0.1"));
+    QCOMPARE(table->item(1 - tabletRow, 0)->text(), QStringLiteral("browser"));
     QVERIFY(!(table->item(1 - tabletRow, 0)->flags() & Qt::ItemIsEditable));
+    // A picture of the window as an operator finds it, with a fresh code to scan.
+    const QString pictures = qEnvironmentVariable("QV_WEB_PICTURES");
+    if (!pictures.isEmpty() && QTest::qWaitForWindowExposed(w.window.get())) {
+        w.find<QPushButton>("NewPairingCode")->click();
+        QVERIFY(w.window->grab().save(QDir(pictures).filePath(QStringLiteral("webpanel-window.png"))));
+    }
 
     // Renamed in its row.
     table->item(tabletRow, 0)->setText(QStringLiteral("值班台"));
