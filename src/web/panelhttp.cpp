@@ -215,7 +215,14 @@ void PanelHttp::route(const QHttpServerRequest& request, Reply& reply)
 
 void PanelHttp::session(const QHttpServerRequest& request, Reply& reply)
 {
-    const auto s = sessions_.find(sessionCookie(request.value("Cookie")));
+    auto s = sessions_.find(sessionCookie(request.value("Cookie")));
+    if (s) {
+        // A page that starts or comes back: where the device is now, for the window's list.
+        const QString address = request.remoteAddress().toString();
+        sessions_.describe(s->id, s->device, address, s->pairedId);
+        if (!s->pairedId.isEmpty())
+            pairing_.devices.used(s->pairedId, address, QDateTime::currentDateTime());
+    }
     if (!s)
         return reply.json(Status::Unauthorized, {{QStringLiteral("error"), QStringLiteral("not logged in")},
                                                  {QStringLiteral("tokenRequired"), !token_.isEmpty()},

@@ -183,7 +183,16 @@ void TestWebPairing::pairedSessionSurvivesARestartTokenSessionsDoNot()
     const QByteArray token = p.login().sessionCookie();
     const QString firstRun = p.session(token).json().value(u"instance").toString();
 
+    // The tablet comes back from another address: the list and the file follow it.
+    HttpClient moved = p.http;
+    moved.from = QHostAddress(QStringLiteral("127.0.0.2"));
+    QCOMPARE(moved.request("GET", "/api/session", {"Cookie: qv_session=" + paired}).status, 200);
+    QCOMPARE(p.panel->sessionList().size(), 2);
+    for (const SessionEntry& e : p.panel->sessionList())
+        QCOMPARE(e.address, e.paired ? QStringLiteral("127.0.0.2") : QStringLiteral("127.0.0.1"));
+
     p.start(file, p.http.port);  // the program again, on the same port
+    QCOMPARE(p.panel->sessionList().front().address, QStringLiteral("127.0.0.2"));
     const HttpResponse device = p.session(paired);
     QCOMPARE(device.status, 200);
     QCOMPARE(device.json().value(u"device").toString(), QStringLiteral("Tablet 1"));
