@@ -151,6 +151,9 @@ bool PairedDevices::save()
     const bool ok = f.open(QIODevice::WriteOnly) && f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
                     && f.write(QJsonDocument(QJsonObject{{QStringLiteral("devices"), list}}).toJson()) >= 0 && f.commit();
     writeError_ = ok ? QString() : QStringLiteral("%1: %2").arg(path_, f.errorString());
+    // The devices stay paired for this run; after a restart they would have to pair again.
+    if (!ok)
+        qWarning("paired devices not written: %s", qPrintable(writeError_));
     return ok;
 }
 

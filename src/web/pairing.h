@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 namespace qv::web {
@@ -81,12 +82,6 @@ private:
     QList<QDateTime> storedUse_;  // the last use the file holds, per device
     QString writeError_;
 };
-
-}  // namespace qv::web
-
-#include <functional>
-
-namespace qv::web {
 
 // What the panel's requests and the window share of the pairing.
 struct Pairing {
