@@ -44,7 +44,7 @@ expected="./usr/bin/quorvane
 depends=$(dpkg-deb -f "$deb" Depends)
 names=$(tr ',|' '\n\n' <<<"$depends" | sed 's/^ *//; s/[ (].*//')
 for p in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6 libqt6serialport6 libqt6httpserver6 \
-  libqt6websockets6 libsystemd0 qt6-qpa-plugins; do
+  libqt6websockets6 libsystemd0 libqrencode4 qt6-qpa-plugins; do
   grep -qx "$p" <<<"$names" || fail "Depends lacks $p: $depends"
 done
 echo "Depends: $depends"

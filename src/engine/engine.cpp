@@ -26,6 +26,7 @@ Engine::Engine(EngineOptions options, QObject* parent)
     connect(session_.get(), &OperatorSession::changed, actions_.get(), &OperatorActions::notifySourceChanged);
     linkLifetime_ = std::make_unique<LinkLifetime>(LinkLifetimeDeps{*link_, comm_, config_, state_, *actions_});
     actions_->setLinkStateSource(linkLifetime_.get());
+    frontEndLink_ = std::make_unique<FrontEndLink>(*linkLifetime_, *actions_);
     timed_ = std::make_unique<timed::TimedFunctions>(
         timed::TimedDeps{*actions_, sequencer_, config_, state_, [this] { return now_(); }});
     linkLifetime_->setTimedSending(timed_.get());
@@ -37,6 +38,7 @@ Engine::~Engine()
     // The action layer goes before the link and the sequencer it uses, the
     // link's lifetime before the action layer.
     timed_.reset();
+    frontEndLink_.reset();
     linkLifetime_.reset();
     actions_.reset();
 }

@@ -5,6 +5,7 @@
 #include "closing/closingrun.h"
 #include "config/configstore.h"
 #include "link/commsettings.h"
+#include "link/frontendlink.h"
 #include "link/linkcontroller.h"
 #include "link/linklifetime.h"
 #include "matrix/matrixsettings.h"
@@ -50,6 +51,8 @@ public:
     OperatorActions& actions() { return *actions_; }
     OperatorSession& session() { return *session_; }
     LinkLifetime& linkLifetime() { return *linkLifetime_; }
+    // The link's open and close for the web panel.
+    actions::LinkCommands& frontEndLink() { return *frontEndLink_; }
     timed::TimedFunctions& timed() { return *timed_; }
     // The wall clock the power schedule reads; a window's tests set their own.
     void setClock(std::function<QDateTime()> now) { now_ = std::move(now); }
@@ -100,6 +103,7 @@ private:
     std::unique_ptr<OperatorSession> session_;
     std::unique_ptr<OperatorActions> actions_;
     std::unique_ptr<LinkLifetime> linkLifetime_;
+    std::unique_ptr<FrontEndLink> frontEndLink_;
     std::function<QDateTime()> now_ = [] { return QDateTime::currentDateTime(); };
     std::unique_ptr<timed::TimedFunctions> timed_;
     std::unique_ptr<ClosingRun> closing_;

@@ -43,7 +43,8 @@ Queued ActionRouter::queue(const PanelRequest& r)
     case RequestKind::Scene: return layer.scene(r.sceneOp, r.scene, Origin::Web);
     case RequestKind::Power: return layer.power(r.on, Origin::Web);
     case RequestKind::Stop:
-    case RequestKind::Ping: break;
+    case RequestKind::Ping:
+    case RequestKind::Link: break;
     }
     return {0, QStringLiteral("not an action")};
 }
@@ -51,6 +52,13 @@ Queued ActionRouter::queue(const PanelRequest& r)
 void ActionRouter::stop()
 {
     clients_.actions().stop(Origin::Web);
+}
+
+QString ActionRouter::link(bool open)
+{
+    if (!link_)
+        return QStringLiteral("the link is opened and closed in the main window");
+    return open ? link_->open(Origin::Web) : link_->close(Origin::Web);
 }
 
 void ActionRouter::sessionEnded(const QByteArray& session)

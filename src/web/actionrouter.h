@@ -1,5 +1,6 @@
 #pragma once
 
+#include "actions/linkcommands.h"
 #include "frontends/clientactions.h"
 #include "panelmessages.h"
 
@@ -20,6 +21,11 @@ public:
 
     actions::Queued take(const QByteArray& session, ClientKey client, const PanelRequest& request);
     void stop();
+    // The link's open (true) or close for the web; empty when taken up, else why not.
+    QString link(bool open);
+    // Null: the page cannot open or close the link (the main window does).
+    void setLinkCommands(actions::LinkCommands* link) { link_ = link; }
+    actions::LinkCommands* linkCommands() const { return link_; }
     // What the session still has waiting is dropped: nobody is left to see it.
     void sessionEnded(const QByteArray& session);
     void clientGone(ClientKey client);
@@ -31,6 +37,7 @@ private:
     actions::Queued queue(const PanelRequest& request);
 
     frontends::ClientActions& clients_;
+    actions::LinkCommands* link_ = nullptr;
 };
 
 }  // namespace qv::web

@@ -1,6 +1,7 @@
 #include "panelhttp.h"
 
 #include "connectionguard.h"
+#include "pairing.h"
 #include "control/controlcommand.h"
 #include "requestrules.h"
 #include "sessionstore.h"
@@ -8,6 +9,7 @@
 #include <QFile>
 #include <QHttpServerRequest>
 #include <QJsonDocument>
+#include <QRandomGenerator>
 #include <QTcpSocket>
 
 namespace qv::web {
@@ -46,6 +48,26 @@ bool isJson(const QHttpServerRequest& request)
     return request.value("Content-Type").split(';').front().trimmed().toLower() == "application/json";
 }
 
+// What the window lists for a token session: the kind of device, from the browser's own words.
+QString deviceOf(const QHttpServerRequest& request)
+{
+    const QByteArray agent = request.value("User-Agent");
+    static const std::pair<const char*, const char*> kinds[] = {
+        {"iPad", "iPad"},       {"iPhone", "iPhone"}, {"Android", "Android"}, {"Windows", "Windows"},
+        {"Macintosh", "Mac"},   {"CrOS", "ChromeOS"}, {"Linux", "Linux"},
+    };
+    for (const auto& [word, name] : kinds) {
+        if (agent.contains(word))
+            return QString::fromLatin1(name);
+    }
+    // A script says its own name: "curl/7.88.1" is curl.
+    const QByteArray first = agent.split('/').front().trimmed();
+    return first.isEmpty() ? QStringLiteral("browser") : QString::fromLatin1(first.left(32));
+}
+
+// A paired device's cookie is kept as long as browsers allow (400 days).
+constexpr int kLastingCookieSeconds = 400 * 24 * 3600;
+
 }  // namespace
 
 struct PanelHttp::Reply {
@@ -64,13 +86,15 @@ struct PanelHttp::Reply {
     void header(const QByteArray& name, const QByteArray& value) { headers.append(std::make_pair(name, value)); }
 };
 
-PanelHttp::PanelHttp(actions::FrontEndActions& actions, SessionStore& sessions, ActionRouter& router, QByteArray token,
-                     const WebLimits& limits, bool https, QObject* parent)
+PanelHttp::PanelHttp(actions::FrontEndActions& actions, SessionStore& sessions, ActionRouter& router, Pairing& pairing,
+                     QByteArray token, const WebLimits& limits, bool https, QObject* parent)
     : QAbstractHttpServer(parent)
     , actions_(actions)
     , sessions_(sessions)
     , router_(router)
+    , pairing_(pairing)
     , token_(std::move(token))
+    , instance_(QByteArray::number(QRandomGenerator::system()->generate64(), 36))
     , limits_(limits)
     , https_(https)
     , throttle_(frontends::ThrottlePolicy::lockout(limits.maxLoginFailures, limits.failureWindow, limits.lockout))
@@ -167,6 +191,7 @@ void PanelHttp::route(const QHttpServerRequest& request, Reply& reply)
         {"/api/session", Method::Get, &PanelHttp::session},
         {"/api/login", Method::Post, &PanelHttp::login},
         {"/api/logout", Method::Post, &PanelHttp::logout},
+        {"/api/pair", Method::Post, &PanelHttp::pair},
         {"/api/action", Method::Post, &PanelHttp::action},
     };
     for (const Route& r : routes) {
@@ -190,23 +215,45 @@ void PanelHttp::route(const QHttpServerRequest& request, Reply& reply)
 
 void PanelHttp::session(const QHttpServerRequest& request, Reply& reply)
 {
-    const auto s = sessions_.find(sessionCookie(request.value("Cookie")));
+    auto s = sessions_.find(sessionCookie(request.value("Cookie")));
+    if (s) {
+        // A page that starts or comes back: where the device is now, for the window's list.
+        const QString address = request.remoteAddress().toString();
+        sessions_.describe(s->id, s->device, address, s->pairedId);
+        if (!s->pairedId.isEmpty())
+            pairing_.devices.used(s->pairedId, address, QDateTime::currentDateTime());
+    }
     if (!s)
         return reply.json(Status::Unauthorized, {{QStringLiteral("error"), QStringLiteral("not logged in")},
-                                                 {QStringLiteral("tokenRequired"), !token_.isEmpty()}});
+                                                 {QStringLiteral("tokenRequired"), !token_.isEmpty()},
+                                                 {QStringLiteral("instance"), QString::fromLatin1(instance_)}});
     reply.json(Status::Ok, {{QStringLiteral("csrf"), QString::fromLatin1(s->csrf)},
-                            {QStringLiteral("language"), actions_.language()}});
+                            {QStringLiteral("language"), actions_.language()},
+                            {QStringLiteral("instance"), QString::fromLatin1(instance_)},
+                            {QStringLiteral("device"), s->pairedId.isEmpty() ? QString() : s->device}});
 }
+
+bool PanelHttp::mayTry(const QHttpServerRequest& request, Reply& reply)
+{
+    const QByteArray origin = request.value("Origin");
+    if (!origin.isEmpty() && !sameOrigin(origin, request.value("Host"), https_)) {
+        reply.error(Status::Forbidden, QStringLiteral("origin refused"));
+        return false;
+    }
+    if (throttle_.waitFor(request.remoteAddress(), frontends::LoginThrottle::Clock::now()).count() > 0) {
+        reply.header("Retry-After", QByteArray::number(limits_.lockout.count() / 1000));
+        reply.error(Status::TooManyRequests, QStringLiteral("too many wrong tokens; try again in a minute"));
+        return false;
+    }
+    return true;
+}
+
+
 
 void PanelHttp::login(const QHttpServerRequest& request, Reply& reply)
 {
-    const QByteArray origin = request.value("Origin");
-    if (!origin.isEmpty() && !sameOrigin(origin, request.value("Host"), https_))
-        return reply.error(Status::Forbidden, QStringLiteral("origin refused"));
-    if (throttle_.waitFor(request.remoteAddress(), frontends::LoginThrottle::Clock::now()).count() > 0) {
-        reply.header("Retry-After", QByteArray::number(limits_.lockout.count() / 1000));
-        return reply.error(Status::TooManyRequests, QStringLiteral("too many wrong tokens; try again in a minute"));
-    }
+    if (!mayTry(request, reply))
+        return;
     if (!isJson(request))
         return reply.error(Status::UnsupportedMediaType, QStringLiteral("send the token as JSON"));
     const QJsonDocument doc = QJsonDocument::fromJson(request.body());
@@ -219,6 +266,30 @@ void PanelHttp::login(const QHttpServerRequest& request, Reply& reply)
         return reply.error(Status::Unauthorized, QStringLiteral("wrong token"));
     }
     throttle_.succeeded(request.remoteAddress());
+    opened(request, reply, deviceOf(request), false);
+}
+
+void PanelHttp::pair(const QHttpServerRequest& request, Reply& reply)
+{
+    if (!mayTry(request, reply))
+        return;
+    if (!isJson(request))
+        return reply.error(Status::UnsupportedMediaType, QStringLiteral("send the code as JSON"));
+    const QJsonDocument doc = QJsonDocument::fromJson(request.body());
+    const QJsonValue code = doc.object().value(u"code");
+    if (!doc.isObject() || !code.isString())
+        return reply.error(Status::BadRequest, QStringLiteral("send {\"code\": \"...\"}"));
+    // A guess counts against the same throttle as a wrong token.
+    if (!pairing_.codes.redeem(code.toString().toUtf8(), pairing_.now())) {
+        throttle_.failed(request.remoteAddress(), frontends::LoginThrottle::Clock::now());
+        return reply.error(Status::Unauthorized, QStringLiteral("wrong or expired pairing code"));
+    }
+    throttle_.succeeded(request.remoteAddress());
+    opened(request, reply, {}, true);
+}
+
+void PanelHttp::opened(const QHttpServerRequest& request, Reply& reply, const QString& device, bool paired)
+{
     // A session the browser brings along is not carried over into the new one.
     const QByteArray previous = sessionCookie(request.value("Cookie"));
     if (!previous.isEmpty())
@@ -226,9 +297,20 @@ void PanelHttp::login(const QHttpServerRequest& request, Reply& reply)
     const auto s = sessions_.open();
     if (!s)
         return reply.error(Status::ServiceUnavailable, QStringLiteral("too many sessions; log out elsewhere first"));
-    reply.header("Set-Cookie", cookie(s->id, false));
+    const QString address = request.remoteAddress().toString();
+    QString name = device;
+    QString id;
+    if (paired) {
+        const PairedDevice d = pairing_.devices.add(s->id, address, QDateTime::currentDateTime());
+        name = d.name;
+        id = d.id;
+    }
+    sessions_.describe(s->id, name, address, id);
+    reply.header("Set-Cookie", cookie(s->id, false, !id.isEmpty()));
     reply.json(Status::Ok, {{QStringLiteral("csrf"), QString::fromLatin1(s->csrf)},
-                            {QStringLiteral("language"), actions_.language()}});
+                            {QStringLiteral("language"), actions_.language()},
+                            {QStringLiteral("instance"), QString::fromLatin1(instance_)},
+                            {QStringLiteral("device"), id.isEmpty() ? QString() : name}});
 }
 
 void PanelHttp::logout(const QHttpServerRequest& request, Reply& reply)
@@ -236,6 +318,9 @@ void PanelHttp::logout(const QHttpServerRequest& request, Reply& reply)
     const auto session = changingSession(request, reply);
     if (!session)
         return;
+    // A paired device that logs out is paired no more.
+    if (const auto s = sessions_.find(*session); s && !s->pairedId.isEmpty())
+        pairing_.devices.remove(s->pairedId);
     sessions_.close(*session);
     reply.header("Set-Cookie", cookie({}, true));
     reply.json(Status::Ok, {{QStringLiteral("loggedOut"), true}});
@@ -256,6 +341,12 @@ void PanelHttp::action(const QHttpServerRequest& request, Reply& reply)
     if (r.kind == RequestKind::Stop) {
         router_.stop();
         return reply.json(Status::Ok, {{QStringLiteral("stopping"), true}});
+    }
+    if (r.kind == RequestKind::Link) {
+        const QString refused = router_.link(r.on);
+        if (!refused.isEmpty())
+            return reply.error(Status::Conflict, refused);
+        return reply.json(Status::Ok, {{QStringLiteral("link"), actions::linkStateName(actions_.linkState())}});
     }
     if (!r.isAction())
         return reply.error(Status::BadRequest, QStringLiteral("not an action"));
@@ -280,13 +371,15 @@ std::optional<QByteArray> PanelHttp::changingSession(const QHttpServerRequest& r
     return s->id;
 }
 
-QByteArray PanelHttp::cookie(const QByteArray& value, bool clear) const
+QByteArray PanelHttp::cookie(const QByteArray& value, bool clear, bool lasting) const
 {
     QByteArray c = QByteArray(kSessionCookieName) + '=' + value + "; Path=/; HttpOnly; SameSite=Strict";
     if (https_)
         c += "; Secure";
     if (clear)
         c += "; Max-Age=0";
+    else if (lasting)
+        c += "; Max-Age=" + QByteArray::number(kLastingCookieSeconds);
     return c;
 }
 

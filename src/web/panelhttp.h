@@ -12,6 +12,7 @@
 namespace qv::web {
 
 class SessionStore;
+struct Pairing;
 
 // The page and the requests around it: the login, the logout, the session's
 // CSRF value and actions for scripts, and the gate to the WebSocket, over
@@ -19,8 +20,11 @@ class SessionStore;
 class PanelHttp : public QAbstractHttpServer {
     Q_OBJECT
 public:
-    PanelHttp(actions::FrontEndActions& actions, SessionStore& sessions, ActionRouter& router, QByteArray token,
-              const WebLimits& limits, bool https, QObject* parent = nullptr);
+    PanelHttp(actions::FrontEndActions& actions, SessionStore& sessions, ActionRouter& router, Pairing& pairing,
+              QByteArray token, const WebLimits& limits, bool https, QObject* parent = nullptr);
+
+    // This run of the program: a page whose session is gone can tell a restart from an end.
+    const QByteArray& instance() const { return instance_; }
 
 protected:
     bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
@@ -37,15 +41,23 @@ private:
     void session(const QHttpServerRequest& request, Reply& reply);
     void login(const QHttpServerRequest& request, Reply& reply);
     void logout(const QHttpServerRequest& request, Reply& reply);
+    void pair(const QHttpServerRequest& request, Reply& reply);
+    // The session's start, the same for the token and a pairing code.
+    void opened(const QHttpServerRequest& request, Reply& reply, const QString& device, bool paired);
+    // The origin and the throttle, before a token or a code is compared; false: refused.
+    bool mayTry(const QHttpServerRequest& request, Reply& reply);
     void action(const QHttpServerRequest& request, Reply& reply);
     // The session of a change that came over plain HTTP: cookie and CSRF header both right.
     std::optional<QByteArray> changingSession(const QHttpServerRequest& request, Reply& reply);
-    QByteArray cookie(const QByteArray& value, bool clear) const;
+    // A paired device's cookie outlives the browser's own restarts.
+    QByteArray cookie(const QByteArray& value, bool clear, bool lasting = false) const;
 
     actions::FrontEndActions& actions_;
     SessionStore& sessions_;
     ActionRouter& router_;
+    Pairing& pairing_;
     QByteArray token_;
+    QByteArray instance_;
     WebLimits limits_;
     bool https_;
     frontends::LoginThrottle throttle_;

@@ -62,6 +62,12 @@ ParsedRequest parseRequest(QByteArrayView json, int rows, int columns)
             return fail(ref, QStringLiteral("power needs on: true or false"));
         r.kind = RequestKind::Power;
         r.on = o.value(u"on").toBool();
+    } else if (type == u"link") {
+        const QString op = o.value(u"op").toString();
+        if (op != u"open" && op != u"close")
+            return fail(ref, QStringLiteral("link needs op: open or close"));
+        r.kind = RequestKind::Link;
+        r.on = op == u"open";
     } else if (type == u"scene") {
         const auto op = sceneOp(o.value(u"op").toString());
         if (!op)

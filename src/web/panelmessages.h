@@ -13,7 +13,7 @@
 
 namespace qv::web {
 
-enum class RequestKind { Execute, Scene, Power, Stop, Ping };
+enum class RequestKind { Execute, Scene, Power, Stop, Ping, Link };
 
 struct PanelRequest {
     RequestKind kind = RequestKind::Ping;
@@ -23,7 +23,7 @@ struct PanelRequest {
     int channel = 0;
     actions::SceneOp sceneOp = actions::SceneOp::Recall;
     int scene = 0;
-    bool on = false;
+    bool on = false;  // power on; for the link: open
 
     bool isAction() const { return kind == RequestKind::Execute || kind == RequestKind::Scene || kind == RequestKind::Power; }
 };

@@ -139,9 +139,23 @@ QJsonObject PanelSockets::state() const
                            {QStringLiteral("scenes"), QJsonArray::fromStringList(actions_.sceneNames())},
                            {QStringLiteral("scene"), chosenScene_},
                            {QStringLiteral("link"), actions::linkStateName(actions_.linkState())},
+                           {QStringLiteral("linkDetail"), linkJson()},
                            {QStringLiteral("progress"), progressJson(actions_.progress())},
                            {QStringLiteral("journal"), journalJson(actions_.journalTail(kJournalShown))},
                            {QStringLiteral("language"), actions_.language()}});
+}
+
+QJsonObject PanelSockets::linkJson() const
+{
+    const actions::LinkCommands* link = router_.linkCommands();
+    return {{QStringLiteral("state"), actions::linkStateName(actions_.linkState())},
+            {QStringLiteral("retryIn"), link ? link->secondsToRetry() : 0},
+            {QStringLiteral("control"), link != nullptr}};
+}
+
+void PanelSockets::linkChanged()
+{
+    markDirty(Link);
 }
 
 void PanelSockets::received(ClientKey key, const QString& text)
@@ -168,6 +182,10 @@ void PanelSockets::received(ClientKey key, const QString& text)
     if (r.kind == RequestKind::Stop) {
         router_.stop();
         return reply(key, typed("stopping", {{QStringLiteral("ref"), r.ref}}));
+    }
+    if (r.kind == RequestKind::Link) {
+        const QString refused = router_.link(r.on);
+        return reply(key, typed("linkAnswer", {{QStringLiteral("ref"), r.ref}, {QStringLiteral("error"), refused}}));
     }
     const actions::Queued q = router_.take(c.session, key, r);
     if (q.ok())
@@ -217,6 +235,17 @@ void PanelSockets::sessionEnded(const QByteArray& session)
         closeWith(s, QStringLiteral("session ended"));
 }
 
+void PanelSockets::sessionRevoked(const QByteArray& session)
+{
+    QList<QWebSocket*> closing;
+    for (auto& [key, c] : clients_) {
+        if (c->session == session)
+            closing << c->socket.get();
+    }
+    for (QWebSocket* s : closing)
+        closeWith(s, QStringLiteral("session revoked"));
+}
+
 void PanelSockets::broadcast(const QJsonObject& message)
 {
     const QByteArray bytes = compact(message);
@@ -252,7 +281,7 @@ void PanelSockets::flush()
     if (parts & Chosen)
         broadcast(typed("sceneChosen", {{QStringLiteral("n"), chosenScene_}}));
     if (parts & Link)
-        broadcast(typed("link", {{QStringLiteral("state"), actions::linkStateName(actions_.linkState())}}));
+        broadcast(typed("link", linkJson()));
     if (parts & Progress)
         broadcast(typed("progress", progressJson(actions_.progress())));
     if (parts & Journal)

@@ -29,6 +29,10 @@ public:
     int count() const { return int(clients_.size()); }
     // Its pages go back to the login.
     void sessionEnded(const QByteArray& session);
+    // Its pages go back to the login, told that the window revoked the device.
+    void sessionRevoked(const QByteArray& session);
+    // The link's state or the wait before its next attempt has changed.
+    void linkChanged();
 
 private:
     struct Client;
@@ -39,6 +43,7 @@ private:
     void drop(ClientKey key);
     void broadcast(const QJsonObject& message);
     QJsonObject state() const;
+    QJsonObject linkJson() const;
     void markDirty(unsigned part);
     void flush();
 

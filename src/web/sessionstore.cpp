@@ -42,6 +42,7 @@ std::optional<Session> SessionStore::open()
     s.id = randomHex(32);
     s.csrf = randomHex(32);
     s.lastUse = clock_.elapsed();
+    s.lastUseAt = QDateTime::currentDateTime();
     const auto [it, added] = sessions_.emplace(s.id, s);
     rearm();
     Q_EMIT countChanged(count());
@@ -50,20 +51,68 @@ std::optional<Session> SessionStore::open()
 
 std::optional<Session> SessionStore::use(QByteArrayView id)
 {
-    const auto it = sessions_.find(id);
-    if (it == sessions_.end() || stale(it->second))
-        return std::nullopt;
+    auto it = sessions_.find(id);
+    if (it == sessions_.end() || stale(it->second)) {
+        if (!resume(id))
+            return std::nullopt;
+        it = sessions_.find(id);
+    }
     it->second.lastUse = clock_.elapsed();
+    it->second.lastUseAt = QDateTime::currentDateTime();
     rearm();
     return it->second;
 }
 
-std::optional<Session> SessionStore::find(QByteArrayView id) const
+std::optional<Session> SessionStore::find(QByteArrayView id)
 {
     const auto it = sessions_.find(id);
     if (it == sessions_.end() || stale(it->second))
-        return std::nullopt;
+        return resume(id);
     return it->second;
+}
+
+std::optional<Session> SessionStore::resume(QByteArrayView id)
+{
+    if (!resumer_ || id.isEmpty())
+        return std::nullopt;
+    std::optional<Session> known = resumer_(id);
+    if (!known)
+        return std::nullopt;
+    if (const auto it = sessions_.find(id); it != sessions_.end())
+        close(id);  // stale: it starts again as new
+    expire();
+    if (count() >= max_)
+        return std::nullopt;
+    Session s = *known;
+    s.id = id.toByteArray();
+    s.csrf = randomHex(32);
+    s.lastUse = clock_.elapsed();
+    if (!s.lastUseAt.isValid())
+        s.lastUseAt = QDateTime::currentDateTime();
+    const auto [it, added] = sessions_.emplace(s.id, s);
+    rearm();
+    Q_EMIT countChanged(count());
+    return it->second;
+}
+
+void SessionStore::describe(QByteArrayView id, const QString& device, const QString& address, const QString& pairedId)
+{
+    const auto it = sessions_.find(id);
+    if (it == sessions_.end())
+        return;
+    it->second.device = device;
+    it->second.address = address;
+    it->second.pairedId = pairedId;
+}
+
+QList<Session> SessionStore::list() const
+{
+    QList<Session> all;
+    for (const auto& [id, s] : sessions_) {
+        if (!stale(s))
+            all << s;
+    }
+    return all;
 }
 
 void SessionStore::close(QByteArrayView id)

@@ -5,7 +5,10 @@
 #include <QObject>
 #include <QTimer>
 
+#include <QDateTime>
+
 #include <chrono>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -15,6 +18,12 @@ struct Session {
     QByteArray id;    // the cookie's value: 256 random bits
     QByteArray csrf;  // the header value that changes need outside the WebSocket
     qint64 lastUse = 0;
+    // What the window lists: the browser's own name or a paired device's,
+    // where it logged in from, when it was last used.
+    QString device;
+    QString address;
+    QDateTime lastUseAt;
+    QString pairedId;  // set: a paired device's, which outlives the program
 };
 
 // The logged-in browsers. A session ends after a time without use, at logout,
@@ -29,9 +38,17 @@ public:
     // The session behind a cookie value, marked as used now; none when unknown or stale.
     std::optional<Session> use(QByteArrayView id);
     // As use(), without marking it: watching is not using.
-    std::optional<Session> find(QByteArrayView id) const;
+    std::optional<Session> find(QByteArrayView id);
     void close(QByteArrayView id);
     int count() const { return int(sessions_.size()); }
+
+    // A cookie the store does not hold is asked about here: a paired
+    // device's session comes back with what it is (device, pairedId), after
+    // a restart or once it went stale. None: unknown.
+    using Resumer = std::function<std::optional<Session>(QByteArrayView id)>;
+    void setResumer(Resumer resumer) { resumer_ = std::move(resumer); }
+    void describe(QByteArrayView id, const QString& device, const QString& address, const QString& pairedId = {});
+    QList<Session> list() const;
 
 Q_SIGNALS:
     void ended(const QByteArray& id);
@@ -41,12 +58,14 @@ private:
     bool stale(const Session& s) const;
     void expire();
     void rearm();
+    std::optional<Session> resume(QByteArrayView id);
 
     int max_;
     qint64 idleMs_;
     QElapsedTimer clock_;
     QTimer expiry_;
     std::map<QByteArray, Session, std::less<>> sessions_;
+    Resumer resumer_;
 };
 
 // The value of the session cookie in a Cookie header; empty when there is none.

@@ -5,9 +5,11 @@
 #include "weblimits.h"
 #include "websettings.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QUrl>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -16,7 +18,10 @@ class QTcpServer;
 
 namespace qv {
 class ConfigStore;
+namespace actions {
+class LinkCommands;
 }
+}  // namespace qv
 
 namespace qv::web {
 
@@ -24,6 +29,23 @@ class ActionRouter;
 class PanelHttp;
 class PanelSockets;
 class SessionStore;
+struct Pairing;
+
+// A code for the window's QR code: the page's address with the code in it.
+struct PairingOffer {
+    QUrl url;
+    QString code;
+};
+
+// A session as the window lists it.
+struct SessionEntry {
+    QString key;      // what revoke() and rename() take
+    QString name;     // the paired device's name, or the kind of browser
+    QString address;
+    QDateTime lastUse;
+    bool paired = false;
+    bool live = false;  // held now (a paired device's may be only in the file)
+};
 
 // The operator panel for tablets and phones, served on the caller's event
 // loop: the page, its login, and its live connection to the actions.
@@ -45,12 +67,32 @@ public:
     // TCP connections of every kind, as counted against the cap.
     int openConnections() const;
 
+    // Where a tablet finds the page: the address listened on, or this
+    // machine's first network address when it listens on all.
+    QUrl reachableUrl() const;
+    // A new one-time code (the one before is void), valid two minutes.
+    PairingOffer startPairing();
+    // Seconds the code of the moment is still good for; 0: none.
+    int pairingSecondsLeft() const;
+    QList<SessionEntry> sessionList() const;
+    // Ends the session at once (its pages go back to the login); a paired
+    // device is forgotten, its cookie good for nothing from now on.
+    bool revoke(const QString& key);
+    bool renameDevice(const QString& key, const QString& name);
+    // The page opens and closes the link through these; null: it cannot.
+    void setLinkCommands(actions::LinkCommands* link);
+    // Tests give the pairing codes a clock of their own.
+    void setPairingClock(std::function<std::chrono::steady_clock::time_point()> now);
+
 Q_SIGNALS:
     void sessionCountChanged(int count);
+    // A session or a paired device came, went or was renamed.
+    void sessionsChanged();
 
 private:
     WebSettings settings_;
     WebLimits limits_;
+    std::unique_ptr<Pairing> pairing_;
     std::unique_ptr<SessionStore> sessions_;
     std::unique_ptr<ActionRouter> router_;
     std::unique_ptr<PanelHttp> http_;

@@ -25,6 +25,7 @@ struct WebSettings {
     control::ListenAddress address;
     QByteArray token;                       // empty: none (loopback only)
     std::optional<QSslConfiguration> tls;  // set: HTTPS
+    QString devicesFile;                    // the paired devices; empty: kept in memory only
 };
 
 // cfg.ini's [web], with `--web` (the override) in place of its listen. None

@@ -1,6 +1,6 @@
 // Serves the web panel with the fake actions, for the browser tests and for
 // pictures of the page. Not shipped.
-//   qv_web_testhost [--listen ADDRESS:PORT] [--token TOKEN] [--demo]
+//   qv_web_testhost [--listen ADDRESS:PORT] [--token TOKEN] [--demo] [--devices FILE]
 // Prints "url URL", "token TOKEN" and "ready", then takes one command a line
 // on stdin and answers each with "ok" (or its lines, then "ok"):
 //   calls                    the actions asked for, one "call ..." line each
@@ -15,9 +15,14 @@
 //   journal ORIGIN|ACTION|OUTCOME
 //   scene N                  the window's scene list shows N
 //   language N               0 Chinese, 1 English
+//   retry SECONDS            the link lost, its next attempt in SECONDS
+//   pair                     a new pairing code: "pair URL" (the QR code's address)
+//   revoke NAME              ends the sessions listed under NAME ("Tablet 1")
+//   restart                  the panel again on the same port, as after a restart
 //   quit
 
 #include "fakefrontendactions.h"
+#include "fakelinkcommands.h"
 #include "webpanel.h"
 
 #include <QCommandLineParser>
@@ -100,8 +105,17 @@ std::optional<LinkState> linkOf(const QString& word)
     return std::nullopt;
 }
 
-void command(test::FakeFrontEndActions& fake, const QString& line)
+// What the commands act on; restart makes the panel again.
+struct Host {
+    test::FakeFrontEndActions& fake;
+    test::FakeLinkCommands& link;
+    std::function<void()> restart;
+    std::unique_ptr<web::WebPanel>& panel;
+};
+
+void command(Host& host, const QString& line)
 {
+    test::FakeFrontEndActions& fake = host.fake;
     const QString verb = line.section(u' ', 0, 0);
     const QString rest = line.section(u' ', 1);
     const QStringList words = rest.split(u' ', Qt::SkipEmptyParts);
@@ -142,6 +156,17 @@ void command(test::FakeFrontEndActions& fake, const QString& line)
         fake.chooseScene(rest.toInt());
     } else if (verb == u"language") {
         fake.setLanguage(rest.toInt());
+    } else if (verb == u"retry" && words.size() == 1) {
+        host.link.waitToRetry(words[0].toInt());
+    } else if (verb == u"pair") {
+        say(QStringLiteral("pair ") + host.panel->startPairing().url.toString());
+    } else if (verb == u"revoke" && !rest.isEmpty()) {
+        for (const web::SessionEntry& e : host.panel->sessionList()) {
+            if (e.name == rest)
+                host.panel->revoke(e.key);
+        }
+    } else if (verb == u"restart") {
+        host.restart();
     } else if (verb == u"quit") {
         QCoreApplication::quit();
     } else {
@@ -161,7 +186,9 @@ int main(int argc, char** argv)
                                     QStringLiteral("127.0.0.1:0"));
     const QCommandLineOption token(QStringLiteral("token"), QStringLiteral("The token."), QStringLiteral("TOKEN"));
     const QCommandLineOption demo(QStringLiteral("demo"), QStringLiteral("A wall with texts, scenes and a journal."));
-    parser.addOptions({listen, token, demo});
+    const QCommandLineOption devices(QStringLiteral("devices"), QStringLiteral("The paired devices' file."),
+                                     QStringLiteral("FILE"));
+    parser.addOptions({listen, token, demo, devices});
     parser.addHelpOption();
     parser.process(app);
 
@@ -178,13 +205,29 @@ int main(int argc, char** argv)
     settings.address = *address;
     settings.token = parser.isSet(token) ? parser.value(token).toUtf8()
                                          : QByteArray::number(QRandomGenerator::system()->generate64(), 36);
+    settings.devicesFile = parser.value(devices);
     frontends::ClientActions clients(fake);
-    web::WebPanel panel(clients, settings);
-    if (!panel.listen(&error)) {
-        std::fprintf(stderr, "cannot listen: %s\n", qPrintable(error));
+    test::FakeLinkCommands link(fake);
+    std::unique_ptr<web::WebPanel> panel;
+    const auto start = [&] {
+        panel = std::make_unique<web::WebPanel>(clients, settings);
+        panel->setLinkCommands(&link);
+        if (!panel->listen(&error)) {
+            std::fprintf(stderr, "cannot listen: %s\n", qPrintable(error));
+            return false;
+        }
+        settings.address.port = panel->port();
+        return true;
+    };
+    if (!start())
         return 1;
-    }
-    say(QStringLiteral("url ") + panel.url().toString());
+    Host host{fake, link, [&] {
+                  panel.reset();
+                  if (!start())
+                      QCoreApplication::exit(1);
+              },
+              panel};
+    say(QStringLiteral("url ") + panel->url().toString());
     say(QStringLiteral("token ") + QString::fromUtf8(settings.token));
     say(QStringLiteral("ready"));
 
@@ -203,7 +246,7 @@ int main(int argc, char** argv)
             const QString line = QString::fromUtf8(pending.left(end)).trimmed();
             pending.remove(0, end + 1);
             if (!line.isEmpty())
-                command(fake, line);
+                command(host, line);
         }
     });
     return app.exec();

@@ -94,8 +94,11 @@ void Server::startFrontEnds()
     webPanelSettings_ = webPanelSettings(engine_->config());
     if (!remoteControl_)
         remoteControl_ = startRemoteControl(*clients_, engine_->config(), options_.controlListen, sayIt);
-    if (!webPanel_)
+    if (!webPanel_) {
         webPanel_ = startWebPanel(*clients_, engine_->config(), options_.webListen, sayIt);
+        if (webPanel_)
+            webPanel_->setLinkCommands(&engine_->frontEndLink());
+    }
 }
 
 void Server::stop(int signalNumber)

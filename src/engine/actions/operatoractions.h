@@ -75,6 +75,7 @@ public:
     void setLinkStateSource(LinkStateSource* link) { linkSource_ = link; }
     // From the close request on, front ends queue nothing more.
     void setClosing(bool closing) { closing_ = closing; }
+    bool closing() const { return closing_; }
 
     // ---- The window's actions, with every input explicit -----------------
     PlanId execute(const ExecuteRequest& request, actions::Origin origin);

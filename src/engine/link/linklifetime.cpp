@@ -283,13 +283,19 @@ void LinkLifetime::retry()
     countDown();
 }
 
+int LinkLifetime::secondsToRetry() const
+{
+    return retryTimer_.isActive() ? (retryTimer_.remainingTime() + 999) / 1000 : 0;
+}
+
 void LinkLifetime::countDown()
 {
     if (!retryTimer_.isActive()) {
         countdown_.stop();
         return;
     }
-    const int secondsLeft = (retryTimer_.remainingTime() + 999) / 1000;
+    const int secondsLeft = secondsToRetry();
+    Q_EMIT retryCountdown(secondsLeft);
     Q_EMIT statusText(d_.state.english()
                           ? QStringLiteral("Link lost: reconnecting in %1 s (attempt %2)").arg(secondsLeft).arg(attempt_ + 1)
                           : QStringLiteral("连接中断：%1 秒后重新连接（第 %2 次）").arg(secondsLeft).arg(attempt_ + 1));

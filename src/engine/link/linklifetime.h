@@ -58,6 +58,8 @@ public:
     bool reopening() const { return retrying_; }
     // The state with what the status bar says of it: the attempt, the wait, the loss.
     LinkStatus status() const;
+    // Whole seconds until the next attempt; 0 when none waits.
+    int secondsToRetry() const;
 
     static constexpr int kFirstRetryMs = 1000;
     static constexpr int kLongestRetryMs = 30000;
@@ -84,6 +86,8 @@ Q_SIGNALS:
     void withdrawStanding(const QString& key);
     // What the link allows has changed: the controls follow.
     void controlsChanged();
+    // The wait before the next attempt to reconnect, once a second while it runs.
+    void retryCountdown(int seconds);
 
 private:
     void connectNow();

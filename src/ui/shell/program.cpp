@@ -9,8 +9,11 @@
 #include "shell/aboutdialog.h"
 #include "shell/mainwindow.h"
 #include "web/webpanelstart.h"
+#include "web/webpanelwindow.h"
 
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QStatusBar>
 #include <QFileInfo>
 
@@ -57,7 +60,30 @@ Program::Program(ProgramOptions options)
     if (webPanel_) {
         QObject::connect(webPanel_.get(), &web::WebPanel::sessionCountChanged,
                          countLabel(ClientCountLabel::kWebSessions), &ClientCountLabel::setCount);
+        webPanel_->setLinkCommands(&e.frontEndLink());
+        addWebPanelWindow(notifier);
     }
+}
+
+void Program::addWebPanelWindow(Notifier& notifier)
+{
+    webPanelWindow_ = std::make_unique<WebPanelWindow>(*webPanel_, engine_.state(), notifier, main_.get());
+    auto* settings = main_->menuBar()->findChild<QMenu*>(QStringLiteral("SETTING1"));
+    if (!settings)
+        return;
+    QAction* entry = settings->addAction(QStringLiteral("网页面板"));
+    entry->setObjectName(QStringLiteral("WebPanel1"));
+    QObject::connect(entry, &QAction::triggered, webPanelWindow_.get(), [w = webPanelWindow_.get()] {
+        w->show();
+        w->raise();
+        w->activateWindow();
+    });
+    const auto caption = [this, entry] {
+        entry->setText(engine_.state().english() ? QStringLiteral("Web panel") : QStringLiteral("网页面板"));
+        webPanelWindow_->retranslate();
+    };
+    caption();
+    QObject::connect(main_.get(), &MainWindow::languageChanged, entry, caption);
 }
 
 CommSettingsDialog& Program::commSettings() const
@@ -88,6 +114,7 @@ RenameDialog& Program::channelNames() const
 Program::~Program()
 {
     // Nobody reaches the windows from outside once they start going.
+    webPanelWindow_.reset();
     webPanel_.reset();
     remoteControl_.reset();
     clientActions_.reset();

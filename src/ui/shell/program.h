@@ -18,6 +18,7 @@ class ConsoleWindow;
 class MainWindow;
 class RenameDialog;
 class SystemConfigDialog;
+class WebPanelWindow;
 }  // namespace qv::ui
 
 namespace qv::control {
@@ -73,8 +74,12 @@ public:
     control::ControlBridge* remoteControl() const { return remoteControl_.get(); }
     // Null while the web panel is off.
     web::WebPanel* webPanel() const { return webPanel_.get(); }
+    // "网页面板" (pairing, sessions); null while the web panel is off.
+    WebPanelWindow* webPanelWindow() const { return webPanelWindow_.get(); }
 
 private:
+    void addWebPanelWindow(Notifier& notifier);
+
     ProgramOptions options_;
     // The system's serial ports, listed on a second thread while the main
     // window is built; the settings window's first "刷新端口" takes them.
@@ -88,6 +93,7 @@ private:
     std::unique_ptr<frontends::ClientActions> clientActions_;
     std::unique_ptr<control::ControlBridge> remoteControl_;
     std::unique_ptr<web::WebPanel> webPanel_;
+    std::unique_ptr<WebPanelWindow> webPanelWindow_;
 };
 
 }  // namespace qv::ui

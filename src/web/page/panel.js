@@ -19,7 +19,7 @@ const TEXT = {
     link: { open: '连接已打开', closed: '连接已关闭', connecting: '正在连接', lost: '连接中断',
             reconnecting: '正在重新连接', offline: '面板离线' },
     sent: '已发送：', done: '完成', stopped: '已停止', error: '出错', refused: '未执行',
-    linkClosed: '连接未打开，没有发送任何命令。请先在主窗口打开连接。',
+    linkClosed: '连接未打开，没有发送任何命令。',
     unitOff: '关', unitStill: '静止',
   },
   en: {
@@ -38,10 +38,41 @@ const TEXT = {
     link: { open: 'Link open', closed: 'Link closed', connecting: 'Connecting', lost: 'Link lost',
             reconnecting: 'Reconnecting', offline: 'Panel offline' },
     sent: 'Sent: ', done: 'done', stopped: 'stopped', error: 'error', refused: 'refused',
-    linkClosed: 'The link is closed: nothing was sent. Open the link in the main window first.',
+    linkClosed: 'The link is closed: nothing was sent.',
     unitOff: 'off', unitStill: 'still',
   },
 };
+
+// --- the pairing's and the link's texts ---------------------------------------
+
+Object.assign(TEXT.zh, {
+  linkOpen: '打开连接', linkClose: '关闭连接',
+  askLinkClose: '关闭连接？正在执行和等待的操作将停止。',
+  linkWhy: { closed: '连接未打开：按钮暂不可用，请先打开连接。', connecting: '正在连接：连接打开后按钮可用。',
+             lost: '连接中断：请重新打开连接。', reconnecting: '连接中断：正在重新连接，连接恢复后按钮可用。',
+             offline: '面板离线：按钮暂不可用。' },
+  openHint: '请先打开连接。', openInWindow: '请先在主窗口打开连接。',
+  retryIn: (n) => `（${n} 秒后重试）`,
+  pairFailed: '配对码无效或已过期：请在主窗口点“新配对码”后再扫一次。',
+  backEnded: '会话已结束（长时间未使用，或已在别处退出），请重新登录。',
+  backRevoked: '此设备已在主窗口被撤销：请重新配对，或输入令牌。',
+  backRestarted: '程序已重新启动，登录已失效，请重新登录。',
+});
+Object.assign(TEXT.en, {
+  linkOpen: 'Open link', linkClose: 'Close link',
+  askLinkClose: 'Close the link? What runs and what waits will stop.',
+  linkWhy: { closed: 'The link is closed: the buttons wait until it is open.',
+             connecting: 'Connecting: the buttons work once the link is open.',
+             lost: 'The link was lost: open it again.',
+             reconnecting: 'The link was lost and is being reopened: the buttons work once it is back.',
+             offline: 'The panel is offline: the buttons wait.' },
+  openHint: 'Open the link first.', openInWindow: 'Open the link in the main window first.',
+  retryIn: (n) => ` (next try in ${n} s)`,
+  pairFailed: 'The pairing code is wrong or has expired: click "New code" in the main window and scan again.',
+  backEnded: 'The session ended (unused for a long time, or logged out elsewhere); log in again.',
+  backRevoked: 'This device was revoked in the main window: pair it again, or enter the token.',
+  backRestarted: 'The program was restarted and the login with it; log in again.',
+});
 
 const $ = (id) => document.getElementById(id);
 // A browser that keeps nothing (private mode, storage off) still works.
@@ -50,12 +81,13 @@ function store(key, value) { try { localStorage.setItem(key, value); } catch (e)
 const view = {
   wall: { rows: 0, columns: 0, units: [] }, source: null, scenes: [], scene: 0,
   link: 'offline', progress: { busy: false }, progressAt: 0, journal: [], language: 0,
+  linkDetail: { retryIn: 0, control: false },
 };
 const page = {
   csrf: '', socket: null, retry: 0, nextRef: 1, pending: new Map(), pingTimer: 0,
   anchor: null, corner: null, selection: null, dragging: false,
   languageChosen: stored('qv-language'), signalTouched: false, sceneTouched: false,
-  noticeTimer: 0,
+  noticeTimer: 0, instance: '', closeReason: '',
 };
 
 function lang() {
@@ -103,6 +135,10 @@ function showLogin(message) {
 
 function showPanel(session) {
   page.csrf = session.csrf;
+  if (session.instance) page.instance = session.instance;
+  setLoginReason('');
+  $('token').value = '';
+  $('token').removeAttribute('aria-invalid');
   if (typeof session.language === 'number') view.language = session.language;
   $('login').hidden = true;
   $('panel').hidden = false;
@@ -113,6 +149,7 @@ function showPanel(session) {
 
 async function start() {
   applyLanguage();
+  if (await pairFromAddress()) return;
   let session;
   try { session = await api('/api/session'); } catch (e) {
     showLogin(t('link').offline);
@@ -131,13 +168,12 @@ async function login(token) {
   if (r.status === 200) return showPanel(r.body);
   const reasons = { 401: t('wrongToken'), 429: t('throttled'), 503: t('full') };
   showLogin(reasons[r.status] || t('loginFailed') + (r.body.error || r.status));
+  markWrongToken(r.status === 401);
 }
 
 $('login-form').addEventListener('submit', (event) => {
   event.preventDefault();
-  const token = $('token').value;
-  $('token').value = '';
-  login(token);
+  login($('token').value);
 });
 
 $('logout').addEventListener('click', async () => {
@@ -158,8 +194,9 @@ function openSocket() {
     // Browsers send no ping frames of their own: this keeps the connection.
     page.pingTimer = setInterval(() => send({ type: 'ping' }), 30000);
   };
-  socket.onclose = () => {
+  socket.onclose = (event) => {
     if (page.socket !== socket) return;
+    page.closeReason = event.reason || '';
     clearInterval(page.pingTimer);
     page.socket = null;
     setLink('offline');
@@ -181,8 +218,15 @@ function closeSocket() {
 async function recover() {
   let session;
   try { session = await api('/api/session'); } catch (e) { session = { status: 0, body: {} }; }
-  if (session.status === 401) return session.body.tokenRequired === false ? login('') : showLogin();
-  if (session.status === 200) page.csrf = session.body.csrf;
+  if (session.status === 401) {
+    if (session.body.tokenRequired === false) return login('');
+    showLogin();
+    return setLoginReason(whyBackAtLogin(session.body));
+  }
+  if (session.status === 200) {
+    page.csrf = session.body.csrf;
+    if (session.body.instance) page.instance = session.body.instance;
+  }
   const wait = Math.min(10000, 500 * 2 ** page.retry++);
   setTimeout(() => { if (!page.socket && !$('panel').hidden) openSocket(); }, wait);
 }
@@ -200,6 +244,7 @@ function received(m) {
     case 'state':
       Object.assign(view, { wall: m.wall, source: m.source, scenes: m.scenes, link: m.link,
                             journal: m.journal.slice().reverse(), language: m.language });
+      if (m.linkDetail) view.linkDetail = m.linkDetail;
       if (m.scene) view.scene = m.scene;
       setProgress(m.progress);
       applyLanguage();
@@ -208,7 +253,8 @@ function received(m) {
     case 'source': view.source = m; renderSource(); break;
     case 'scenes': view.scenes = m.names; renderScenes(); break;
     case 'sceneChosen': view.scene = m.n; page.sceneTouched = false; renderScenes(); break;
-    case 'link': setLink(m.state); break;
+    case 'link': view.linkDetail = m; setLink(m.state); break;
+    case 'linkAnswer': linkAnswered(m); break;
     case 'progress': setProgress(m); break;
     case 'journal':
       view.journal = m.append.slice().reverse().concat(view.journal).slice(0, 20);
@@ -452,7 +498,7 @@ function notice(kind, text) {
 function actionRefused(m) {
   const label = page.pending.get(m.ref) || '';
   page.pending.delete(m.ref);
-  if (m.error === 'link closed') return notice('refused', `${label}: ${t('linkClosed')}`);
+  if (m.error === 'link closed') return notice('refused', `${label}: ${t('linkClosed')}${openHint()}`);
   notice('refused', `${label}: ${t('refused')}: ${m.error}`);
 }
 
@@ -471,6 +517,7 @@ function renderLink() {
   const badge = $('link-state');
   badge.dataset.state = view.link;
   badge.textContent = t('link')[view.link] || view.link;
+  renderLinkControl();
 }
 
 function setProgress(p) {
@@ -518,5 +565,117 @@ function renderJournal() {
     return li;
   }));
 }
+
+// --- the link from the page ----------------------------------------------------
+
+// The actions that send to the wall wait for an open link; tapping one says why.
+const WALL_ACTIONS = ['execute', 'power-on', 'power-off', 'scene-recall', 'scene-save', 'scene-show'];
+const linkBlocks = () => view.link !== 'open';
+const openHint = () => (view.linkDetail.control ? t('openHint') : t('openInWindow'));
+
+function renderLinkControl() {
+  const state = view.link;
+  const d = view.linkDetail || {};
+  const retry = state === 'reconnecting' && d.retryIn > 0 ? t('retryIn')(d.retryIn) : '';
+  $('link-detail').textContent = (t('link')[state] || state) + retry;
+  $('link-open').hidden = !d.control;
+  $('link-close').hidden = !d.control;
+  $('link-open').disabled = ['open', 'connecting', 'offline'].includes(state);
+  $('link-close').disabled = ['closed', 'offline'].includes(state);
+  const blocked = linkBlocks();
+  const why = (t('linkWhy')[state] || '') + (state === 'closed' && !d.control ? ` ${t('openInWindow')}` : '');
+  $('link-reason').textContent = blocked ? why : '';
+  $('link-reason').hidden = !blocked;
+  for (const id of WALL_ACTIONS) {
+    if (blocked) {
+      $(id).setAttribute('aria-disabled', 'true');
+      $(id).setAttribute('aria-describedby', 'link-reason');
+    } else {
+      $(id).removeAttribute('aria-disabled');
+      $(id).removeAttribute('aria-describedby');
+    }
+  }
+}
+
+// Ahead of the buttons' own handlers: nothing is sent or asked while the link is not open.
+for (const id of WALL_ACTIONS) {
+  $(id).addEventListener('click', (event) => {
+    if (!linkBlocks()) return;
+    event.stopImmediatePropagation();
+    const closed = view.link === 'closed' || view.link === 'lost';
+    notice('refused', `${t($(id).dataset.text)}: ${closed ? t('linkClosed') + openHint() : t('linkWhy')[view.link] || ''}`);
+  }, true);
+}
+
+function linkCommand(op) {
+  const ref = page.nextRef++;
+  const label = t(op === 'open' ? 'linkOpen' : 'linkClose');
+  if (!send({ type: 'link', op, ref })) return notice('refused', `${label}: ${t('link').offline}`);
+  page.pending.set(ref, label);
+  notice('sent', t('sent') + label);
+}
+function linkAnswered(m) {
+  const label = page.pending.get(m.ref) || '';
+  page.pending.delete(m.ref);
+  if (m.error) notice('refused', `${label}: ${t('refused')}: ${m.error}`);
+}
+$('link-open').addEventListener('click', () => linkCommand('open'));
+$('link-close').addEventListener('click', () => ask(t('askLinkClose'), true, () => linkCommand('close')));
+
+// --- pairing, and why the page is back at its login -------------------------------
+
+// The window's QR code opens the page with #pair=CODE: the code logs this
+// device in with a session of its own, and leaves the address at once.
+async function pairFromAddress() {
+  const match = /^#pair=([A-Za-z0-9-]+)$/.exec(location.hash);
+  if (!match) return false;
+  history.replaceState(null, '', location.pathname + location.search);
+  let r;
+  try {
+    r = await api('/api/pair', { method: 'POST', body: JSON.stringify({ code: match[1] }) });
+  } catch (e) {
+    showLogin(t('link').offline);
+    return true;
+  }
+  if (r.status === 200) {
+    showPanel(r.body);
+    return true;
+  }
+  // The address kept from an earlier pairing: the device's session stands.
+  if (r.status === 401) {
+    const session = await api('/api/session').catch(() => ({ status: 0 }));
+    if (session.status === 200) {
+      showPanel(session.body);
+      return true;
+    }
+  }
+  showLogin(r.status === 429 ? t('throttled') : '');
+  setLoginReason(t('pairFailed'));
+  return true;
+}
+
+// The page already open when the code's address is: the browser only moves to its fragment.
+window.addEventListener('hashchange', () => { pairFromAddress(); });
+
+function setLoginReason(text) {
+  $('login-reason').textContent = text;
+  $('login-reason').hidden = !text;
+}
+
+function whyBackAtLogin(answer) {
+  if (page.closeReason === 'session revoked') return t('backRevoked');
+  if (answer.instance && page.instance && answer.instance !== page.instance) return t('backRestarted');
+  return t('backEnded');
+}
+
+// A wrong token stays in the field, marked, to be corrected rather than typed again.
+function markWrongToken(wrong) {
+  const field = $('token');
+  if (!wrong) return field.removeAttribute('aria-invalid');
+  field.setAttribute('aria-invalid', 'true');
+  field.setAttribute('aria-describedby', 'login-error');
+  field.select();
+}
+$('token').addEventListener('input', () => $('token').removeAttribute('aria-invalid'));
 
 start();

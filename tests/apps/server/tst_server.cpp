@@ -347,6 +347,22 @@ void TestServer::drivesTheWallFromBothFrontEndsAndStopsCleanly()
     QVERIFY2(recall.status == 200, recall.body.constData());
     QTRY_VERIFY_WITH_TIMEOUT(sim.bytes(QStringLiteral("wall")).contains(QStringLiteral("D5 11 FF A1 02 AA")), 5000);
 
+    // The tablet closes the link and opens it again, once the recall has played: the server has no window to do it.
+    QTRY_VERIFY_WITH_TIMEOUT(journalLines(scratch).contains(QStringLiteral("web|scene recall 2|done")), 10000);
+    const auto link = [&](const char* op) {
+        return web.request("POST", "/api/action",
+                           {"Content-Type: application/json", "Cookie: qv_session=" + login.sessionCookie(),
+                            "X-Quorvane-CSRF: " + csrf},
+                           QByteArray(R"({"type": "link", "op": ")") + op + R"("})");
+    };
+    const qv::test::HttpResponse closed = link("close");
+    QVERIFY2(closed.status == 200, closed.body.constData());
+    QCOMPARE(closed.json().value(u"link").toString(), QStringLiteral("closed"));
+    QTRY_VERIFY_WITH_TIMEOUT(sim.events(QStringLiteral("wall")).contains(QStringLiteral("disconnected")), 5000);
+    QVERIFY(remoteStatus(remote).startsWith("status link=closed "));
+    QVERIFY2(link("open").status == 200, "the link did not open");
+    QTRY_VERIFY_WITH_TIMEOUT(remoteStatus(remote).startsWith("status link=open "), 10000);
+
     // The watchdog is fed at half of WATCHDOG_USEC while all this runs.
     QTRY_VERIFY_WITH_TIMEOUT(systemd.messages().count(QStringLiteral("WATCHDOG=1")) >= 3, 5000);
 
@@ -357,6 +373,9 @@ void TestServer::drivesTheWallFromBothFrontEndsAndStopsCleanly()
     const QStringList journal = journalLines(scratch);
     QVERIFY2(journal.contains(QStringLiteral("remote|execute 1,1:2,2 RGB 1|done")), qPrintable(journal.join(u'\n')));
     QVERIFY2(journal.contains(QStringLiteral("web|scene recall 2|done")), qPrintable(journal.join(u'\n')));
+    QVERIFY2(journal.contains(QStringLiteral("web|link close|done")), qPrintable(journal.join(u'\n')));
+    // A network connect is under way when the open returns.
+    QVERIFY2(journal.contains(QStringLiteral("web|link open|connecting")), qPrintable(journal.join(u'\n')));
     QCOMPARE(journal.first(), QStringLiteral("server|start|done"));
     QCOMPARE(journal.last(), QStringLiteral("server|stop (SIGTERM)|done"));
 }

@@ -5,15 +5,19 @@ same words: the actions the page asked for, as "execute 1,1:2,2 RGB 1 web";
 a backend that cannot do something leaves the method out, and the checks
 that need it are skipped."""
 
+import os
 import socket
 import subprocess
+import tempfile
 
 
 class TestHost:
     """qv_web_testhost: the panel over the fake actions, steered through stdin."""
 
     def __init__(self, program, token='browser-test-token-0123456789', demo=True):
-        args = [program, '--token', token] + (['--demo'] if demo else [])
+        self.scratch = tempfile.TemporaryDirectory(prefix='qv-web-')
+        devices = os.path.join(self.scratch.name, 'webdevices.json')
+        args = [program, '--token', token, '--devices', devices] + (['--demo'] if demo else [])
         self.process = subprocess.Popen(args, stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1)
         self.url = self.token = None
         for line in self.process.stdout:
@@ -60,6 +64,24 @@ class TestHost:
     def end_latest(self, outcome, message=''):
         self._command(f'endlast {outcome} {message}'.rstrip())
 
+    def set_link(self, state):
+        self._command(f'link {state}')
+
+    def retry(self, seconds):
+        """The link lost, its next attempt in this many seconds."""
+        self._command(f'retry {seconds}')
+
+    def pair(self):
+        """A new pairing code: the address the window's QR code holds."""
+        return next(line[5:] for line in self._command('pair') if line.startswith('pair '))
+
+    def revoke(self, name):
+        self._command(f'revoke {name}')
+
+    def restart(self):
+        """The panel again on the same port, as after the program's restart."""
+        self._command('restart')
+
     def close(self):
         if self.process.poll() is None:
             try:
@@ -68,6 +90,7 @@ class TestHost:
                 self.process.wait(5)
             except (OSError, subprocess.TimeoutExpired):
                 self.process.kill()
+        self.scratch.cleanup()
 
 
 class ProgramBackend:
@@ -119,6 +142,12 @@ class ProgramBackend:
         if reason not in ('', 'link closed'):
             raise RuntimeError(f'the program cannot refuse for {reason!r}')
         self._command('link closed' if reason else 'link open')
+
+    def set_link(self, state):
+        """The window's own open or close."""
+        if state not in ('open', 'closed'):
+            raise RuntimeError(f'the program cannot set its link to {state!r}')
+        self._command('link closed' if state == 'closed' else 'link open')
 
     def end_latest(self, outcome, message=''):
         """The program's actions end by themselves: this checks how the page's latest one did."""

@@ -127,6 +127,10 @@ def wrong_token_is_refused(page, token, backend):
     expect(wait_for(lambda: page.text('login-error')), 'no message for a wrong token')
     expect(page.text('login-error') in ('令牌不正确。', 'Wrong token.'), page.text('login-error'))
     expect(not page.visible('execute'), 'the panel showed after a wrong token')
+    # Kept, marked, to be corrected rather than typed again.
+    expect(page.value('token') == 'not-' + token, f'the field holds {page.value("token")!r}')
+    marked = page.browser.script('return document.getElementById("token").getAttribute("aria-invalid");')
+    expect(marked == 'true', f'the wrong token is not marked: {marked!r}')
 
 
 def log_in(page, token, backend):
@@ -259,6 +263,66 @@ def closed_link_is_said_plainly(page, token, backend):
         refuse('')
 
 
+# --- the link from the page ------------------------------------------------------
+
+def wall_actions_wait(page):
+    return page.browser.script('return ["execute", "power-on", "power-off", "scene-recall", "scene-save", "scene-show"]'
+                               '.filter(id => document.getElementById(id).getAttribute("aria-disabled") === "true");')
+
+
+def link_opens_and_closes_from_the_page(page, token, backend, pictures=None):
+    set_link = needs(backend, 'set_link')
+    taken = needs(backend, 'actions_taken')
+    set_link('closed')
+    try:
+        expect(wait_for(lambda: page.visible('link-reason')), 'no reason while the link is closed')
+        waiting = wall_actions_wait(page)
+        expect(len(waiting) == 6, f'the buttons that wait: {waiting}')
+        if pictures:
+            page.browser.picture(os.path.join(pictures, 'panel-link-closed.png'), whole_page=False)
+        before = list(taken())
+        page.click('power-off')
+        time.sleep(0.2)
+        expect(not page.visible('confirm'), 'power off asked although the link is closed')
+        expect('连接未打开' in page.text('notice') or 'link is closed' in page.text('notice'),
+               f'notice: {page.text("notice")!r}')
+        expect(taken() == before, f'something went out: {taken()[len(before):]}')
+
+        page.click('link-open')
+        wait_for_action(backend, 'link open web', timeout=5.0 * TIME_SCALE)
+        expect(wait_for(lambda: page.element_attribute('link-state', 'data-state') == 'open', 5.0),
+               f'the badge reads {page.text("link-state")!r}')
+        expect(wait_for(lambda: not wall_actions_wait(page)), f'still waiting: {wall_actions_wait(page)}')
+        expect(not page.visible('link-reason'), 'the reason stayed')
+
+        before = list(taken())
+        page.click('link-close')
+        expect(wait_for(lambda: page.visible('confirm')), 'closing the link did not ask')
+        page.click('confirm-cancel')
+        time.sleep(0.2)
+        expect(taken() == before, f'the declined close went out: {taken()[len(before):]}')
+        page.click('link-close')
+        expect(wait_for(lambda: page.visible('confirm')), 'the second close did not ask')
+        page.click('confirm')
+        wait_for_action(backend, 'link close web')
+        expect(wait_for(lambda: page.element_attribute('link-state', 'data-state') == 'closed'), 'the link stayed open')
+    finally:
+        set_link('open')
+    expect(wait_for(lambda: not wall_actions_wait(page), 5.0), 'the buttons still wait after the link opened')
+
+
+def reconnect_countdown_is_shown(page, token, backend):
+    retry = needs(backend, 'retry')
+    retry(9)
+    try:
+        expect(wait_for(lambda: '9' in page.text('link-detail')), f'the state reads {page.text("link-detail")!r}')
+        expect(page.visible('link-reason'), 'no reason while reconnecting')
+        expect(not page.browser.script('return document.getElementById("link-open").disabled;'),
+               'the link cannot be opened while it reconnects')
+    finally:
+        backend.set_link('open')
+
+
 def language_toggles(page, token, backend):
     first = page.text('execute')
     page.click('language')
@@ -349,12 +413,63 @@ def logout_ends_the_session(page, token, backend):
     expect(not page.visible('execute'), 'a stale session showed the panel')
 
 
+# --- pairing, and why the page is back at its login -------------------------------------
+
+def login_says_the_program_restarted(page, token, backend, pictures=None):
+    restart = needs(backend, 'restart')
+    page.open()
+    expect(wait_for(lambda: page.visible('token')), 'no login page')
+    page.log_in(token)
+    expect(page.wait_for_panel(), 'the panel did not show after the login')
+    restart()
+    expect(wait_for(lambda: page.visible('login-reason'), 15.0), 'the page did not go back to its login')
+    reason = page.text('login-reason')
+    expect('重新启动' in reason or 'restarted' in reason, f'the login says {reason!r}')
+    if pictures:
+        page.browser.picture(os.path.join(pictures, 'panel-login-restarted.png'), whole_page=False)
+
+
+def tablet_pairs_by_its_code(page, token, backend):
+    pair = needs(backend, 'pair')
+    address = pair()
+    expect('#pair=' in address, f'the QR code holds {address!r}')
+    page.browser.command('DELETE', '/cookie')
+    page.browser.get(address)
+    expect(page.wait_for_panel(10.0), 'the code did not log the tablet in')
+    expect(not page.visible('token'), 'the token was asked for')
+    expect('#pair' not in page.browser.script('return location.href;'), 'the code stayed in the address')
+    cookie = page.browser.command('GET', '/cookie/qv_session')
+    expect(cookie.get('expiry'), f'the cookie ends with the browser: {cookie}')
+    # The same address again, the code spent: the device's session stands.
+    page.open()
+    expect(page.wait_for_panel(10.0), 'the paired tablet lost its session on a reload')
+    page.browser.get(address)
+    time.sleep(0.5)
+    expect(page.visible('execute') and not page.visible('token'), 'the spent code logged the tablet out')
+    # A restart keeps the device's session.
+    backend.restart()
+    time.sleep(1.0)
+    page.open()
+    expect(page.wait_for_panel(10.0), 'the paired tablet had to log in again after a restart')
+    expect(wait_for(lambda: page.element_attribute('link-state', 'data-state') == 'open', 5.0), 'no live connection')
+    # Revoked in the window: back at the login at once, told why.
+    backend.revoke('Tablet 1')
+    expect(wait_for(lambda: page.visible('login-reason'), 10.0), 'the revoked tablet stayed in')
+    reason = page.text('login-reason')
+    expect('撤销' in reason or 'revoked' in reason, f'the login says {reason!r}')
+    page.open()
+    expect(wait_for(lambda: page.visible('token')), 'the revoked cookie was taken')
+
+
 CHECKS = [wrong_token_is_refused, log_in, drag_select_and_run, window_sends_the_same_frames, drag_with_a_mouse_too,
           result_shows_as_a_notice, recall_a_scene, pushed_update_shows_within_a_second,
           window_execute_shows_within_a_second, power_off_asks_first, scene_save_asks_first,
-          closed_link_is_said_plainly, language_toggles,
+          closed_link_is_said_plainly, link_opens_and_closes_from_the_page, reconnect_countdown_is_shown,
+          language_toggles,
           cross_origin_websocket_is_refused, overlong_message_is_refused, sizes_and_pictures, largest_wall_fits,
-          logout_ends_the_session]
+          logout_ends_the_session, login_says_the_program_restarted, tablet_pairs_by_its_code]
+WITH_PICTURES = (sizes_and_pictures, largest_wall_fits, link_opens_and_closes_from_the_page,
+                 login_says_the_program_restarted)
 PICTURE_SIZES = [('tablet', 768, 1024), ('phone', 390, 844)]
 
 
@@ -402,7 +517,7 @@ def run(url, token, backend, pictures, only_pictures=False):
             return 0
         for check in CHECKS:
             try:
-                if check in (sizes_and_pictures, largest_wall_fits):
+                if check in WITH_PICTURES:
                     check(page, token, backend, pictures)
                 else:
                     check(page, token, backend)

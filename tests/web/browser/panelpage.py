@@ -28,6 +28,10 @@ class PanelPage:
     def choose(self, testid, value):
         self.browser.click(self.browser.find(f'[data-testid="{testid}"] option[value="{value}"]'))
 
+    def element_attribute(self, testid, name):
+        return self.browser.script('return arguments[0].getAttribute(arguments[1]);',
+                                   element_arg(self.element(testid)), name)
+
     def value(self, testid):
         return self.browser.script('return arguments[0].value;', element_arg(self.element(testid)))
 
