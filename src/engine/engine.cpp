@@ -30,6 +30,7 @@ Engine::Engine(EngineOptions options, QObject* parent)
     timed_ = std::make_unique<timed::TimedFunctions>(
         timed::TimedDeps{*actions_, sequencer_, config_, state_, [this] { return now_(); }});
     linkLifetime_->setTimedSending(timed_.get());
+    frontEndTimed_ = std::make_unique<timed::FrontEndTimed>(*timed_, *actions_);
     connect(&sequencer_, &Sequencer::idle, this, &Engine::saveNow);
 }
 
@@ -37,6 +38,7 @@ Engine::~Engine()
 {
     // The action layer goes before the link and the sequencer it uses, the
     // link's lifetime before the action layer.
+    frontEndTimed_.reset();
     timed_.reset();
     frontEndLink_.reset();
     linkLifetime_.reset();

@@ -13,6 +13,7 @@
 #include "plan/sequencer.h"
 #include "session/appstate.h"
 #include "session/operatorsession.h"
+#include "timed/frontendtimed.h"
 #include "timed/timedfunctions.h"
 #include "wall/wallcells.h"
 
@@ -54,6 +55,8 @@ public:
     // The link's open and close for the web panel.
     actions::LinkCommands& frontEndLink() { return *frontEndLink_; }
     timed::TimedFunctions& timed() { return *timed_; }
+    // The timed functions switched by the remote control.
+    actions::TimedCommands& frontEndTimed() { return *frontEndTimed_; }
     // The wall clock the power schedule reads; a window's tests set their own.
     void setClock(std::function<QDateTime()> now) { now_ = std::move(now); }
     const QString& configPath() const { return configPath_; }
@@ -106,6 +109,7 @@ private:
     std::unique_ptr<FrontEndLink> frontEndLink_;
     std::function<QDateTime()> now_ = [] { return QDateTime::currentDateTime(); };
     std::unique_ptr<timed::TimedFunctions> timed_;
+    std::unique_ptr<timed::FrontEndTimed> frontEndTimed_;
     std::unique_ptr<ClosingRun> closing_;
     QStringList portNames_;
     bool savePending_ = false;

@@ -92,8 +92,11 @@ void Server::startFrontEnds()
         clients_ = std::make_unique<frontends::ClientActions>(engine_->actions());
     remoteControlSettings_ = remoteControlSettings(engine_->config());
     webPanelSettings_ = webPanelSettings(engine_->config());
-    if (!remoteControl_)
+    if (!remoteControl_) {
         remoteControl_ = startRemoteControl(*clients_, engine_->config(), options_.controlListen, sayIt);
+        if (remoteControl_)
+            remoteControl_->setTimedCommands(&engine_->frontEndTimed());
+    }
     if (!webPanel_) {
         webPanel_ = startWebPanel(*clients_, engine_->config(), options_.webListen, sayIt);
         if (webPanel_)

@@ -55,6 +55,10 @@ QList<QByteArray> ControlBridge::handle(ClientId client, const Command& command)
     case Verb::Stop:
         actions_.stop(Origin::Remote);
         return {reply::kStop};
+    case Verb::Timed:
+        return switchTimed(command);
+    case Verb::TimedStatus:
+        return {timed_ ? timedStatus() : reply::error(QStringLiteral("no timed functions here"))};
     default:
         break;
     }
@@ -83,7 +87,9 @@ actions::Queued ControlBridge::run(const Command& command)
     case Verb::Frame: return actions_.unitCommand(command.selection, command.command, command.value, Origin::Remote);
     case Verb::Auth:
     case Verb::Stop:
-    case Verb::Status: break;
+    case Verb::Status:
+    case Verb::Timed:
+    case Verb::TimedStatus: break;
     }
     return {0, QStringLiteral("unexpected command")};
 }
@@ -105,6 +111,27 @@ QByteArray ControlBridge::status() const
         .arg(wall.rows)
         .arg(wall.columns)
         .toLatin1();
+}
+
+QList<QByteArray> ControlBridge::switchTimed(const Command& command)
+{
+    if (!timed_)
+        return {reply::error(QStringLiteral("no timed functions here"))};
+    const QString why = timed_->setRunning(command.timed, command.run, Origin::Remote);
+    if (!why.isEmpty())
+        return {reply::error(why)};
+    return {QStringLiteral("ok %1 %2")
+                .arg(actions::timedFunctionName(command.timed), command.run ? u"on" : u"off")
+                .toLatin1()};
+}
+
+// "timed matrix-browse=0 scene-browse=0 matrix-cycle=1 scene-cycle=0 schedule=1"
+QByteArray ControlBridge::timedStatus() const
+{
+    QString line = QStringLiteral("timed");
+    for (const actions::TimedFunction f : actions::kTimedFunctions)
+        line += QStringLiteral(" %1=%2").arg(actions::timedFunctionName(f)).arg(timed_->running(f) ? 1 : 0);
+    return line.toLatin1();
 }
 
 void ControlBridge::actionEnded(const frontends::Asker& asker, PlanId id, PlanOutcome outcome)

@@ -27,6 +27,8 @@ public:
     quint16 port() const { return server_->port(); }
     int clientCount() const { return server_->clientCount(); }
     ControlServer& server() const { return *server_; }
+    // Without them `browse`, `cycle`, `schedule` and `timed` are refused.
+    void setTimedCommands(actions::TimedCommands* timed) { timed_ = timed; }
 
 Q_SIGNALS:
     void clientCountChanged(int count);
@@ -35,11 +37,14 @@ private:
     QList<QByteArray> handle(ClientId client, const Command& command);
     actions::Queued run(const Command& command);
     QByteArray status() const;
+    QByteArray timedStatus() const;
+    QList<QByteArray> switchTimed(const Command& command);
     void actionEnded(const frontends::Asker& asker, PlanId id, PlanOutcome outcome);
 
     frontends::ClientActions& clients_;
     actions::FrontEndActions& actions_;
     std::unique_ptr<ControlServer> server_;
+    actions::TimedCommands* timed_ = nullptr;
 };
 
 QByteArray endReply(PlanId id, PlanOutcome outcome);

@@ -149,9 +149,45 @@ Parsed parseFrame(const QList<QByteArrayView>& w, WallSize wall)
 
 }  // namespace
 
+namespace {
+
+// browse matrix|scene on|off, cycle matrix|scene on|off, schedule on|off
+Parsed parseTimed(const QList<QByteArrayView>& w)
+{
+    using actions::TimedFunction;
+    const bool schedule = sameWord(w[0], "schedule");
+    const QString usage = schedule ? QStringLiteral("usage: schedule on|off")
+                                   : QStringLiteral("usage: %1 matrix|scene on|off")
+                                         .arg(sameWord(w[0], "browse") ? u"browse" : u"cycle");
+    const qsizetype want = schedule ? 2 : 3;
+    if (w.size() != want)
+        return fail(usage);
+    Command c;
+    c.verb = Verb::Timed;
+    const QByteArrayView onOff = w[want - 1];
+    if (!sameWord(onOff, "on") && !sameWord(onOff, "off"))
+        return fail(usage);
+    c.run = sameWord(onOff, "on");
+    if (schedule) {
+        c.timed = TimedFunction::PowerSchedule;
+        return accept(c);
+    }
+    const bool browse = sameWord(w[0], "browse");
+    if (sameWord(w[1], "matrix"))
+        c.timed = browse ? TimedFunction::MatrixBrowse : TimedFunction::MatrixCycle;
+    else if (sameWord(w[1], "scene"))
+        c.timed = browse ? TimedFunction::SceneBrowse : TimedFunction::SceneCycle;
+    else
+        return fail(usage);
+    return accept(c);
+}
+
+}  // namespace
+
 bool Command::isAction() const
 {
-    return verb != Verb::Auth && verb != Verb::Stop && verb != Verb::Status;
+    return verb != Verb::Auth && verb != Verb::Stop && verb != Verb::Status && verb != Verb::Timed
+           && verb != Verb::TimedStatus;
 }
 
 bool isBlank(QByteArrayView line)
@@ -225,6 +261,13 @@ Parsed parseLine(QByteArrayView line, WallSize wall)
         if (w.size() == 2 && sameWord(w[1], "off"))
             return accept(Verb::PowerOff);
         return fail(QStringLiteral("usage: power on|off"));
+    }
+    if (sameWord(verb, "browse") || sameWord(verb, "cycle") || sameWord(verb, "schedule"))
+        return parseTimed(w);
+    if (sameWord(verb, "timed")) {
+        if (w.size() != 1)
+            return fail(QStringLiteral("usage: timed"));
+        return accept(Verb::TimedStatus);
     }
     if (sameWord(verb, "stop") || sameWord(verb, "status")) {
         if (w.size() != 1)

@@ -4,6 +4,7 @@
 // per command. Pure functions over bytes, so that anything a client sends can
 // be checked without a socket.
 
+#include "actions/timedcommands.h"
 #include "link/frames.h"
 
 #include <QByteArray>
@@ -27,6 +28,8 @@ enum class Verb {
     Frame,        // frame C1,R1:C2,R2 CMD VALUE
     Stop,         // stop
     Status,       // status
+    Timed,        // browse|cycle matrix|scene on|off, schedule on|off
+    TimedStatus,  // timed
 };
 
 struct Command {
@@ -38,6 +41,8 @@ struct Command {
     int channel = 0;     // Execute: the matrix input, 1 to 99
     int command = 0;     // Frame: 0 to 255
     int value = 0;       // Frame: 0 to 255
+    actions::TimedFunction timed = actions::TimedFunction::PowerSchedule;  // Timed
+    bool run = false;    // Timed: on
 
     // Queues a plan: refused while the link is closed, answered later with done or stopped.
     bool isAction() const;

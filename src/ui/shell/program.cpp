@@ -53,6 +53,7 @@ Program::Program(ProgramOptions options)
     remoteControl_ =
         startRemoteControl(*clientActions_, e.config(), e.state(), notifier, main_.get(), options_.controlListen);
     if (remoteControl_) {
+        remoteControl_->setTimedCommands(&e.frontEndTimed());
         QObject::connect(remoteControl_.get(), &control::ControlBridge::clientCountChanged,
                          countLabel(ClientCountLabel::kRemoteClients), &ClientCountLabel::setCount);
     }

@@ -363,6 +363,14 @@ void TestServer::drivesTheWallFromBothFrontEndsAndStopsCleanly()
     QVERIFY2(link("open").status == 200, "the link did not open");
     QTRY_VERIFY_WITH_TIMEOUT(remoteStatus(remote).startsWith("status link=open "), 10000);
 
+    // Without pages, the remote control starts and stops the cycles.
+    remote.sendLine("cycle scene on");
+    QCOMPARE(remote.line(), QByteArray("ok scene-cycle on"));
+    remote.sendLine("timed");
+    QCOMPARE(remote.line(), QByteArray("timed matrix-browse=0 scene-browse=0 matrix-cycle=0 scene-cycle=1 schedule=0"));
+    remote.sendLine("cycle scene off");
+    QCOMPARE(remote.line(), QByteArray("ok scene-cycle off"));
+
     // The watchdog is fed at half of WATCHDOG_USEC while all this runs.
     QTRY_VERIFY_WITH_TIMEOUT(systemd.messages().count(QStringLiteral("WATCHDOG=1")) >= 3, 5000);
 
@@ -374,6 +382,8 @@ void TestServer::drivesTheWallFromBothFrontEndsAndStopsCleanly()
     QVERIFY2(journal.contains(QStringLiteral("remote|execute 1,1:2,2 RGB 1|done")), qPrintable(journal.join(u'\n')));
     QVERIFY2(journal.contains(QStringLiteral("web|scene recall 2|done")), qPrintable(journal.join(u'\n')));
     QVERIFY2(journal.contains(QStringLiteral("web|link close|done")), qPrintable(journal.join(u'\n')));
+    QVERIFY2(journal.contains(QStringLiteral("remote|scene-cycle on|done")), qPrintable(journal.join(u'\n')));
+    QVERIFY2(journal.contains(QStringLiteral("remote|scene-cycle off|done")), qPrintable(journal.join(u'\n')));
     // A network connect is under way when the open returns.
     QVERIFY2(journal.contains(QStringLiteral("web|link open|connecting")), qPrintable(journal.join(u'\n')));
     QCOMPARE(journal.first(), QStringLiteral("server|start|done"));

@@ -6,6 +6,7 @@
 #include "link/senders.h"
 #include "lineclient.h"
 
+#include <QSet>
 #include <QSignalSpy>
 #include <QTcpSocket>
 #include <QTest>
@@ -121,6 +122,24 @@ private:
     Sequencer& sequencer_;
 };
 
+// Timed functions that run as asked unless told why not.
+class FakeTimed : public actions::TimedCommands {
+public:
+    QString refuseWith;
+    QSet<actions::TimedFunction> runs;
+    QStringList calls;
+
+    QString setRunning(actions::TimedFunction f, bool run, actions::Origin origin) override
+    {
+        calls << QStringLiteral("%1 %2 %3").arg(actions::timedFunctionName(f)).arg(run).arg(actions::originName(origin));
+        if (!refuseWith.isEmpty())
+            return refuseWith;
+        run ? (void)runs.insert(f) : (void)runs.remove(f);
+        return {};
+    }
+    bool running(actions::TimedFunction f) const override { return runs.contains(f); }
+};
+
 struct Fixture {
     RecordingRouter router;
     Sequencer sequencer{&router};
@@ -158,6 +177,8 @@ private Q_SLOTS:
     void aDepartedClientsWaitingActionsGoWithIt();
     void remoteClientsTogetherKeepABoundedBacklog();
     void wrongTokensAreReportedWithoutTheToken();
+    void timedFunctionsSwitchAndTell_data();
+    void timedFunctionsSwitchAndTell();
 };
 
 void TestControlBridge::actionsAnswerOkThenTheirEnd_data()
@@ -382,6 +403,49 @@ void TestControlBridge::remoteClientsTogetherKeepABoundedBacklog()
     }
     QCOMPARE(accepted, ControlBridge::kMaxRemoteBacklog);
     f.sequencer.stop();
+}
+
+void TestControlBridge::timedFunctionsSwitchAndTell_data()
+{
+    QTest::addColumn<bool>("handed");
+    QTest::addColumn<QString>("refuseWith");
+    QTest::addColumn<QByteArrayList>("replies");
+    QTest::addColumn<QStringList>("calls");
+    QTest::newRow("switched") << true << QString()
+                              << QByteArrayList{"ok matrix-cycle on", "ok schedule on",
+                                                "timed matrix-browse=0 scene-browse=0 matrix-cycle=1 scene-cycle=0 schedule=1",
+                                                "ok scene-browse off"}
+                              << QStringList{"matrix-cycle 1 remote", "schedule 1 remote", "scene-browse 0 remote"};
+    QTest::newRow("refused") << true << QStringLiteral("link closed")
+                             << QByteArrayList{"error link closed", "error link closed",
+                                               "timed matrix-browse=0 scene-browse=0 matrix-cycle=0 scene-cycle=0 schedule=0",
+                                               "error link closed"}
+                             << QStringList{"matrix-cycle 1 remote", "schedule 1 remote", "scene-browse 0 remote"};
+    QTest::newRow("none here") << false << QString() << QByteArrayList(4, "error no timed functions here")
+                               << QStringList{};
+}
+
+void TestControlBridge::timedFunctionsSwitchAndTell()
+{
+    QFETCH(bool, handed);
+    QFETCH(QString, refuseWith);
+    QFETCH(QByteArrayList, replies);
+    QFETCH(QStringList, calls);
+    Fixture f;
+    FakeTimed timed;
+    timed.refuseWith = refuseWith;
+    if (handed)
+        f.bridge->setTimedCommands(&timed);
+    Client c;
+    QVERIFY(c.connectTo(f.bridge->port()));
+    QByteArrayList got;
+    for (const char* line : {"cycle matrix on", "schedule on", "timed", "browse scene off"}) {
+        c.sendLine(line);
+        got << c.line();
+    }
+    QCOMPARE(got, replies);
+    QCOMPARE(timed.calls, calls);
+    QVERIFY(f.calls.isEmpty());  // nothing queued as an action
 }
 
 QTEST_MAIN(TestControlBridge)

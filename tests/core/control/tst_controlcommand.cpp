@@ -32,6 +32,9 @@ QString describe(const Parsed& p)
     case Verb::Frame: return QStringLiteral("frame %1 %2 %3").arg(sel()).arg(c.command).arg(c.value);
     case Verb::Stop: return QStringLiteral("stop");
     case Verb::Status: return QStringLiteral("status");
+    case Verb::Timed:
+        return QStringLiteral("timed %1 %2").arg(actions::timedFunctionName(c.timed), c.run ? u"on" : u"off");
+    case Verb::TimedStatus: return QStringLiteral("timed");
     }
     return {};
 }
@@ -116,6 +119,19 @@ void TestControlCommand::lines_data()
     row("stop with words", "stop now", "error usage: stop");
     row("status with words", "status all", "error usage: status");
 
+    row("browse matrix on", "browse matrix on", "timed matrix-browse on");
+    row("browse scene off", "Browse SCENE off", "timed scene-browse off");
+    row("cycle matrix on", "cycle matrix on", "timed matrix-cycle on");
+    row("cycle scene off", "cycle scene off", "timed scene-cycle off");
+    row("schedule on", "schedule on", "timed schedule on");
+    row("schedule off", "schedule OFF", "timed schedule off");
+    row("timed", "timed", "timed");
+    row("browse, unknown kind", "browse wall on", "error usage: browse matrix|scene on|off");
+    row("cycle, bad word", "cycle scene start", "error usage: cycle matrix|scene on|off");
+    row("cycle, too few", "cycle matrix", "error usage: cycle matrix|scene on|off");
+    row("schedule, a kind", "schedule matrix on", "error usage: schedule on|off");
+    row("timed with words", "timed all", "error usage: timed");
+
     row("auth", "auth s3cret", "auth [s3cret]");
     row("auth, token with blanks", "auth  two words \t", "auth [two words]");
     row("auth, no token", "auth", "error usage: auth TOKEN");
@@ -141,7 +157,7 @@ void TestControlCommand::onlyActionsQueue()
     for (const char* line : {"scene save 1", "scene recall 1", "scene show 1", "execute 1,1:1,1 VIDEO 1", "power on",
                              "power off", "frame 1,1:1,1 1 1"})
         QVERIFY2(parseLine(line, wall).command->isAction(), line);
-    for (const char* line : {"auth x", "stop", "status"})
+    for (const char* line : {"auth x", "stop", "status", "browse matrix on", "schedule off", "timed"})
         QVERIFY2(!parseLine(line, wall).command->isAction(), line);
 }
 
