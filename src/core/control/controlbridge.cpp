@@ -52,16 +52,18 @@ QList<QByteArray> ControlBridge::handle(ClientId client, const Command& command)
     switch (command.verb) {
     case Verb::Status:
         return {status()};
-    case Verb::Stop:
+    case Verb::Stop: {
+        const actions::AskingClient asking(actions_, identity(client));
         actions_.stop(Origin::Remote);
         return {reply::kStop};
+    }
     default:
         break;
     }
     if (!command.isAction())
         return {reply::error(QStringLiteral("unexpected command"))};
     const frontends::Taken taken =
-        clients_.take({FrontEnd::Remote, clientName(client), client, 0}, [&] { return run(command); });
+        clients_.take({FrontEnd::Remote, clientName(client), client, 0, identity(client)}, [&] { return run(command); });
     if (!taken.queued.ok())
         return {reply::error(taken.queued.error)};
     QList<QByteArray> lines{reply::ok(taken.queued.id)};
@@ -86,6 +88,11 @@ actions::Queued ControlBridge::run(const Command& command)
     case Verb::Status: break;
     }
     return {0, QStringLiteral("unexpected command")};
+}
+
+actions::ClientIdentity ControlBridge::identity(ClientId client) const
+{
+    return {server_->peerOf(client).toString(), {}};
 }
 
 QByteArray ControlBridge::status() const

@@ -35,6 +35,7 @@ private:
     QList<QByteArray> handle(ClientId client, const Command& command);
     actions::Queued run(const Command& command);
     QByteArray status() const;
+    actions::ClientIdentity identity(ClientId client) const;
     void actionEnded(const frontends::Asker& asker, PlanId id, PlanOutcome outcome);
 
     frontends::ClientActions& clients_;

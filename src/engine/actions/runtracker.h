@@ -39,7 +39,8 @@ public:
 
     PlanId enqueue(const Plan& plan, const ActionLabel& label, actions::Origin origin, RunningAction running = {});
     // A line in the journal for something that queued no plan.
-    void note(actions::Origin origin, const QString& action, const QString& outcome);
+    void note(actions::Origin origin, const QString& action, const QString& outcome,
+              const actions::ClientIdentity& client = {});
     // Drops one action still waiting; one already playing goes on.
     bool cancel(PlanId id, const QString& why);
     // Why the plans dropped while `drop` runs were dropped.
