@@ -47,7 +47,7 @@ PlanId RunTracker::enqueue(const Plan& plan, const ActionLabel& label, actions::
         const Step& stop = plan.steps().back();
         running.stopMessage = state_.english() && !stop.english.isEmpty() ? stop.english : stop.text;
         // Once, when the operator pressed: not when (or whether) the plan reaches its error.
-        QTimer::singleShot(0, this, [this, message = running.stopMessage] { Q_EMIT errorToShow(message); });
+        QTimer::singleShot(0, this, [this, origin, message = running.stopMessage] { Q_EMIT errorToShow(message, origin); });
     }
     // Known before it is queued: a plan without pauses plays inside enqueue().
     const PlanId id = sequencer_.nextId();

@@ -54,8 +54,8 @@ Q_SIGNALS:
     void actionEnded(qv::PlanId id, qv::PlanOutcome outcome, const QString& message);
     void progressChanged();
     void journalAppended(const qv::actions::JournalEntry& entry);
-    // A plan's own error, once, after whatever queued it has returned.
-    void errorToShow(const QString& message);
+    // A plan's own error, once, after whatever queued it has returned, with who asked for it.
+    void errorToShow(const QString& message, qv::actions::Origin origin);
     void journalFailed(const QString& why);
 
 private:
