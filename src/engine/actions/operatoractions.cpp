@@ -205,9 +205,11 @@ PlanId OperatorActions::execute(const ExecuteRequest& q, Origin origin)
         if (const QString why = matrixNotSwitched(r.plan, r.signalName); !why.isEmpty())
             Q_EMIT statusNote(why);
     }
-    const PlanId id = enqueue(r.plan, label, origin, std::move(running));
+    // Before it is queued: a plan without pauses plays, and the system
+    // configuration is saved, inside enqueue(), and that one write of
+    // cfg.ini is to hold the choice the execute made too.
     Q_EMIT executed(q, origin);
-    return id;
+    return enqueue(r.plan, label, origin, std::move(running));
 }
 
 QString OperatorActions::matrixNotSwitched(const Plan& plan, const QString& signalName) const

@@ -146,7 +146,8 @@ public:
     void notifySceneChosen(int n) { Q_EMIT sceneChosen(n); }
 
 Q_SIGNALS:
-    // An execute was queued: the source panel shows its choice when another front end made it.
+    // An execute is being queued: the source panel shows its choice when another
+    // front end made it (stored with the save that follows the execute's play).
     void executed(const qv::ExecuteRequest& request, qv::actions::Origin origin);
     // A plan's own error (a field that is no number), once, when the plan is
     // queued: the window shows it after whatever handler queued it has returned,
