@@ -489,25 +489,19 @@ void TestWebPanel::actionsGoToTheLayerAsTheWebs()
 
 void TestWebPanel::actionsNameTheirClientAndDevice_data()
 {
-    QTest::addColumn<QJsonValue>("given");
+    QTest::addColumn<QByteArray>("agent");  // the login's User-Agent
     QTest::addColumn<QString>("device");
-    QTest::newRow("none given") << QJsonValue() << "";
-    QTest::newRow("a plain name") << QJsonValue(QStringLiteral("  lobby   tablet ")) << "lobby tablet";
-    QTest::newRow("hidden characters") << QJsonValue(QStringLiteral("pad\u202Ecod.exe\u200B"))
-                                       << QStringLiteral("pad\\u202Ecod.exe\\u200B");
-    QTest::newRow("too long") << QJsonValue(QString(100, u'x')) << QString(64, u'x');
-    QTest::newRow("not a string") << QJsonValue(12) << "";
+    QTest::newRow("a tablet") << QByteArray("Mozilla/5.0 (iPad; CPU OS 17_0 like Mac OS X)") << "iPad";
+    QTest::newRow("a script") << QByteArray("curl/7.88.1") << "curl";
 }
 
 void TestWebPanel::actionsNameTheirClientAndDevice()
 {
-    QFETCH(QJsonValue, given);
+    QFETCH(QByteArray, agent);
     QFETCH(QString, device);
     Panel p;
-    QJsonObject body{{"token", QString::fromLatin1(kToken)}};
-    if (!given.isNull())
-        body.insert("device", given);
-    const HttpResponse r = p.http.request("POST", "/api/login", {"Content-Type: application/json"}, json(body));
+    const HttpResponse r = p.http.request("POST", "/api/login", {"Content-Type: application/json", "User-Agent: " + agent},
+                                          json(QJsonObject{{"token", QString::fromLatin1(kToken)}}));
     QCOMPARE(r.status, 200);
     const std::pair<QByteArray, QByteArray> session{r.sessionCookie(), r.json().value(u"csrf").toString().toLatin1()};
     SocketClient page(p.origin());
