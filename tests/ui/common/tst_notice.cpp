@@ -5,7 +5,10 @@
 #include "common/oneboxatatime.h"
 #include "uifakes.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
 #include <QTest>
 #include <QToolButton>
 
@@ -37,6 +40,7 @@ private Q_SLOTS:
     void takenBackOnlyUnderItsKeyAndClosedByTheOperator();
     void clientTextIsShownPlain();
     void noBoxOpensInsideAnother();
+    void realBoxesDoNotNest();
 };
 
 void TestNotice::repeatsAreCountedAndAnotherTextReplaces_data()
@@ -121,6 +125,47 @@ void TestNotice::noBoxOpensInsideAnother()
     oneBox.warning(nullptr, QStringLiteral("警告"), QStringLiteral("later"));
     QVERIFY(oneBox.question(nullptr, QStringLiteral("提示"), QStringLiteral("sure?")));
     QCOMPARE(boxes.boxes.size(), 3);
+}
+
+// The same with the program's own modal boxes and their event loops: errors
+// that arrive while the box waits for the operator go to the notice.
+void TestNotice::realBoxesDoNotNest()
+{
+    MessageBoxNotifier real;
+    QStringList overflow;
+    OneBoxAtATime oneBox(real, [&overflow](const QString& text) { overflow << text; });
+    const auto boxesUp = [] {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            n += qobject_cast<QMessageBox*>(w) && w->isVisible() ? 1 : 0;
+        return n;
+    };
+    int mostUp = 0;
+    bool reported = false;
+    // Inside the first box's loop: five more errors, as a socket or a timer would report them.
+    QTimer reporter;
+    reporter.setInterval(10);
+    QObject::connect(&reporter, &QTimer::timeout, [&] {
+        if (reported || boxesUp() == 0)
+            return;
+        reported = true;
+        for (int k = 0; k < 5; ++k)
+            oneBox.error(nullptr, QStringLiteral("错误"), QStringLiteral("again"));
+    });
+    // The operator closes whatever box is up, once the errors have come.
+    QTimer operatorCloses;
+    operatorCloses.setInterval(30);
+    QObject::connect(&operatorCloses, &QTimer::timeout, [&] {
+        mostUp = std::max(mostUp, boxesUp());
+        if (QWidget* box = QApplication::activeModalWidget(); box && reported)
+            box->close();
+    });
+    reporter.start();
+    operatorCloses.start();
+    oneBox.error(nullptr, QStringLiteral("错误"), QStringLiteral("first"));
+    QVERIFY(reported);
+    QCOMPARE(mostUp, 1);
+    QCOMPARE(overflow, QStringList(5, QStringLiteral("again")));
 }
 
 QTEST_MAIN(TestNotice)
