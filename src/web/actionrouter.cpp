@@ -17,12 +17,13 @@ ActionRouter::ActionRouter(frontends::ClientActions& clients, QObject* parent)
             });
 }
 
-Queued ActionRouter::take(const QByteArray& session, ClientKey client, const PanelRequest& request)
+Queued ActionRouter::take(const QByteArray& session, ClientKey client, const PanelRequest& request,
+                          const actions::ClientIdentity& identity)
 {
     if (!request.isAction())
         return {0, QStringLiteral("not an action")};
     const frontends::Taken taken =
-        clients_.take({FrontEnd::Web, session, client, request.ref}, [&] { return queue(request); });
+        clients_.take({FrontEnd::Web, session, client, request.ref, identity}, [&] { return queue(request); });
     if (taken.endedAlready && client != 0) {
         // After the caller's reply that it was queued.
         QMetaObject::invokeMethod(
@@ -49,15 +50,17 @@ Queued ActionRouter::queue(const PanelRequest& r)
     return {0, QStringLiteral("not an action")};
 }
 
-void ActionRouter::stop()
+void ActionRouter::stop(const actions::ClientIdentity& identity)
 {
+    const actions::AskingClient asking(clients_.actions(), identity);
     clients_.actions().stop(Origin::Web);
 }
 
-QString ActionRouter::link(bool open)
+QString ActionRouter::link(bool open, const actions::ClientIdentity& identity)
 {
     if (!link_)
         return QStringLiteral("the link is opened and closed in the main window");
+    const actions::AskingClient asking(clients_.actions(), identity);
     return open ? link_->open(Origin::Web) : link_->close(Origin::Web);
 }
 

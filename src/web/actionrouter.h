@@ -19,10 +19,11 @@ class ActionRouter : public QObject {
 public:
     explicit ActionRouter(frontends::ClientActions& clients, QObject* parent = nullptr);
 
-    actions::Queued take(const QByteArray& session, ClientKey client, const PanelRequest& request);
-    void stop();
+    actions::Queued take(const QByteArray& session, ClientKey client, const PanelRequest& request,
+                         const actions::ClientIdentity& identity);
+    void stop(const actions::ClientIdentity& identity);
     // The link's open (true) or close for the web; empty when taken up, else why not.
-    QString link(bool open);
+    QString link(bool open, const actions::ClientIdentity& identity = {});
     // Null: the page cannot open or close the link (the main window does).
     void setLinkCommands(actions::LinkCommands* link) { link_ = link; }
     actions::LinkCommands* linkCommands() const { return link_; }

@@ -338,19 +338,21 @@ void PanelHttp::action(const QHttpServerRequest& request, Reply& reply)
     if (!parsed.request)
         return reply.error(Status::BadRequest, parsed.error);
     const PanelRequest& r = *parsed.request;
+    const auto described = sessions_.find(*session);
+    const actions::ClientIdentity who{request.remoteAddress().toString(), described ? described->device : QString()};
     if (r.kind == RequestKind::Stop) {
-        router_.stop();
+        router_.stop(who);
         return reply.json(Status::Ok, {{QStringLiteral("stopping"), true}});
     }
     if (r.kind == RequestKind::Link) {
-        const QString refused = router_.link(r.on);
+        const QString refused = router_.link(r.on, who);
         if (!refused.isEmpty())
             return reply.error(Status::Conflict, refused);
         return reply.json(Status::Ok, {{QStringLiteral("link"), actions::linkStateName(actions_.linkState())}});
     }
     if (!r.isAction())
         return reply.error(Status::BadRequest, QStringLiteral("not an action"));
-    const actions::Queued q = router_.take(*session, 0, r);
+    const actions::Queued q = router_.take(*session, 0, r, who);
     if (!q.ok())
         return reply.error(Status::Conflict, q.error);
     reply.json(Status::Ok, {{QStringLiteral("id"), double(q.id)}});

@@ -140,7 +140,10 @@ QJsonObject journalEntryJson(const actions::JournalEntry& e)
     return {{QStringLiteral("time"), e.time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
             {QStringLiteral("origin"), e.origin},
             {QStringLiteral("action"), e.action},
-            {QStringLiteral("outcome"), e.outcome}};
+            {QStringLiteral("outcome"), e.outcome},
+            {QStringLiteral("plan"), double(e.plan)},
+            {QStringLiteral("address"), e.client.address},
+            {QStringLiteral("device"), e.client.device}};
 }
 
 QJsonArray journalJson(const QList<actions::JournalEntry>& entries)

@@ -176,18 +176,20 @@ void PanelSockets::received(ClientKey key, const QString& text)
         return reply(key, typed("pong", {{QStringLiteral("ref"), r.ref}}));
     }
     // An action is a use of the session; a stale one sends the page back to the login.
-    if (!sessions_.use(c.session)) {
+    const auto session = sessions_.use(c.session);
+    if (!session) {
         return closeWith(c.socket.get(), QStringLiteral("session ended"));
     }
+    const actions::ClientIdentity who{c.socket->peerAddress().toString(), session->device};
     if (r.kind == RequestKind::Stop) {
-        router_.stop();
+        router_.stop(who);
         return reply(key, typed("stopping", {{QStringLiteral("ref"), r.ref}}));
     }
     if (r.kind == RequestKind::Link) {
-        const QString refused = router_.link(r.on);
+        const QString refused = router_.link(r.on, who);
         return reply(key, typed("linkAnswer", {{QStringLiteral("ref"), r.ref}, {QStringLiteral("error"), refused}}));
     }
-    const actions::Queued q = router_.take(c.session, key, r);
+    const actions::Queued q = router_.take(c.session, key, r, who);
     if (q.ok())
         reply(key, typed("queued", {{QStringLiteral("ref"), r.ref}, {QStringLiteral("id"), double(q.id)}}));
     else

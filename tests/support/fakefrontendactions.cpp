@@ -38,6 +38,7 @@ FakeFrontEndActions::FakeFrontEndActions()
 Queued FakeFrontEndActions::queued(const QString& call)
 {
     calls << call;
+    askers << askingClient();
     if (!refusal.isEmpty())
         return {0, refusal};
     const PlanId id = nextId_++;
@@ -68,6 +69,7 @@ Queued FakeFrontEndActions::unitCommand(const Selection& s, int command, int val
 void FakeFrontEndActions::stop(Origin origin)
 {
     calls << QStringLiteral("stop %1").arg(originName(origin));
+    askers << askingClient();
 }
 
 bool FakeFrontEndActions::cancel(PlanId id)

@@ -15,6 +15,8 @@ public:
 
     // Calls as lines, oldest first.
     QStringList calls;
+    // For each call, the client it was asked for.
+    QList<actions::ClientIdentity> askers;
     // Set: the next actions are refused with this reason ("link closed").
     QString refusal;
 

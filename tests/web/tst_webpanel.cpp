@@ -101,6 +101,8 @@ private Q_SLOTS:
     void actionsGoToTheLayerAsTheWebs_data();
     void actionsGoToTheLayerAsTheWebs();
     void actionEndsAreToldToTheAskingPageOnly();
+    void actionsNameTheirClientAndDevice_data();
+    void actionsNameTheirClientAndDevice();
     void refusalsAndBadMessagesAreAnswered_data();
     void refusalsAndBadMessagesAreAnswered();
     void waitingActionsPerSessionAreCappedAndDroppedAtLogout();
@@ -483,6 +485,36 @@ void TestWebPanel::actionsGoToTheLayerAsTheWebs()
     QCOMPARE(p.actions.calls, (QStringList{call, call}));
     if (!isStop)
         QCOMPARE(r.json().value(u"id").toInt(), 2);
+}
+
+void TestWebPanel::actionsNameTheirClientAndDevice_data()
+{
+    QTest::addColumn<QByteArray>("agent");  // the login's User-Agent
+    QTest::addColumn<QString>("device");
+    QTest::newRow("a tablet") << QByteArray("Mozilla/5.0 (iPad; CPU OS 17_0 like Mac OS X)") << "iPad";
+    QTest::newRow("a script") << QByteArray("curl/7.88.1") << "curl";
+}
+
+void TestWebPanel::actionsNameTheirClientAndDevice()
+{
+    QFETCH(QByteArray, agent);
+    QFETCH(QString, device);
+    Panel p;
+    const HttpResponse r = p.http.request("POST", "/api/login", {"Content-Type: application/json", "User-Agent: " + agent},
+                                          json(QJsonObject{{"token", QString::fromLatin1(kToken)}}));
+    QCOMPARE(r.status, 200);
+    const std::pair<QByteArray, QByteArray> session{r.sessionCookie(), r.json().value(u"csrf").toString().toLatin1()};
+    SocketClient page(p.origin());
+    QVERIFY(page.open(p.http.port, session.first));
+    page.send(QJsonObject{{"type", "power"}, {"on", true}});
+    QVERIFY(page.next("queued"));
+    page.send(QJsonObject{{"type", "stop"}});
+    QVERIFY(page.next("stopping"));
+    QCOMPARE(p.post("/api/action", session, R"({"type":"scene","op":"recall","n":2})").status, 200);
+    const actions::ClientIdentity who{QStringLiteral("127.0.0.1"), device};
+    QCOMPARE(p.actions.askers, (QList<actions::ClientIdentity>{who, who, who}));
+    // Nothing is left asking once the request is answered.
+    QVERIFY(p.actions.askingClient().isEmpty());
 }
 
 void TestWebPanel::actionEndsAreToldToTheAskingPageOnly()

@@ -40,7 +40,8 @@ int runJournal(Context& ctx, const QStringList& args)
 Command journalCommand()
 {
     return {"journal", "[--tail N]",
-            "the last N lines (50 by default) of the action journal beside cfg.ini: time, origin, action, outcome",
+            "the last N lines (50 by default) of the action journal beside cfg.ini: "
+            "time, origin, action, outcome, plan, client",
             runJournal};
 }
 

@@ -15,6 +15,8 @@
 #include <QObject>
 #include <QStringList>
 
+#include <utility>
+
 namespace qv::actions {
 
 enum class SceneOp { Save, Recall, Show };
@@ -111,6 +113,10 @@ public:
     virtual QList<JournalEntry> journalTail(int n) const = 0;
     virtual int language() const = 0;  // 0 Chinese, else English
 
+    // The client whose request is being taken up (see AskingClient); empty
+    // for the window and the timed functions. Its actions' journal lines name it.
+    const ClientIdentity& askingClient() const { return askingClient_; }
+
 Q_SIGNALS:
     void wallChanged();
     void sourceChanged();
@@ -124,6 +130,28 @@ Q_SIGNALS:
     void actionEnded(qv::PlanId id, qv::PlanOutcome outcome, const QString& message);
     void journalAppended(const qv::actions::JournalEntry& entry);
     void languageChanged(int language);
+
+private:
+    friend class AskingClient;
+    ClientIdentity askingClient_;
+};
+
+// While it lives, what is asked of the action layer is asked by `client`:
+// a front end holds one around the calls it makes for a client's request.
+class AskingClient {
+public:
+    AskingClient(FrontEndActions& actions, ClientIdentity client)
+        : actions_(actions)
+        , previous_(std::exchange(actions.askingClient_, std::move(client)))
+    {
+    }
+    ~AskingClient() { actions_.askingClient_ = std::move(previous_); }
+    AskingClient(const AskingClient&) = delete;
+    AskingClient& operator=(const AskingClient&) = delete;
+
+private:
+    FrontEndActions& actions_;
+    ClientIdentity previous_;
 };
 
 }  // namespace qv::actions

@@ -1,6 +1,7 @@
 #include "actions/journalentry.h"
 
 #include "actions/frontendactions.h"
+#include "actions/visibletext.h"
 
 #include <QStringList>
 
@@ -10,35 +11,54 @@ namespace {
 
 const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz");
 
-QString oneLine(QString field)
+constexpr qsizetype kFirstFields = 4;
+constexpr qsizetype kAllFields = 7;
+
+QString oneLine(QStringView field)
 {
-    for (QChar& c : field) {
-        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+    QString line = visibleText(field);
+    for (QChar& c : line) {
+        if (c == u'\t' || c == u'\n')
             c = u' ';
     }
-    return field;
+    return line;
 }
 
 }  // namespace
 
 QString formatJournalLine(const JournalEntry& e)
 {
-    return QStringList{e.time.toString(kTimeFormat), oneLine(e.origin), oneLine(e.action), oneLine(e.outcome)}.join(
-        u'\t');
+    QStringList fields{e.time.toString(kTimeFormat), oneLine(e.origin), oneLine(e.action), oneLine(e.outcome),
+                       e.plan == 0 ? QString() : QString::number(e.plan), oneLine(e.client.address),
+                       oneLine(e.client.device)};
+    while (fields.size() > kFirstFields && fields.last().isEmpty())
+        fields.removeLast();
+    return fields.join(u'\t');
 }
 
 std::optional<JournalEntry> parseJournalLine(const QString& line)
 {
     const QStringList fields = line.split(u'\t');
-    if (fields.size() != 4)
+    if (fields.size() < kFirstFields || fields.size() > kAllFields)
         return std::nullopt;
     JournalEntry e;
     e.time = QDateTime::fromString(fields[0], kTimeFormat);
     if (!e.time.isValid())
         return std::nullopt;
-    e.origin = fields[1];
-    e.action = fields[2];
-    e.outcome = fields[3];
+    // A line from an older program, or an edited one, shows as safely as a new one.
+    e.origin = visibleText(fields[1]);
+    e.action = visibleText(fields[2]);
+    e.outcome = visibleText(fields[3]);
+    if (fields.size() > 4 && !fields[4].isEmpty()) {
+        bool ok = false;
+        e.plan = fields[4].toULongLong(&ok);
+        if (!ok)
+            return std::nullopt;
+    }
+    if (fields.size() > 5)
+        e.client.address = visibleText(fields[5]);
+    if (fields.size() > 6)
+        e.client.device = visibleText(fields[6]);
     return e;
 }
 

@@ -365,6 +365,7 @@ bool ConfigStore::flush()
         file.cancelWriting();
         return false;
     }
+    ++fileWrites_;
     unwritten_.clear();
     stamp_ = stampOf(path_);
     contentHash_ = hashOf(out);

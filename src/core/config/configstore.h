@@ -76,6 +76,8 @@ public:
 
     // Reads the file again now, whatever its stamp says.
     void reload();
+    // How many times this store has replaced the file (each a sync to disk).
+    int fileWrites() const { return fileWrites_; }
 
 private:
     // What the file system tells about the file without reading it.
@@ -118,6 +120,7 @@ private:
     int batchDepth_ = 0;
     bool batchRefused_ = false;  // a value refused since the outermost Batch began
     QString lastError_;          // the system's words, when a write failed
+    int fileWrites_ = 0;
     struct {
         Refusal reason = Refusal::None;
         QString section, key, detail;

@@ -52,11 +52,13 @@ QList<QByteArray> ControlBridge::handle(ClientId client, const Command& command)
     switch (command.verb) {
     case Verb::Status:
         return {status()};
-    case Verb::Stop:
+    case Verb::Stop: {
+        const actions::AskingClient asking(actions_, identity(client));
         actions_.stop(Origin::Remote);
         return {reply::kStop};
+    }
     case Verb::Timed:
-        return switchTimed(command);
+        return switchTimed(client, command);
     case Verb::TimedStatus:
         return {timed_ ? timedStatus() : reply::error(QStringLiteral("no timed functions here"))};
     default:
@@ -65,7 +67,7 @@ QList<QByteArray> ControlBridge::handle(ClientId client, const Command& command)
     if (!command.isAction())
         return {reply::error(QStringLiteral("unexpected command"))};
     const frontends::Taken taken =
-        clients_.take({FrontEnd::Remote, clientName(client), client, 0}, [&] { return run(command); });
+        clients_.take({FrontEnd::Remote, clientName(client), client, 0, identity(client)}, [&] { return run(command); });
     if (!taken.queued.ok())
         return {reply::error(taken.queued.error)};
     QList<QByteArray> lines{reply::ok(taken.queued.id)};
@@ -94,6 +96,11 @@ actions::Queued ControlBridge::run(const Command& command)
     return {0, QStringLiteral("unexpected command")};
 }
 
+actions::ClientIdentity ControlBridge::identity(ClientId client) const
+{
+    return {server_->peerOf(client).toString(), {}};
+}
+
 QByteArray ControlBridge::status() const
 {
     const WallSize wall = actions_.wallSize();
@@ -113,10 +120,11 @@ QByteArray ControlBridge::status() const
         .toLatin1();
 }
 
-QList<QByteArray> ControlBridge::switchTimed(const Command& command)
+QList<QByteArray> ControlBridge::switchTimed(ClientId client, const Command& command)
 {
     if (!timed_)
         return {reply::error(QStringLiteral("no timed functions here"))};
+    const actions::AskingClient asking(actions_, identity(client));
     const QString why = timed_->setRunning(command.timed, command.run, Origin::Remote);
     if (!why.isEmpty())
         return {reply::error(why)};

@@ -38,7 +38,8 @@ private:
     actions::Queued run(const Command& command);
     QByteArray status() const;
     QByteArray timedStatus() const;
-    QList<QByteArray> switchTimed(const Command& command);
+    QList<QByteArray> switchTimed(ClientId client, const Command& command);
+    actions::ClientIdentity identity(ClientId client) const;
     void actionEnded(const frontends::Asker& asker, PlanId id, PlanOutcome outcome);
 
     frontends::ClientActions& clients_;

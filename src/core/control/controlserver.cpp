@@ -319,6 +319,12 @@ quint16 ControlServer::port() const
     return server_->serverPort();
 }
 
+QHostAddress ControlServer::peerOf(ClientId client) const
+{
+    const auto it = sessions_.find(client);
+    return it == sessions_.end() ? QHostAddress() : it->second->peer();
+}
+
 bool ControlServer::send(ClientId client, const QByteArray& line)
 {
     const auto it = sessions_.find(client);

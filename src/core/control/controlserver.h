@@ -63,6 +63,8 @@ public:
     int clientCount() const { return int(sessions_.size()); }
     // One line to one client (the line end is added); false when it has gone.
     bool send(ClientId client, const QByteArray& line);
+    // Where a connected client is; null once it has gone.
+    QHostAddress peerOf(ClientId client) const;
 
 Q_SIGNALS:
     void clientCountChanged(int count);

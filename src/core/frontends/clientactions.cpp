@@ -28,7 +28,11 @@ Taken ClientActions::take(const Asker& asker, const std::function<actions::Queue
     if (waiting() >= kMaxFromAllClients)
         return {{0, control::errors::kTooManyRemoteActions}, std::nullopt};
     ++taking_;
-    Taken taken{queue(), std::nullopt};
+    Taken taken{[&] {
+                    const actions::AskingClient asking(actions_, asker.identity);
+                    return queue();
+                }(),
+                std::nullopt};
     --taking_;
     if (taken.queued.ok()) {
         if (const auto early = endedWhileTaking_.find(taken.queued.id); early != endedWhileTaking_.end())

@@ -27,6 +27,8 @@ struct Asker {
     quint64 listener = 0;
     // The asker's own name for the request, given back with its end.
     double ref = 0;
+    // Who it is, for the journal.
+    actions::ClientIdentity identity = {};
 };
 
 struct Ending {

@@ -205,9 +205,11 @@ PlanId OperatorActions::execute(const ExecuteRequest& q, Origin origin)
         if (const QString why = matrixNotSwitched(r.plan, r.signalName); !why.isEmpty())
             Q_EMIT statusNote(why);
     }
-    const PlanId id = enqueue(r.plan, label, origin, std::move(running));
+    // Before it is queued: a plan without pauses plays, and the system
+    // configuration is saved, inside enqueue(), and that one write of
+    // cfg.ini is to hold the choice the execute made too.
     Q_EMIT executed(q, origin);
-    return id;
+    return enqueue(r.plan, label, origin, std::move(running));
 }
 
 QString OperatorActions::matrixNotSwitched(const Plan& plan, const QString& signalName) const
@@ -517,17 +519,18 @@ int OperatorActions::language() const
 
 PlanId OperatorActions::enqueue(const Plan& plan, const ActionLabel& label, Origin origin, Running running)
 {
+    running.entry.client = askingClient();
     return runs_.enqueue(plan, label, origin, std::move(running));
 }
 
 void OperatorActions::note(Origin origin, const QString& action, const QString& outcome)
 {
-    runs_.note(origin, action, outcome);
+    runs_.note(origin, action, outcome, askingClient());
 }
 
 void OperatorActions::loginRefused(Origin origin, const QString& peer)
 {
-    note(origin, QStringLiteral("auth"), QStringLiteral("refused: wrong token from %1").arg(peer));
+    runs_.note(origin, QStringLiteral("auth"), QStringLiteral("refused: wrong token from %1").arg(peer), {peer, {}});
     const QString who = origin == Origin::Web ? QStringLiteral("Web panel") : QStringLiteral("Remote control");
     const QString whoChinese = origin == Origin::Web ? QStringLiteral("网页面板") : QStringLiteral("远程控制");
     Q_EMIT logLine(d_.state.english() ? QStringLiteral("%1: wrong token from %2").arg(who, peer)

@@ -146,11 +146,13 @@ public:
     void notifySceneChosen(int n) { Q_EMIT sceneChosen(n); }
 
 Q_SIGNALS:
-    // An execute was queued: the source panel shows its choice when another front end made it.
+    // An execute is being queued: the source panel shows its choice when another
+    // front end made it (stored with the save that follows the execute's play).
     void executed(const qv::ExecuteRequest& request, qv::actions::Origin origin);
     // A plan's own error (a field that is no number), once, when the plan is
-    // queued: the window shows it after whatever handler queued it has returned.
-    void errorToShow(const QString& message);
+    // queued: the window shows it after whatever handler queued it has returned,
+    // in a box only when the window's own controls asked.
+    void errorToShow(const QString& message, qv::actions::Origin origin);
     // How far a stop got: counted, then said.
     void stoppedCounts(const qv::StopCounts& counts);
     void stopped(const QString& summary);

@@ -1,6 +1,7 @@
 #include "actions/runtracker.h"
 
 #include "actions/actionjournal.h"
+#include "actions/visibletext.h"
 #include "session/appstate.h"
 
 #include <QTimer>
@@ -40,16 +41,17 @@ RunTracker::RunTracker(Sequencer& sequencer, wall::WallCells& wall, const AppSta
 PlanId RunTracker::enqueue(const Plan& plan, const ActionLabel& label, actions::Origin origin, RunningAction running)
 {
     running.entry.origin = actions::originName(origin);
-    running.entry.action = label.journal;
+    running.entry.action = actions::visibleText(label.journal);
     running.label = label;
     if (plan.stopped()) {
         const Step& stop = plan.steps().back();
         running.stopMessage = state_.english() && !stop.english.isEmpty() ? stop.english : stop.text;
         // Once, when the operator pressed: not when (or whether) the plan reaches its error.
-        QTimer::singleShot(0, this, [this, message = running.stopMessage] { Q_EMIT errorToShow(message); });
+        QTimer::singleShot(0, this, [this, origin, message = running.stopMessage] { Q_EMIT errorToShow(message, origin); });
     }
     // Known before it is queued: a plan without pauses plays inside enqueue().
     const PlanId id = sequencer_.nextId();
+    running.entry.plan = id;
     running_.insert(id, std::move(running));
     const PlanId queued = sequencer_.enqueue(plan);
     Q_ASSERT(queued == id);
@@ -109,15 +111,20 @@ void RunTracker::planEnded(PlanId id, PlanOutcome outcome)
     Q_EMIT progressChanged();
 }
 
-void RunTracker::note(actions::Origin origin, const QString& action, const QString& outcome)
+void RunTracker::note(actions::Origin origin, const QString& action, const QString& outcome,
+                      const actions::ClientIdentity& client)
 {
-    journal({QDateTime(), actions::originName(origin), action, outcome});
+    journal({QDateTime(), actions::originName(origin), action, outcome, 0, client});
 }
 
 void RunTracker::journal(const actions::JournalEntry& entry)
 {
     actions::JournalEntry e = entry;
     e.time = QDateTime::currentDateTime();
+    // Client text (a signal type, a device name) reaches every view as it is journaled.
+    e.action = actions::visibleText(e.action);
+    e.outcome = actions::visibleText(e.outcome);
+    e.client = {actions::visibleText(e.client.address), actions::visibleText(e.client.device)};
     recent_.append(e);
     if (recent_.size() > kRecentEntries)
         recent_.removeFirst();

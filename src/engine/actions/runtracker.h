@@ -39,7 +39,8 @@ public:
 
     PlanId enqueue(const Plan& plan, const ActionLabel& label, actions::Origin origin, RunningAction running = {});
     // A line in the journal for something that queued no plan.
-    void note(actions::Origin origin, const QString& action, const QString& outcome);
+    void note(actions::Origin origin, const QString& action, const QString& outcome,
+              const actions::ClientIdentity& client = {});
     // Drops one action still waiting; one already playing goes on.
     bool cancel(PlanId id, const QString& why);
     // Why the plans dropped while `drop` runs were dropped.
@@ -53,8 +54,8 @@ Q_SIGNALS:
     void actionEnded(qv::PlanId id, qv::PlanOutcome outcome, const QString& message);
     void progressChanged();
     void journalAppended(const qv::actions::JournalEntry& entry);
-    // A plan's own error, once, after whatever queued it has returned.
-    void errorToShow(const QString& message);
+    // A plan's own error, once, after whatever queued it has returned, with who asked for it.
+    void errorToShow(const QString& message, qv::actions::Origin origin);
     void journalFailed(const QString& why);
 
 private:

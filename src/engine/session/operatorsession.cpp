@@ -290,10 +290,11 @@ void OperatorSession::showExecuted(const ExecuteRequest& q, actions::Origin orig
     if (origin == actions::Origin::Window)
         return;
     setSelection(q.selection);
+    // Not stored here: the execute's own save, once it has played, writes
+    // the choice with the rest, in one replacement of cfg.ini.
     if (signal_.entry() != q.signalPosition) {
         signal_.pick(q.signalPosition);
         showSignalType();
-        storeReported();
     }
     main_.pick(q.channelPosition);
     mainChannelPicked(q.channelPosition);

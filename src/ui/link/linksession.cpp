@@ -2,6 +2,7 @@
 
 #include "base/rightspolicy.h"
 #include "common/named.h"
+#include "common/noticebar.h"
 #include "common/notifier.h"
 #include "i18n/captions.h"
 
@@ -39,11 +40,11 @@ LinkSession::LinkSession(LinkSessionDeps deps, QObject* parent)
     connect(lifetime, &LinkLifetime::controlsChanged, this, [this] { d_.policy.refresh(); });
     connect(lifetime, &LinkLifetime::errorToShow, this,
             [this](const QString& caption, const QString& text) { d_.notifier.error(d_.window, caption, text); });
+    // A lost link may be lost again and again (a flaky line, a peer that
+    // restarts): a notice counts the losses, a box each time would pile up.
     connect(lifetime, &LinkLifetime::standingErrorToShow, this,
-            [this](const QString& key, const QString& caption, const QString& text) {
-                d_.notifier.standingError(d_.window, key, caption, text);
-            });
-    connect(lifetime, &LinkLifetime::withdrawStanding, this, [this](const QString& key) { d_.notifier.withdraw(key); });
+            [this](const QString& key, const QString&, const QString& text) { d_.notice.post(text, key); });
+    connect(lifetime, &LinkLifetime::withdrawStanding, this, [this](const QString& key) { d_.notice.withdraw(key); });
 }
 
 LinkSession::~LinkSession()

@@ -9,18 +9,20 @@ class QWidget;
 
 namespace qv::ui {
 
+class NoticeBar;
 class Notifier;
 class RightsPolicy;
 
 struct LinkSessionDeps {
     LinkLifetime& lifetime;
     Notifier& notifier;
+    NoticeBar& notice;  // a lost link: nobody has to answer for it
     RightsPolicy& policy;
     QWidget* window;  // parent of the boxes
 };
 
 // The link as the operator works it in the window: "打开连接" and "关闭连接"
-// over the engine's link lifetime, whose boxes it shows and after whose
+// over the engine's link lifetime, whose reports it shows and after whose
 // changes it refreshes the controls.
 class LinkSession : public QObject {
     Q_OBJECT

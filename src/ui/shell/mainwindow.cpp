@@ -7,6 +7,7 @@
 #include "base/rightspolicy.h"
 #include "base/shellcontext.h"
 #include "common/named.h"
+#include "common/noticebar.h"
 #include "common/notifier.h"
 #include "common/windowplacement.h"
 #include "config/configstore.h"
@@ -138,7 +139,9 @@ void MainWindow::makeParts()
     // The page every show makes current, already now: the first page is not
     // built for a glimpse before the first show switches away from it.
     pageHost_->setCurrent(Pages::Other);
-    linkSession_ = std::make_unique<LinkSession>(LinkSessionDeps{d_.engine.linkLifetime(), d_.notifier, *policy_, this});
+    notice_ = new NoticeBar;
+    linkSession_ =
+        std::make_unique<LinkSession>(LinkSessionDeps{d_.engine.linkLifetime(), d_.notifier, *notice_, *policy_, this});
     commandLog_ = new CommandLog(*policy_);
     progress_ = new ProgressDisplay(d_.actions, d_.sequencer, d_.state);
     rights_ = std::make_unique<OperatorRights>(*context_, *pageHost_, this);
@@ -175,7 +178,13 @@ void MainWindow::placeParts()
     split->addWidget(commandLog_);
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 1);
-    setCentralWidget(split);
+    auto* central = new QWidget;
+    auto* centralLayout = new QVBoxLayout(central);
+    centralLayout->setContentsMargins(0, 0, 0, 0);
+    centralLayout->setSpacing(0);
+    centralLayout->addWidget(notice_);
+    centralLayout->addWidget(split, 1);
+    setCentralWidget(central);
     fitOnScreen(*this, 1100, 760);
 
     // Left to right: the link's state, the rights, the clock, the event list's
@@ -271,6 +280,7 @@ void MainWindow::connectParts()
     context_->setRightsStatus = [this](const QString& text) { rightsStatus_->setText(text); };
     // A nightly power-off must not run unseen by an operator who cannot open its page.
     connect(&d_.engine.timed().schedule(), &timed::PowerScheduleRunner::enabledChanged, scheduleStatus_, &QLabel::setVisible);
+    // A setting the operator's press could not store: where it was pressed.
     connect(&d_.engine.timed(), &timed::TimedFunctions::errorToShow, this,
             [this](const QString& message) { d_.notifier.error(this, errorCaption(d_.state.english()), message); });
 
@@ -299,8 +309,14 @@ void MainWindow::connectParts()
     connect(&d_.sequencer, &Sequencer::logLine, commandLog_, &CommandLog::addLine);
     connect(&d_.actions, &OperatorActions::logLine, commandLog_, &CommandLog::addLine);
     connect(&d_.actions, &OperatorActions::stopped, commandLog_, &CommandLog::addLine);
-    connect(&d_.actions, &OperatorActions::errorToShow, this,
-            [this](const QString& message) { d_.notifier.error(this, errorCaption(d_.state.english()), message); });
+    // A box for the window's own controls; what a client or a timed function
+    // asked for is told to them and noted here, never waited on.
+    connect(&d_.actions, &OperatorActions::errorToShow, this, [this](const QString& message, actions::Origin origin) {
+        if (origin == actions::Origin::Window)
+            d_.notifier.error(this, errorCaption(d_.state.english()), message);
+        else
+            notice_->post(message);
+    });
     connect(closing_.get(), &ClosingSequence::finished, this, [this] {
         Q_EMIT closingFinished();
         close();
@@ -476,6 +492,7 @@ void MainWindow::applyLanguage()
     scheduleStatus_->setText(scheduleStatusText(english));
     menus_->retranslate(language);
     linkSession_->retranslate(language);
+    notice_->retranslate(language);
     wallButtons_->retranslate(language);
     sourcePanel_->retranslate(language);
     commandLog_->retranslate(language);

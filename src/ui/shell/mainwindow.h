@@ -49,6 +49,7 @@ class ImageAdjustWindow;
 class LinkSession;
 class LinkStatePlace;
 class MainMenus;
+class NoticeBar;
 class Notifier;
 class OperatorRights;
 class PageHost;
@@ -117,6 +118,9 @@ public:
     PageHost& pages() const { return *pageHost_; }
     ShellContext& context() const { return *context_; }
     LinkSession& linkSession() const { return *linkSession_; }
+    // Errors nobody at the window asked for (other front ends, the timed
+    // functions, a lost link), and boxes asked for while another is open.
+    NoticeBar& notice() const { return *notice_; }
     // The browses, cycles and the power schedule the pages show and edit.
     // Enables, disables, shows and hides by the link state and the rights.
     void updateControls();
@@ -168,6 +172,7 @@ private:
     CommandLog* commandLog_ = nullptr;
     LinkStatePlace* linkPlace_ = nullptr;  // status bar panel 0: the link's state, and nothing else
     StatusNotePlace* notePlace_ = nullptr;  // beside it: the notes
+    NoticeBar* notice_ = nullptr;
     QLabel* rightsStatus_ = nullptr;  // panel 1
     QLabel* clockPanel_ = nullptr;    // panel 2
     QLabel* scheduleStatus_ = nullptr;  // shown while the power schedule is on

@@ -7,6 +7,7 @@
 #include "link/commsettingsdialog.h"
 #include "link/consolewindow.h"
 #include "shell/aboutdialog.h"
+#include "common/noticebar.h"
 #include "shell/mainwindow.h"
 #include "web/webpanelstart.h"
 #include "web/webpanelwindow.h"
@@ -22,10 +23,11 @@ namespace qv::ui {
 Program::Program(ProgramOptions options)
     : options_(std::move(options))
     , portScan_(std::async(std::launch::async, [extra = options_.extraPorts] { return serialPortNames(extra); }))
+    , oneBox_(options_.notifier ? *options_.notifier : boxes_)
     , engine_(EngineOptions{options_.configPath, options_.link})
 {
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
-    Notifier& notifier = options_.notifier ? *options_.notifier : boxes_;
+    Notifier& notifier = oneBox_;
     FileDialogs& files = options_.files ? *options_.files : dialogs_;
     const QString folder = QFileInfo(options_.configPath).absolutePath();
     // Before any window exists, so that no window has to be told of the change.
@@ -41,6 +43,10 @@ Program::Program(ProgramOptions options)
     // whether the window is made now or when first opened: it finds the scan
     // that ran while the main window was built.
     e.comm().takePortList(portScan_.get());
+    oneBox_.setOverflow([this](const QString& text) {
+        if (main_)
+            main_->notice().post(text);
+    });
     QObject::connect(main_.get(), &MainWindow::languageChanged, main_.get(),
                      [this](int language) { qtTranslations_.apply(language); });
     clientActions_ = std::make_unique<frontends::ClientActions>(e.actions());

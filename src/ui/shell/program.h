@@ -2,6 +2,7 @@
 
 #include "common/filedialogs.h"
 #include "common/notifier.h"
+#include "common/oneboxatatime.h"
 #include "engine.h"
 #include "frontends/clientactions.h"
 #include "i18n/qttranslations.h"
@@ -85,6 +86,8 @@ private:
     // window is built; the settings window's first "刷新端口" takes them.
     std::future<QStringList> portScan_;
     MessageBoxNotifier boxes_;
+    // Every window's boxes go through it: never one inside another.
+    OneBoxAtATime oneBox_;
     SystemFileDialogs dialogs_;
     QtTranslations qtTranslations_;
     Engine engine_;

@@ -1,4 +1,5 @@
 #include "actions/actionjournal.h"
+#include "actions/visibletext.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -12,6 +13,12 @@ class TestActionJournal : public QObject {
 private Q_SLOTS:
     void linesReadBackAsWritten_data();
     void linesReadBackAsWritten();
+    void planAndClientReadBackAsWritten_data();
+    void planAndClientReadBackAsWritten();
+    void linesNotOfTheJournalAreSkipped_data();
+    void linesNotOfTheJournalAreSkipped();
+    void hiddenCharactersAreWrittenOut_data();
+    void hiddenCharactersAreWrittenOut();
     void eachLineIsOnDiskWhenAppendReturns();
     void rotatesAndKeepsTwoOldFiles();
     void tailReadsAcrossTheRotatedFiles();
@@ -63,6 +70,109 @@ void TestActionJournal::linesReadBackAsWritten()
     QCOMPARE(back->action, line.section(u'\t', 2, 2));
     QCOMPARE(back->outcome, line.section(u'\t', 3, 3));
     QVERIFY(!parseJournalLine(QStringLiteral("not a journal line")));
+}
+
+void TestActionJournal::planAndClientReadBackAsWritten_data()
+{
+    QTest::addColumn<quint64>("plan");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("device");
+    QTest::addColumn<QString>("tail");  // what follows the outcome
+    QTest::newRow("neither: four fields, as before") << quint64(0) << "" << "" << "";
+    QTest::newRow("a timed function's plan") << quint64(12) << "" << "" << "\t12";
+    QTest::newRow("a remote client's plan") << quint64(7) << "192.0.2.7" << "" << "\t7\t192.0.2.7";
+    QTest::newRow("a web session's plan") << quint64(8) << "2001:db8::5" << "lobby tablet" << "\t8\t2001:db8::5\tlobby tablet";
+    // Refused before anything was queued: the plan's field stays, empty.
+    QTest::newRow("a refusal") << quint64(0) << "192.0.2.7" << "" << "\t\t192.0.2.7";
+    QTest::newRow("a device without an address") << quint64(0) << "" << "tab\there" << "\t\t\ttab here";
+}
+
+void TestActionJournal::planAndClientReadBackAsWritten()
+{
+    QFETCH(quint64, plan);
+    QFETCH(QString, address);
+    QFETCH(QString, device);
+    QFETCH(QString, tail);
+    JournalEntry e = entry(QStringLiteral("scene recall 5"));
+    e.plan = plan;
+    e.client = {address, device};
+    const QString line = formatJournalLine(e);
+    QCOMPARE(line, QStringLiteral("2026-12-13 03:00:02.125\tschedule\tscene recall 5\tdone") + tail);
+    const auto back = parseJournalLine(line);
+    QVERIFY(back);
+    QCOMPARE(back->plan, plan);
+    QCOMPARE(back->client.address, address);
+    QCOMPARE(back->client.device, device.replace(u'\t', u' '));
+    QCOMPARE(back->outcome, QStringLiteral("done"));
+}
+
+void TestActionJournal::linesNotOfTheJournalAreSkipped_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::newRow("no tabs") << "not a journal line";
+    QTest::newRow("three fields") << "2026-12-13 03:00:02.125\tschedule\tpower on";
+    QTest::newRow("eight fields") << "2026-12-13 03:00:02.125\tschedule\tpower on\tdone\t1\ta\tb\tc";
+    QTest::newRow("no time") << "yesterday\tschedule\tpower on\tdone";
+    QTest::newRow("a plan that is no number") << "2026-12-13 03:00:02.125\tschedule\tpower on\tdone\tx1";
+}
+
+void TestActionJournal::linesNotOfTheJournalAreSkipped()
+{
+    QFETCH(QString, line);
+    QVERIFY(!parseJournalLine(line));
+    // Among good lines, the tail reads past it.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("j.log"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write((formatJournalLine(entry(QStringLiteral("a"))) + u'\n' + line + u'\n'
+             + formatJournalLine(entry(QStringLiteral("b"))) + u'\n')
+                .toUtf8());
+    f.close();
+    const QList<JournalEntry> tail = ActionJournal::readTail(path, 3);
+    QCOMPARE(tail.size(), 2);
+    QCOMPARE(tail.last().action, QStringLiteral("b"));
+}
+
+void TestActionJournal::hiddenCharactersAreWrittenOut_data()
+{
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("right-to-left override") << QStringLiteral("RGB\u202E1 gnp.exe") << QStringLiteral("RGB\\u202E1 gnp.exe");
+    QTest::newRow("isolates") << QStringLiteral("\u2066a\u2067b\u2068c\u2069")
+                              << QStringLiteral("\\u2066a\\u2067b\\u2068c\\u2069");
+    QTest::newRow("zero width and marks") << QStringLiteral("a\u200Bb\u200Cc\u200Dd\u200Ee\u200Ff")
+                                          << QStringLiteral("a\\u200Bb\\u200Cc\\u200Dd\\u200Ee\\u200Ff");
+    QTest::newRow("C0, DEL, C1") << QStringLiteral("a\u0001b\rc\u001Bd\u007Fe\u0085f\u009Bg")
+                                 << QStringLiteral("a\\u0001b\\u000Dc\\u001Bd\\u007Fe\\u0085f\\u009Bg");
+    QTest::newRow("line and paragraph separators") << QStringLiteral("a\u2028b\u2029c") << QStringLiteral("a\\u2028b\\u2029c");
+    QTest::newRow("byte-order mark, soft hyphen") << QStringLiteral("\uFEFFa\u00ADb") << QStringLiteral("\\uFEFFa\\u00ADb");
+    QTest::newRow("a tag character beyond the first plane")
+        << QString::fromUcs4(U"a\U000E0041b") << QStringLiteral("a\\U000E0041b");
+    QTest::newRow("half a surrogate pair") << (QStringLiteral("a") + QChar(0xD800) + u'b') << QStringLiteral("a\\uD800b");
+    // What any operator may type stays as it is.
+    QTest::newRow("chinese, accents, emoji") << QString::fromUcs4(U"大堂 café \U0001F600") << QString::fromUcs4(U"大堂 café \U0001F600");
+    QTest::newRow("tab and line feed") << "a\tb\nc" << "a\tb\nc";
+}
+
+void TestActionJournal::hiddenCharactersAreWrittenOut()
+{
+    QFETCH(QString, given);
+    QFETCH(QString, shown);
+    QCOMPARE(visibleText(given), shown);
+    // In the journal's file too, and for every field a client fills.
+    JournalEntry e = entry(given, given);
+    e.plan = 3;
+    e.client = {QStringLiteral("192.0.2.7"), given};
+    QString oneLine = shown;
+    oneLine.replace(u'\t', u' ').replace(u'\n', u' ');
+    QCOMPARE(formatJournalLine(e),
+             QStringLiteral("2026-12-13 03:00:02.125\tschedule\t%1\t%1\t3\t192.0.2.7\t%1").arg(oneLine));
+    // A line written by hand, or by an older program, is shown as safely.
+    const auto back = parseJournalLine(QStringLiteral("2026-12-13 03:00:02.125\tweb\t%1\tdone").arg(given.remove(u'\t').remove(u'\n')));
+    QVERIFY(back);
+    QVERIFY(!back->action.contains(QChar(0x202E)));
+    QCOMPARE(back->action, visibleText(back->action));
 }
 
 void TestActionJournal::eachLineIsOnDiskWhenAppendReturns()

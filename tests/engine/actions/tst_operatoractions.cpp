@@ -2,6 +2,9 @@
 
 #include "actionlayer.h"
 
+#include "actions/visibletext.h"
+#include "frontends/clientactions.h"
+
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,6 +28,8 @@ private Q_SLOTS:
     void powerAndFreezeShowInTheUnits();
     void aJournalThatCannotBeWrittenChangesNoResult();
     void refusedLoginsAreJournaledAndLogged();
+    void journalLinesNameThePlanAndTheClient_data();
+    void journalLinesNameThePlanAndTheClient();
     void sourceGivesEachTypesChannelNames();
     void queueingBehindAnotherIsToldAsProgress();
     void wholeWallPowerFromAnyPlanShowsInTheUnits_data();
@@ -237,6 +242,51 @@ void TestOperatorActions::refusedLoginsAreJournaledAndLogged()
     QCOMPARE(actions::ActionJournal::readTail(l.journal.path(), 1).value(0), e);
     QCOMPARE(log.size(), 1);
     QVERIFY(log.first().at(0).toString().contains(QStringLiteral("192.0.2.7")));
+    QCOMPARE(e.client.address, QStringLiteral("192.0.2.7"));
+}
+
+void TestOperatorActions::journalLinesNameThePlanAndTheClient_data()
+{
+    QTest::addColumn<bool>("throughAFrontEnd");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("device");
+    QTest::addColumn<QString>("signal");
+    QTest::addColumn<QString>("outcome");
+    QTest::newRow("the window's own") << false << "" << "" << "RGB" << "done";
+    QTest::newRow("a remote client") << true << "192.0.2.7" << "" << "RGB" << "done";
+    QTest::newRow("a web session") << true << "2001:db8::5" << "lobby tablet" << "RGB" << "done";
+    // Refused before a plan: no plan id; the client's own text shows, its hidden characters written out.
+    QTest::newRow("a refusal with hidden characters")
+        << true << "192.0.2.7" << QStringLiteral("pad\u200B") << QStringLiteral("R\u202EGB")
+        << QStringLiteral("refused: unknown signal type R\\u202EGB");
+}
+
+void TestOperatorActions::journalLinesNameThePlanAndTheClient()
+{
+    QFETCH(bool, throughAFrontEnd);
+    QFETCH(QString, address);
+    QFETCH(QString, device);
+    QFETCH(QString, signal);
+    QFETCH(QString, outcome);
+    Layer l;
+    frontends::ClientActions clients(*l.actions);
+    const auto execute = [&] { return l.actions->execute(Selection{1, 1, 1, 1}, signal, 1, Origin::Remote); };
+    const actions::Queued q = throughAFrontEnd
+                                  ? clients.take({frontends::FrontEnd::Remote, "1", 1, 0, {address, device}}, execute).queued
+                                  : execute();
+    QVERIFY(l.waitIdle());
+    const actions::JournalEntry e = l.lastEntry();
+    QCOMPARE(e.outcome, outcome);
+    QCOMPARE(e.plan, q.id);
+    QCOMPARE(e.client.address, address);
+    QCOMPARE(e.client.device, actions::visibleText(device));
+    QCOMPARE(actions::ActionJournal::readTail(l.journal.path(), 1).value(0), e);
+    // The client's request is over: what comes next is nobody's.
+    QVERIFY(l.actions->askingClient().isEmpty());
+    QVERIFY(l.actions->power(true, Origin::Window).ok());
+    QVERIFY(l.waitIdle());
+    QVERIFY(l.lastEntry().client.isEmpty());
+    QVERIFY(l.lastEntry().plan > q.id);
 }
 
 void TestOperatorActions::sourceGivesEachTypesChannelNames()

@@ -146,8 +146,9 @@ void TestOperatorSession::anotherFrontEndsExecuteBecomesTheChoice()
     QCOMPARE(s.mainChannel().text, QStringLiteral("7"));
     QCOMPARE(s.normalChannel().text, QStringLiteral("7"));
     QVERIFY(!sourceChanged.isEmpty());
-    // The choice reaches the file as it changes, as the window's pick does.
-    QCOMPARE(ConfigStore(f.cfg.path()).get(keys::SignalType), QStringLiteral("DVI"));
+    // The choice reaches the file with the execute's own save, once it has played.
+    QVERIFY(f.waitIdle());
+    QTRY_COMPARE(ConfigStore(f.cfg.path()).get(keys::SignalType), QStringLiteral("DVI"));
     // The next front end reads it.
     QCOMPARE(f.engine.actions().source().channelText, QStringLiteral("7"));
 }

@@ -384,10 +384,14 @@ void TestGuiControl::journalSaysWhoDidWhatAndHowItEnded()
     QCOMPARE(lines.size(), 3);
     QStringList fields;
     for (const QString& line : lines)
-        fields << line.section(u'\t', 1);  // without the time
+        fields << line.section(u'\t', 1, 3);  // without the time, the plan and the client
     QCOMPARE(fields, (QStringList{QStringLiteral("window\texecute 1,1:2,1 VIDEO 1\tdone"),
                                   QStringLiteral("remote\tscene recall 5\tdone"),
                                   QStringLiteral("remote\texecute 1,1:1,1 NOSUCH 1\trefused: unknown signal type NOSUCH")}));
+    // The remote client's lines name it; its recall, the plan it was told of.
+    QCOMPARE(lines[1].section(u'\t', 4), QString::fromLatin1(ok.mid(3)) + QStringLiteral("\t127.0.0.1"));
+    QCOMPARE(lines[2].section(u'\t', 4), QStringLiteral("\t127.0.0.1"));
+    QCOMPARE(lines[0].section(u'\t', 5), QString());
     const QDateTime when = QDateTime::fromString(lines[0].section(u'\t', 0, 0), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
     QVERIFY(when.isValid());
     QVERIFY(qAbs(when.secsTo(QDateTime::currentDateTime())) < 60);

@@ -11,6 +11,7 @@
 #include "link/linksession.h"
 #include "plan/sequencer.h"
 #include "recordingtransport.h"
+#include "common/noticebar.h"
 #include "shell/mainwindow.h"
 #include "shell/program.h"
 #include "scenes/scenespage.h"
@@ -185,7 +186,10 @@ void TestGuiLink::lostLineStopsTheQueue()
     const int sent = int(w.portWrites().size());
     QTest::qWait(300);
     QCOMPARE(w.portWrites().size(), sent);
-    QCOMPARE(w.notifier.boxes.size(), 1);  // reported once
+    // Reported once, in the notice: nobody has to answer a box for a lost link.
+    QVERIFY(w.notifier.boxes.isEmpty());
+    QVERIFY(main.notice().showing());
+    QCOMPARE(main.notice().repeats(), 1);
     QVERIFY(main.findChild<QPushButton*>(QStringLiteral("BitBtn1"))->isEnabled());
 }
 
@@ -589,9 +593,10 @@ void TestGuiLink::theFirmwareUpgradeIsNotCut()
     } else {
         w.factory().last(kWallPort)->loseLine();
         QTRY_VERIFY(!w.program->sequencer().isBusy());
-        QTRY_COMPARE(w.notifier.boxes.size(), 2);
+        QTRY_VERIFY(main.notice().showing());
+        QCOMPARE(w.notifier.boxes.size(), 1);  // the question before the upgrade
         const QString cut = QStringLiteral("固件升级被中断：单元 1,1 - 2,2（共 4 个）的升级未完成。");
-        QVERIFY2(w.notifier.boxes[1].text.contains(cut), qPrintable(w.notifier.boxes[1].text));
+        QVERIFY2(main.notice().text().contains(cut), qPrintable(main.notice().text()));
         QVERIFY2(text->toolTip().contains(cut), qPrintable(text->toolTip()));
         QVERIFY2(shownWhole(*text), qPrintable(text->text()));
         QTest::qWait(200);

@@ -3,6 +3,7 @@
 
 #include "actionlayer.h"
 #include "base/rightspolicy.h"
+#include "common/noticebar.h"
 #include "link/linksession.h"
 #include "timed/timedsending.h"
 #include "uifakes.h"
@@ -41,7 +42,7 @@ struct Session {
               },
               [](QWidget*, bool) {})
         , lifetime(LinkLifetimeDeps{layer.link, layer.comm, layer.config, layer.state, *layer.actions, &timed})
-        , session(LinkSessionDeps{lifetime, notifier, policy, nullptr})
+        , session(LinkSessionDeps{lifetime, notifier, notice, policy, nullptr})
         , status(&session, &LinkSession::statusText)
         , log(&session, &LinkSession::logLine)
     {
@@ -63,6 +64,7 @@ struct Session {
 
     test::ActionLayer layer;
     RecordingNotifier notifier;
+    NoticeBar notice;
     RightsPolicy policy;
     FakeTimed timed;
     LinkLifetime lifetime;
@@ -92,9 +94,9 @@ void TestLinkSession::aLostLinkComesBackOnItsOwn()
     QCOMPARE(s.layer.actions->linkState(), LinkState::Reconnecting);
     QCOMPARE(s.timed.stops, 0);  // the cycles and browses wait for the link
     QVERIFY2(s.lastStatus().contains(QStringLiteral("秒后重新连接")), qPrintable(s.lastStatus()));
-    // The loss gets one box, which says the link is being opened again.
-    QTRY_COMPARE(s.notifier.boxes.size(), 1);
-    QVERIFY(s.notifier.boxes[0].text.contains(QStringLiteral("正在自动重新连接")));
+    // The loss gets a notice, no box, which says the link is being opened again.
+    QTRY_VERIFY(s.notice.showing());
+    QVERIFY(s.notice.text().contains(QStringLiteral("正在自动重新连接")));
     // Meanwhile nothing is queued into nothing.
     QCOMPARE(s.layer.actions->power(true, Origin::Remote).error, QStringLiteral("link closed"));
     Plan tick;
@@ -102,15 +104,14 @@ void TestLinkSession::aLostLinkComesBackOnItsOwn()
     QCOMPARE(s.layer.actions->run(tick, describePlan(tick), Origin::Cycle), PlanId(0));
     QCOMPARE(s.layer.lastEntry().outcome, QStringLiteral("refused: link reconnecting"));
 
-    // Failed attempts: status only, no box each; the waits grow.
+    // Failed attempts: status only, no notice each; the waits grow.
     QTRY_VERIFY(s.opens() >= 3);
-    QCOMPARE(s.notifier.boxes.size(), 1);
+    QCOMPARE(s.notice.repeats(), 1);
     s.failOpens(false);
     QTRY_COMPARE_WITH_TIMEOUT(s.session.linkState(), LinkState::Open, 2000);
     QVERIFY(s.layer.link.isOpen());
-    QCOMPARE(s.notifier.boxes.size(), 1);
-    QCOMPARE(s.notifier.boxes[0].caption, QStringLiteral("错误"));
-    QVERIFY(s.notifier.boxes[0].withdrawn);  // the box that said it was lost goes
+    QVERIFY(s.notifier.boxes.isEmpty());
+    QVERIFY(!s.notice.showing());  // the notice that said it was lost goes
     QVERIFY(s.log.last().first().toString().contains(QStringLiteral("连接已恢复")));
     QVERIFY(s.layer.actions->power(true, Origin::Remote).ok());
 }
@@ -139,8 +140,9 @@ void TestLinkSession::withoutReconnectingTheTimedFunctionsStopAndSaySo()
     QCOMPARE(s.timed.stops, 1);
     const QString note = QStringLiteral("浏览和循环已停止：连接中断");
     QVERIFY2(s.lastStatus().contains(note), qPrintable(s.lastStatus()));
-    QTRY_COMPARE(s.notifier.boxes.size(), 1);
-    QVERIFY2(s.notifier.boxes[0].text.contains(note), qPrintable(s.notifier.boxes[0].text));
+    QTRY_VERIFY(s.notice.showing());
+    QVERIFY2(s.notice.text().contains(note), qPrintable(s.notice.text()));
+    QVERIFY(s.notifier.boxes.isEmpty());
     QTest::qWait(100);
     QCOMPARE(s.opens(), 1);  // nobody tries again
 }
@@ -166,12 +168,12 @@ void TestLinkSession::theButtonsFollowTheLink()
     QTRY_VERIFY(s.session.reopening());
     QVERIFY(open->isEnabled());
     QVERIFY(close->isEnabled());  // it ends the attempts
-    QTRY_COMPARE(s.notifier.boxes.size(), 1);
+    QTRY_VERIFY(s.notice.showing());
     open->click();  // fails, as the attempts did, but it is the operator's: it gets its box
     QVERIFY(!s.session.reopening());
     QVERIFY(!close->isEnabled());
-    QTRY_COMPARE(s.notifier.boxes.size(), 2);
-    QCOMPARE(s.notifier.boxes[1].key, QString());
+    QTRY_COMPARE(s.notifier.boxes.size(), 1);
+    QCOMPARE(s.notifier.boxes[0].kind, QStringLiteral("error"));
     const int opens = s.opens();
     QTest::qWait(150);
     QCOMPARE(s.opens(), opens);
@@ -179,7 +181,7 @@ void TestLinkSession::theButtonsFollowTheLink()
     s.failOpens(false);
     open->click();
     QVERIFY(s.layer.link.isOpen());
-    QVERIFY(s.notifier.boxes[0].withdrawn);
+    QVERIFY(!s.notice.showing());
     close->click();
     QVERIFY(!s.layer.link.isOpen());
     QCOMPARE(s.session.linkState(), LinkState::Closed);

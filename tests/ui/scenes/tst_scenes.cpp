@@ -22,6 +22,7 @@
 #include "shell/pagehost.h"
 #include "shell/program.h"
 #include "base/shellcontext.h"
+#include "common/noticebar.h"
 #include "wall/wallgridwidget.h"
 
 #include <QCheckBox>
@@ -556,8 +557,11 @@ void TestScenes::sceneCycleReportsABadTimeOnce()
     w.find<QPushButton>(page, "BitBtn31")->click();
     page->cycle().tick();
     QTRY_VERIFY(w.idle());
-    QCOMPARE(w.notifier.boxes.size(), 1);
-    QVERIFY(w.notifier.boxes[0].text.contains(QStringLiteral("'soon'")));
+    // Nobody at the window asked for the step: a notice, no box.
+    QVERIFY(w.notifier.boxes.isEmpty());
+    QTRY_VERIFY(w.main().notice().showing());
+    QVERIFY(w.main().notice().text().contains(QStringLiteral("'soon'")));
+    QCOMPARE(w.main().notice().repeats(), 1);
     // The cycle is over: windows back, timer off, nothing more reported.
     QVERIFY(w.main().isVisible());
     QVERIFY(!page->cycle().timerRunning());
@@ -705,8 +709,10 @@ void TestScenes::matrixBrowseStepsAndStopsOnABadField()
     page->runner().tick();
     page->runner().tick();
     QTRY_VERIFY(w.idle());
-    QTRY_COMPARE(w.notifier.boxes.size(), 1);  // shown once the tick's handler has returned
-    QVERIFY(w.notifier.boxes[0].text.contains(QStringLiteral("'1s'")));
+    QTRY_VERIFY(w.main().notice().showing());  // shown once the tick's handler has returned
+    QVERIFY(w.main().notice().text().contains(QStringLiteral("'1s'")));
+    QCOMPARE(w.main().notice().repeats(), 1);
+    QVERIFY(w.notifier.boxes.isEmpty());
     QCOMPARE(button->text(), QStringLiteral("信号浏览"));
     QVERIFY(!page->runner().browsing());
 
@@ -755,8 +761,9 @@ void TestScenes::aBrowseIntervalBelowOneEndsThatBrowseOnce()
         QTRY_VERIFY(w.idle());
     }
     // The scene browse ends with one message; the other browse goes on.
-    QTRY_COMPARE(w.notifier.boxes.size(), 1);
-    QCOMPARE(w.notifier.boxes[0].text, QStringLiteral("'0' is too short: Switch interval (S) must be at least 1 second"));
+    QTRY_VERIFY(w.main().notice().showing());
+    QCOMPARE(w.main().notice().shownText(), QStringLiteral("'0' is too short: Switch interval (S) must be at least 1 second"));
+    QVERIFY(w.notifier.boxes.isEmpty());
     QVERIFY(!scenes->runner().browsing());
     QCOMPARE(w.find<QPushButton>(scenes, "BitBtn15")->text(), QStringLiteral("预案浏览"));
     QVERIFY(matrix->runner().browsing());
@@ -880,12 +887,13 @@ void TestScenes::browsesAndCyclesStopWithTheLink()
     QVERIFY(!topLevel("TFrmTiShi")->isVisible());
     QVERIFY(w.main().isVisible());  // the lost link's box is not left behind hidden windows
     QCOMPARE(log->toPlainText().count(QStringLiteral("浏览和循环已停止：连接已关闭")), 1);
-    QTRY_COMPARE(w.notifier.boxes.size(), lost ? 1 : 0);
+    QTRY_COMPARE(w.main().notice().showing(), lost);
+    QVERIFY(w.notifier.boxes.isEmpty());
     if (lost) {
-        // Not only in the log, which an operator may not have open: the status bar's notes and the box.
+        // Not only in the log, which an operator may not have open: the status bar's notes and the notice.
         const QString note = QStringLiteral("浏览和循环已停止：连接中断");
         QCOMPARE(w.find<QLabel>(&w.main(), "StatusNote")->text(), note);
-        QVERIFY2(w.notifier.boxes[0].text.endsWith(note), qPrintable(w.notifier.boxes[0].text));
+        QVERIFY2(w.main().notice().text().endsWith(note), qPrintable(w.main().notice().text()));
     }
     matrixBrowse->runner().tick();
     sceneBrowse->runner().tick();
