@@ -141,7 +141,12 @@ void ProgressDisplay::refresh()
         return;
     const qint64 left = std::max<qint64>(0, msLeftAtReport_ - sinceReport_.elapsed());
     const qint64 elapsed = sincePlanStart_.isValid() ? sincePlanStart_.elapsed() : 0;
+    // QProgressBar repaints at once, and with it whatever else of the window
+    // waits to be drawn (a whole wall's new cells): an execute's click would
+    // wait for all of it. Drawn with the rest when the loop comes round.
+    bar_->setUpdatesEnabled(false);
     bar_->setValue(int(1000 * (msTotal_ - left) / msTotal_));
+    bar_->setUpdatesEnabled(true);
     const QString times = english()
                               ? QStringLiteral("%1 s elapsed, about %2 s left").arg(seconds(elapsed, false), seconds(left, true))
                               : QStringLiteral("已用 %1 秒，约剩 %2 秒").arg(seconds(elapsed, false), seconds(left, true));

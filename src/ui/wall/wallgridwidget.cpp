@@ -197,7 +197,18 @@ CellTextLayout WallGridWidget::layoutCellText(const QRect& cell, const QString& 
     if (shownText.isEmpty())
         return {font(), {}};
     const QSize area = cell.size() - QSize(2 * kCellTextMargin, 2 * kCellTextMargin);
-    return ui::layoutCellText(shownText, cellFont(font(), area), area);
+    // Fitting a text tries font sizes one by one; an execute gives many cells
+    // one text, and a paint of 15 x 15 cells must not fit it 225 times.
+    if (layoutsFont_ != font() || layouts_.size() > kMaxCachedLayouts) {
+        layouts_.clear();
+        layoutsFont_ = font();
+    }
+    const QString key = shownText + QChar(0) + QString::number(area.width()) + u'x' + QString::number(area.height());
+    if (const auto known = layouts_.constFind(key); known != layouts_.cend())
+        return *known;
+    const CellTextLayout layout = ui::layoutCellText(shownText, cellFont(font(), area), area);
+    layouts_.insert(key, layout);
+    return layout;
 }
 
 CellTextLayout WallGridWidget::cellTextLayout(int column, int row) const

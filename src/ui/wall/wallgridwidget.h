@@ -88,6 +88,9 @@ private:
     Selection selection_;
     bool dipHints_ = false;
     bool normalising_ = false;
+    static constexpr int kMaxCachedLayouts = 512;
+    mutable QHash<QString, CellTextLayout> layouts_;  // by text and area, for layoutsFont_
+    mutable QFont layoutsFont_;
     mutable std::optional<QSize> leastArea_;
     mutable QFont leastAreaFont_;
 };
