@@ -55,6 +55,8 @@ const JOURNAL_ACTIONS = [
   [/^unit-setting /, '单元设置 '],
   [/^send /, '发送 '],
   [/^auth$/, '登录'],
+  [/^link open$/, '打开连接'],
+  [/^link close$/, '关闭连接'],
 ];
 
 const ORIGINS = {

@@ -56,6 +56,7 @@ test('journal actions and origins keep their details', () => {
     ['power offline', 'power offline'],
     ['frame 1,1:1,1 0x5A 1', '单元命令 1,1:1,1 0x5A 1'],
     ['auth', '登录'],
+    ['link close', '关闭连接'],
   ];
   for (const [action, chinese] of cases) {
     assert.equal(words.journalActionText(action, 'zh'), chinese, action);
