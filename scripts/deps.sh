@@ -3,7 +3,7 @@
 QV_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-serialport-dev qt6-tools-dev libgl-dev
-  qt6-httpserver-dev qt6-websockets-dev libsystemd-dev libqrencode-dev
+  qt6-httpserver-dev qt6-websockets-dev libsystemd-dev libqrencode-dev zlib1g-dev
   clang libclang-rt-14-dev
   socat xvfb xauth fonts-noto-cjk procps
   dpkg-dev desktop-file-utils file

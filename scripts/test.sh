@@ -8,6 +8,14 @@ cd "$(dirname "$0")/.."
 source scripts/deps.sh
 qv_install_deps
 
+# The browser tests check the page's accessibility with axe-core, pinned in
+# tests/web/browser/package.json; without npm those checks say they skipped.
+if command -v npm >/dev/null; then
+  npm ci --prefix tests/web/browser --no-audit --no-fund --loglevel=error
+else
+  echo "no npm here: the browser tests skip their accessibility checks" >&2
+fi
+
 jobs=2
 fuzz_seconds=${QV_FUZZ_SECONDS:-120}
 decoder_fuzz_seconds=${QV_FUZZ_DECODER_SECONDS:-120}

@@ -6,7 +6,6 @@
 #include "requestrules.h"
 #include "sessionstore.h"
 
-#include <QFile>
 #include <QHttpServerRequest>
 #include <QJsonDocument>
 #include <QRandomGenerator>
@@ -19,24 +18,6 @@ namespace {
 using Method = QHttpServerRequest::Method;
 
 constexpr char kCsrfHeader[] = "X-Quorvane-CSRF";
-
-struct PageFile {
-    const char* path;
-    const char* resource;
-    const char* type;
-};
-constexpr PageFile kPageFiles[] = {
-    {"/", ":/web/index.html", "text/html; charset=utf-8"},
-    {"/index.html", ":/web/index.html", "text/html; charset=utf-8"},
-    {"/panel.css", ":/web/panel.css", "text/css; charset=utf-8"},
-    {"/panel.js", ":/web/panel.js", "text/javascript; charset=utf-8"},
-};
-
-QByteArray resource(const char* path)
-{
-    QFile f(QString::fromLatin1(path));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 QJsonObject errorBody(const QString& text)
 {
@@ -173,12 +154,14 @@ void PanelHttp::route(const QHttpServerRequest& request, Reply& reply)
         return reply.error(Status::PayloadTooLarge, QStringLiteral("request too large"));
     const QString path = request.url().path();
     const Method method = request.method();
-    for (const PageFile& f : kPageFiles) {
-        if (path == QLatin1String(f.path)) {
-            if (method != Method::Get)
-                break;
-            reply.type = f.type;
-            reply.body = resource(f.resource);
+    if (method == Method::Get) {
+        if (const auto file = pages_.answer(path, request.value("Accept-Encoding"))) {
+            reply.type = file->type;
+            reply.body = file->body;
+            // Caches keep the two forms apart.
+            reply.header("Vary", "Accept-Encoding");
+            if (file->gzipped)
+                reply.header("Content-Encoding", "gzip");
             return;
         }
     }
@@ -204,11 +187,9 @@ void PanelHttp::route(const QHttpServerRequest& request, Reply& reply)
         }
         return (this->*r.handler)(request, reply);
     }
-    for (const PageFile& f : kPageFiles) {
-        if (path == QLatin1String(f.path)) {
-            reply.header("Allow", "GET");
-            return reply.error(Status::MethodNotAllowed, QStringLiteral("use GET"));
-        }
+    if (pages_.has(path)) {
+        reply.header("Allow", "GET");
+        return reply.error(Status::MethodNotAllowed, QStringLiteral("use GET"));
     }
     reply.error(Status::NotFound, QStringLiteral("no such page"));
 }

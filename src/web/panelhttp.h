@@ -1,6 +1,7 @@
 #pragma once
 
 #include "actionrouter.h"
+#include "pagefiles.h"
 #include "frontends/loginthrottle.h"
 #include "weblimits.h"
 
@@ -61,6 +62,7 @@ private:
     WebLimits limits_;
     bool https_;
     frontends::LoginThrottle throttle_;
+    PageFiles pages_;
 };
 
 }  // namespace qv::web

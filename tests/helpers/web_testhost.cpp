@@ -19,6 +19,7 @@
 //   pair                     a new pairing code: "pair URL" (the QR code's address)
 //   revoke NAME              ends the sessions listed under NAME ("Tablet 1")
 //   restart                  the panel again on the same port, as after a restart
+//   gone                     the panel stops, as when the program ends (restart brings it back)
 //   quit
 
 #include "fakefrontendactions.h"
@@ -31,6 +32,7 @@
 #include <QSocketNotifier>
 
 #include <cstdio>
+#include <memory>
 #include <unistd.h>
 
 using namespace qv;
@@ -167,6 +169,8 @@ void command(Host& host, const QString& line)
         }
     } else if (verb == u"restart") {
         host.restart();
+    } else if (verb == u"gone") {
+        host.panel.reset();
     } else if (verb == u"quit") {
         QCoreApplication::quit();
     } else {

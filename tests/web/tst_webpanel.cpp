@@ -13,6 +13,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <zlib.h>
+
 using namespace qv;
 using namespace qv::test;
 using namespace qv::web;
@@ -79,6 +81,27 @@ QByteArray json(const QJsonObject& o)
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
 
+// What a browser does with a gzip body; empty when it is not one.
+QByteArray gunzip(const QByteArray& packed)
+{
+    z_stream stream{};
+    if (inflateInit2(&stream, 15 + 16) != Z_OK)
+        return {};
+    QByteArray out;
+    char buffer[16384];
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
+    stream.avail_in = uInt(packed.size());
+    int result = Z_OK;
+    while (result == Z_OK) {
+        stream.next_out = reinterpret_cast<Bytef*>(buffer);
+        stream.avail_out = sizeof buffer;
+        result = inflate(&stream, Z_NO_FLUSH);
+        out.append(buffer, qsizetype(sizeof buffer - stream.avail_out));
+    }
+    inflateEnd(&stream);
+    return result == Z_STREAM_END ? out : QByteArray();
+}
+
 }  // namespace
 
 class TestWebPanel : public QObject {
@@ -111,6 +134,8 @@ private Q_SLOTS:
     void withoutATokenOnlyThisMachinesNamesAreAnswered();
     void httpsMarksTheCookieSecure();
     void pageIsServedFromTheProgram();
+    void pageFilesGoGzippedToBrowsersThatTakeIt_data();
+    void pageFilesGoGzippedToBrowsersThatTakeIt();
 };
 
 void TestWebPanel::loginGivesAStrictHttpOnlyCookie()
@@ -763,7 +788,7 @@ void TestWebPanel::pageIsServedFromTheProgram()
 {
     Panel p;
     qsizetype total = 0;
-    for (const char* path : {"/", "/panel.css", "/panel.js"}) {
+    for (const char* path : {"/", "/panel.css", "/panelwords.js", "/panel.js", "/panelwall.js"}) {
         const HttpResponse r = p.http.request("GET", path);
         QCOMPARE(r.status, 200);
         QVERIFY(!r.body.isEmpty());
@@ -775,9 +800,60 @@ void TestWebPanel::pageIsServedFromTheProgram()
     const HttpResponse page = p.http.request("GET", "/");
     QVERIFY(page.header("Content-Type").startsWith("text/html"));
     // Nothing from elsewhere: control rooms are often offline.
-    for (const char* path : {"/", "/panel.css", "/panel.js"}) {
-        const QByteArray body = p.http.request("GET", path).body;
-        QVERIFY2(!body.contains("http://") && !body.contains("https://") && !body.contains("//cdn"), path);
+    for (const char* path : {"/", "/panel.css", "/panelwords.js", "/panel.js", "/panelwall.js"}) {
+        const HttpResponse r = p.http.request("GET", path);
+        QCOMPARE(r.status, 200);
+        QVERIFY2(!r.body.contains("http://") && !r.body.contains("https://") && !r.body.contains("//cdn"), path);
+    }
+    // The icon's only address is its XML namespace: it links to nothing.
+    const HttpResponse icon = p.http.request("GET", "/favicon.svg");
+    QCOMPARE(icon.status, 200);
+    QCOMPARE(icon.header("Content-Type"), QByteArray("image/svg+xml"));
+    QVERIFY(icon.body.startsWith("<svg") && !icon.body.contains("href"));
+    QVERIFY(page.body.contains("href=\"favicon.svg\""));
+}
+
+void TestWebPanel::pageFilesGoGzippedToBrowsersThatTakeIt_data()
+{
+    QTest::addColumn<QByteArray>("acceptEncoding");
+    QTest::addColumn<bool>("gzipped");
+    QTest::newRow("a browser's usual") << QByteArray("gzip, deflate, br, zstd") << true;
+    QTest::newRow("gzip alone") << QByteArray("gzip") << true;
+    QTest::newRow("case and spaces") << QByteArray(" GZip ;q=0.8 ") << true;
+    QTest::newRow("old name") << QByteArray("x-gzip") << true;
+    QTest::newRow("anything") << QByteArray("*") << true;
+    QTest::newRow("none asked") << QByteArray() << false;
+    QTest::newRow("identity only") << QByteArray("identity") << false;
+    QTest::newRow("others only") << QByteArray("br, deflate") << false;
+    QTest::newRow("gzip refused") << QByteArray("gzip;q=0") << false;
+    QTest::newRow("gzip refused, anything else taken") << QByteArray("*, gzip;q=0.000") << false;
+    QTest::newRow("anything refused") << QByteArray("*;q=0") << false;
+}
+
+void TestWebPanel::pageFilesGoGzippedToBrowsersThatTakeIt()
+{
+    QFETCH(QByteArray, acceptEncoding);
+    QFETCH(bool, gzipped);
+    Panel p;
+    for (const char* path : {"/", "/panel.css", "/panelwords.js", "/panel.js", "/panelwall.js"}) {
+        const HttpResponse plain = p.http.request("GET", path);
+        QList<QByteArray> headers;
+        if (!acceptEncoding.isNull())
+            headers << "Accept-Encoding: " + acceptEncoding;
+        const HttpResponse r = p.http.request("GET", path, headers);
+        QCOMPARE(r.status, 200);
+        QCOMPARE(r.header("Vary"), QByteArray("Accept-Encoding"));
+        QCOMPARE(r.header("Content-Type"), plain.header("Content-Type"));
+        QCOMPARE(r.header("Content-Length").toLongLong(), r.body.size());
+        if (gzipped) {
+            QCOMPARE(r.header("Content-Encoding"), QByteArray("gzip"));
+            QCOMPARE(gunzip(r.body), plain.body);
+            // Worth it: the script and the style sheet shrink to a third or less.
+            QVERIFY2(r.body.size() * 2 < plain.body.size(), path);
+        } else {
+            QVERIFY(r.header("Content-Encoding").isEmpty());
+            QCOMPARE(r.body, plain.body);
+        }
     }
 }
 

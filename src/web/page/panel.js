@@ -4,7 +4,7 @@
 
 const TEXT = {
   zh: {
-    languageToggle: '英文 | 中文', token: '令牌', login: '登录', logout: '退出登录',
+    token: '令牌', login: '登录', logout: '退出登录',
     wrongToken: '令牌不正确。', throttled: '错误次数过多，请一分钟后再试。',
     full: '会话已满（最多 16 个），请先在别处退出。', loginFailed: '登录失败：',
     selection: '选中：', none: '无', signal: '信号类型', channel: '矩阵输入通道', linkage: '矩阵联动',
@@ -23,12 +23,12 @@ const TEXT = {
     unitOff: '关', unitStill: '静止',
   },
   en: {
-    languageToggle: 'English | Chinese', token: 'Token', login: 'Log in', logout: 'Log out',
+    token: 'Token', login: 'Log in', logout: 'Log out',
     wrongToken: 'Wrong token.', throttled: 'Too many wrong tokens; try again in a minute.',
     full: 'Too many sessions (at most 16); log out elsewhere first.', loginFailed: 'Login failed: ',
     selection: 'Selected:', none: 'none', signal: 'Signal Type', channel: 'Matrix input', linkage: 'Matrix linkage',
-    on: 'on', off: 'off', execute: 'Run', powerOn: 'Power On', powerOff: 'Power Off', scenes: 'Management Plan',
-    recall: 'Load Plan', save: 'Save Plan', show: 'Check Plan', stop: 'Stop', journal: 'Action journal',
+    on: 'on', off: 'off', execute: 'Run', powerOn: 'Power On', powerOff: 'Power Off', scenes: 'Scene',
+    recall: 'Recall', save: 'Save', show: 'Show', stop: 'Stop', journal: 'Action journal',
     ok: 'OK', cancel: 'Cancel',
     askPowerOn: (wall) => (wall ? `Switch the whole wall “${wall}” on?` : 'Switch the whole wall on?'),
     askPowerOff: (wall) => (wall ? `Switch the whole wall “${wall}” off?` : 'Switch the whole wall off?'),
@@ -74,6 +74,28 @@ Object.assign(TEXT.en, {
   backRestarted: 'The program was restarted and the login with it; log in again.',
 });
 
+// The wall's view, the phone's bar, the page's own state: kept apart from the
+// table above so that each can grow on its own.
+const VIEW_TEXT = {
+  zh: {
+    selectAll: '全选', zoomIn: '放大', zoomOut: '缩小', wallGrid: (name) => (name ? `电视墙“${name}”` : '电视墙'),
+    selectRow: (n) => `选中第 ${n} 行`, selectColumn: (n) => `选中第 ${n} 列`, rowsColumns: '行 / 列',
+    programGone: '与程序的连接已断开：显示的是断开前的状态，操作不可用。正在重新连接…',
+    languageChoice: '语言',
+  },
+  en: {
+    selectAll: 'Select all', zoomIn: 'Zoom in', zoomOut: 'Zoom out', wallGrid: (name) => (name ? `Wall “${name}”` : 'Wall'),
+    selectRow: (n) => `Select row ${n}`, selectColumn: (n) => `Select column ${n}`, rowsColumns: 'Rows / columns',
+    programGone: 'The program cannot be reached: this is how things stood before, and nothing can be done now. Reconnecting…',
+    languageChoice: 'Language',
+  },
+};
+Object.assign(TEXT.zh, VIEW_TEXT.zh);
+Object.assign(TEXT.en, VIEW_TEXT.en);
+// The login page's badge says nothing until something failed.
+TEXT.zh.link.none = '';
+TEXT.en.link.none = '';
+
 const $ = (id) => document.getElementById(id);
 // A browser that keeps nothing (private mode, storage off) still works.
 function stored(key) { try { return localStorage.getItem(key); } catch (e) { return null; } }
@@ -88,6 +110,7 @@ const page = {
   anchor: null, corner: null, selection: null, dragging: false,
   languageChosen: stored('qv-language'), signalTouched: false, sceneTouched: false,
   noticeTimer: 0, instance: '', closeReason: '',
+  noticeText: null, offline: false, focus: { c: 1, r: 1 }, zoom: 1,
 };
 
 function lang() {
@@ -101,15 +124,33 @@ function t(key) { return TEXT[lang()][key]; }
 function applyLanguage() {
   document.documentElement.lang = lang() === 'zh' ? 'zh-CN' : 'en';
   for (const el of document.querySelectorAll('[data-text]')) el.textContent = t(el.dataset.text);
-  $('language').textContent = t('languageToggle');
+  for (const el of document.querySelectorAll('[data-label]')) el.setAttribute('aria-label', t(el.dataset.label));
+  renderLanguageToggle();
   renderLink(); renderSource(); renderScenes(); renderWall(); renderSelection(); renderProgress(); renderJournal();
+  renderWallName(); renderNotice(); renderOffline();
 }
 
-$('language').addEventListener('click', () => {
-  page.languageChosen = lang() === 'zh' ? 'en' : 'zh';
-  store('qv-language', page.languageChosen);
-  applyLanguage();
-});
+// Both languages named, the active one pressed: it stands out, and a screen
+// reader says which it is.
+function renderLanguageToggle() {
+  $('language-zh').setAttribute('aria-pressed', lang() === 'zh' ? 'true' : 'false');
+  $('language-en').setAttribute('aria-pressed', lang() === 'en' ? 'true' : 'false');
+}
+
+function renderWallName() {
+  const name = $('panel').hidden ? '' : wallName();
+  $('wall-name').textContent = name;
+  document.title = name ? `${name} · Quorvane` : 'Quorvane';
+  $('wall').setAttribute('aria-label', t('wallGrid')(name));
+}
+
+for (const chosen of ['zh', 'en']) {
+  $(`language-${chosen}`).addEventListener('click', () => {
+    page.languageChosen = chosen;
+    store('qv-language', chosen);
+    applyLanguage();
+  });
+}
 
 // --- login ----------------------------------------------------------------
 
@@ -122,17 +163,24 @@ async function api(path, options = {}) {
   return { status: response.status, body };
 }
 
-function showLogin(message) {
+// The login page raises no alarm of its own: the badge shows only when the
+// program could not be reached. The logout button keeps its place (unseen),
+// so that the header does not move when the panel comes.
+function showLogin(message, unreachable = false) {
   closeSocket();
   page.csrf = '';
+  setOffline(false);
+  document.body.classList.remove('in-panel');
   $('panel').hidden = true;
-  $('logout').hidden = true;
+  $('logout').classList.add('unseen');
   $('login').hidden = false;
   $('login-error').textContent = message || '';
-  setLink('offline');
+  setLink(unreachable ? 'offline' : 'none');
   $('token').focus();
 }
 
+// The panel stays unseen until the program's first state: it then shows
+// whole, with nothing moving under the operator's finger.
 function showPanel(session) {
   page.csrf = session.csrf;
   if (session.instance) page.instance = session.instance;
@@ -142,7 +190,9 @@ function showPanel(session) {
   if (typeof session.language === 'number') view.language = session.language;
   $('login').hidden = true;
   $('panel').hidden = false;
-  $('logout').hidden = false;
+  $('panel').classList.add('waiting');
+  $('logout').classList.remove('unseen');
+  document.body.classList.add('in-panel');
   applyLanguage();
   openSocket();
 }
@@ -152,7 +202,7 @@ async function start() {
   if (await pairFromAddress()) return;
   let session;
   try { session = await api('/api/session'); } catch (e) {
-    showLogin(t('link').offline);
+    showLogin(t('link').offline, true);
     return setTimeout(start, 3000);
   }
   if (session.status === 200) return showPanel(session.body);
@@ -163,11 +213,11 @@ async function start() {
 async function login(token) {
   let r;
   try { r = await api('/api/login', { method: 'POST', body: JSON.stringify({ token }) }); } catch (e) {
-    return showLogin(t('link').offline);
+    return showLogin(t('link').offline, true);
   }
   if (r.status === 200) return showPanel(r.body);
   const reasons = { 401: t('wrongToken'), 429: t('throttled'), 503: t('full') };
-  showLogin(reasons[r.status] || t('loginFailed') + (r.body.error || r.status));
+  showLogin(reasons[r.status] || t('loginFailed') + serverText(r.body.error || String(r.status), lang()));
   markWrongToken(r.status === 401);
 }
 
@@ -200,6 +250,7 @@ function openSocket() {
     clearInterval(page.pingTimer);
     page.socket = null;
     setLink('offline');
+    setOffline(true);
     recover();
   };
 }
@@ -247,9 +298,12 @@ function received(m) {
       if (m.linkDetail) view.linkDetail = m.linkDetail;
       if (m.scene) view.scene = m.scene;
       setProgress(m.progress);
+      setOffline(false);
+      $('panel').classList.remove('waiting');
       applyLanguage();
+      sizeWall();
       break;
-    case 'wall': updateWall(m); break;
+    case 'wall': updateWall(m); renderWallName(); break;
     case 'source': view.source = m; renderSource(); break;
     case 'scenes': view.scenes = m.names; renderScenes(); break;
     case 'sceneChosen': view.scene = m.n; page.sceneTouched = false; renderScenes(); break;
@@ -264,134 +318,12 @@ function received(m) {
     case 'queued': break;
     case 'refused': actionRefused(m); break;
     case 'ended': actionEnded(m); break;
-    case 'error': notice('error', `${t('error')}: ${m.error}`); page.pending.delete(m.ref); break;
+    case 'error':
+      notice('error', () => `${t('error')}: ${serverText(m.error, lang())}`);
+      page.pending.delete(m.ref);
+      break;
     default: break;
   }
-}
-
-// --- the wall ---------------------------------------------------------------
-
-function unitAt(c, r) {
-  return view.wall.units.find((u) => u.c === c && u.r === r);
-}
-
-function updateWall(wall) {
-  const before = new Map(view.wall.units.map((u) => [`${u.c}-${u.r}`, u.text]));
-  view.wall = wall;
-  renderWall();
-  for (const u of wall.units) {
-    const old = before.get(`${u.c}-${u.r}`);
-    if (old !== undefined && old !== u.text) {
-      const cell = document.querySelector(`[data-testid="unit-${u.c}-${u.r}"]`);
-      cell.classList.remove('changed');
-      void cell.offsetWidth;
-      cell.classList.add('changed');
-    }
-  }
-}
-
-function renderWall() {
-  const grid = $('wall');
-  const { rows, columns } = view.wall;
-  if (grid.dataset.size !== `${columns}x${rows}`) {
-    grid.dataset.size = `${columns}x${rows}`;
-    grid.replaceChildren();
-    for (let r = 1; r <= rows; ++r) {
-      for (let c = 1; c <= columns; ++c) {
-        const cell = document.createElement('div');
-        cell.className = 'unit';
-        cell.dataset.testid = `unit-${c}-${r}`;
-        cell.dataset.c = c;
-        cell.dataset.r = r;
-        cell.setAttribute('role', 'gridcell');
-        cell.innerHTML = '<span class="where"></span><span class="text"></span><span class="flag" hidden></span>';
-        cell.querySelector('.where').textContent = `${c}-${r}`;
-        grid.appendChild(cell);
-      }
-    }
-    if (page.selection && (page.selection.right > columns || page.selection.bottom > rows)) page.selection = null;
-    sizeWall();
-  }
-  for (const cell of grid.children) {
-    const u = unitAt(Number(cell.dataset.c), Number(cell.dataset.r)) || {};
-    cell.querySelector('.text').textContent = u.text || '';
-    cell.classList.toggle('off', !!u.off);
-    cell.classList.toggle('frozen', !!u.frozen);
-    const flag = cell.querySelector('.flag');
-    flag.hidden = !u.off && !u.frozen;
-    flag.textContent = u.off ? t('unitOff') : t('unitStill');
-  }
-  renderSelection();
-}
-
-// Units are 16:9; the wall takes the width it has, and no more height than
-// leaves the controls in reach. Small cells drop their corner label, tiny
-// ones their text: the selection line still says what is selected.
-function sizeWall() {
-  const grid = $('wall');
-  const { rows, columns } = view.wall;
-  if (!rows || !columns) return;
-  const width = grid.parentElement.clientWidth;
-  const landscape = window.innerWidth >= 900 && window.innerWidth > window.innerHeight;
-  const height = landscape ? window.innerHeight - 300 : window.innerHeight * 0.5;
-  const gap = width / columns < 40 ? 2 : 3;
-  const cellWidth = Math.max(14, Math.floor(Math.min((width - gap * (columns - 1)) / columns,
-                                                     ((height - gap * (rows - 1)) / rows) * 16 / 9)));
-  const cellHeight = Math.max(10, Math.floor(cellWidth * 9 / 16));
-  grid.style.gap = `${gap}px`;
-  grid.style.gridTemplateColumns = `repeat(${columns}, ${cellWidth}px)`;
-  grid.style.gridAutoRows = `${cellHeight}px`;
-  grid.style.setProperty('--unit-font', `${Math.min(14, Math.max(9, Math.round(cellHeight * 0.3)))}px`);
-  grid.classList.toggle('small', cellWidth < 64);
-  grid.classList.toggle('tiny', cellWidth < 34);
-}
-window.addEventListener('resize', sizeWall);
-
-function cellFromPoint(x, y) {
-  const el = document.elementFromPoint(x, y);
-  const cell = el && el.closest('.unit');
-  return cell && $('wall').contains(cell) ? { c: Number(cell.dataset.c), r: Number(cell.dataset.r) } : null;
-}
-
-function setSelection(a, b) {
-  page.selection = { left: Math.min(a.c, b.c), top: Math.min(a.r, b.r),
-                     right: Math.max(a.c, b.c), bottom: Math.max(a.r, b.r) };
-  renderSelection();
-}
-
-function selectionText() {
-  const s = page.selection;
-  return s ? `${s.left},${s.top}:${s.right},${s.bottom}` : '';
-}
-
-function renderSelection() {
-  const s = page.selection;
-  for (const cell of $('wall').children) {
-    const c = Number(cell.dataset.c);
-    const r = Number(cell.dataset.r);
-    cell.classList.toggle('selected', !!s && c >= s.left && c <= s.right && r >= s.top && r <= s.bottom);
-  }
-  $('selection').textContent = s ? selectionText() : t('none');
-  $('execute').disabled = !s;
-}
-
-// One pointer drags a block: touch, pen or mouse alike.
-$('wall').addEventListener('pointerdown', (event) => {
-  const at = cellFromPoint(event.clientX, event.clientY);
-  if (!at || (event.pointerType === 'mouse' && event.button !== 0)) return;
-  event.preventDefault();
-  page.dragging = true;
-  page.anchor = at;
-  $('wall').setPointerCapture(event.pointerId);
-  setSelection(at, at);
-});
-$('wall').addEventListener('pointermove', (event) => {
-  if (!page.dragging) return;
-  const at = cellFromPoint(event.clientX, event.clientY);
-  if (at) setSelection(page.anchor, at);
-});
-for (const type of ['pointerup', 'pointercancel']) {
-  $('wall').addEventListener(type, () => { page.dragging = false; });
 }
 
 // --- sources, scenes, power ---------------------------------------------------
@@ -432,24 +364,26 @@ function renderScenes() {
 }
 $('scene').addEventListener('change', () => { page.sceneTouched = true; });
 
+// label() names the action in the page's language of the moment: a notice
+// follows the language toggle.
 function act(message, label) {
   const ref = page.nextRef++;
-  if (!send({ ...message, ref })) return notice('refused', `${label}: ${t('link').offline}`);
+  if (!send({ ...message, ref })) return notice('refused', () => `${label()}: ${t('link').offline}`);
   page.pending.set(ref, label);
-  notice('sent', t('sent') + label);
+  notice('sent', () => t('sent') + label());
 }
 
 $('execute').addEventListener('click', () => {
   const signal = $('signal').value;
   const channel = Number($('channel').value);
-  act({ type: 'execute', selection: selectionText(), signal, channel },
-      `${t('execute')} ${selectionText()} ${signal} ${channel}`);
+  const selection = selectionText();
+  act({ type: 'execute', selection, signal, channel }, () => `${t('execute')} ${selection} ${signal} ${channel}`);
 });
 for (const [id, op, key] of [['scene-recall', 'recall', 'recall'], ['scene-save', 'save', 'save'],
                              ['scene-show', 'show', 'show']]) {
   $(id).addEventListener('click', () => {
     const n = Number($('scene').value);
-    const send = () => act({ type: 'scene', op, n }, `${t(key)} ${n}`);
+    const send = () => act({ type: 'scene', op, n }, () => `${t(key)} ${n}`);
     // A save overwrites what the units and the matrices keep under that number.
     if (op === 'save') ask(t('askSave')(n, (view.scenes[n - 1] || '').trim()), true, send);
     else send();
@@ -457,9 +391,9 @@ for (const [id, op, key] of [['scene-recall', 'recall', 'recall'], ['scene-save'
 }
 const wallName = () => (view.wall.name || '').trim();
 $('power-on').addEventListener('click', () =>
-  ask(t('askPowerOn')(wallName()), false, () => act({ type: 'power', on: true }, t('powerOn'))));
+  ask(t('askPowerOn')(wallName()), false, () => act({ type: 'power', on: true }, () => t('powerOn'))));
 $('power-off').addEventListener('click', () =>
-  ask(t('askPowerOff')(wallName()), true, () => act({ type: 'power', on: false }, t('powerOff'))));
+  ask(t('askPowerOff')(wallName()), true, () => act({ type: 'power', on: false }, () => t('powerOff'))));
 $('stop').addEventListener('click', () => send({ type: 'stop' }));
 
 // --- confirmation -----------------------------------------------------------
@@ -486,27 +420,35 @@ document.addEventListener('keydown', (event) => {
 
 // --- results, progress, link, journal --------------------------------------------
 
+// text is a function of the language of the moment (a plain string stays as it is).
 function notice(kind, text) {
   const el = $('notice');
   el.dataset.kind = kind;
-  el.textContent = text;
+  page.noticeText = typeof text === 'function' ? text : () => text;
+  renderNotice();
   el.hidden = false;
   clearTimeout(page.noticeTimer);
   page.noticeTimer = setTimeout(() => { el.hidden = true; }, 15000);
 }
 
+function renderNotice() {
+  if (page.noticeText) $('notice').textContent = page.noticeText();
+}
+
 function actionRefused(m) {
-  const label = page.pending.get(m.ref) || '';
+  const label = page.pending.get(m.ref) || (() => '');
   page.pending.delete(m.ref);
-  if (m.error === 'link closed') return notice('refused', `${label}: ${t('linkClosed')}${openHint()}`);
-  notice('refused', `${label}: ${t('refused')}: ${m.error}`);
+  if (m.error === 'link closed') return notice('refused', () => `${label()}: ${t('linkClosed')}${openHint()}`);
+  notice('refused', () => `${label()}: ${t('refused')}: ${serverText(m.error, lang())}`);
 }
 
 function actionEnded(m) {
-  const label = page.pending.get(m.ref) || '';
+  const label = page.pending.get(m.ref) || (() => '');
   page.pending.delete(m.ref);
-  const outcome = t(m.outcome) || m.outcome;
-  notice(m.outcome, m.message ? `${label}: ${outcome}: ${m.message}` : `${label}: ${outcome}`);
+  notice(m.outcome, () => {
+    const outcome = t(m.outcome) || m.outcome;
+    return m.message ? `${label()}: ${outcome}: ${serverText(m.message, lang())}` : `${label()}: ${outcome}`;
+  });
 }
 
 function setLink(state) {
@@ -520,6 +462,23 @@ function renderLink() {
   renderLinkControl();
 }
 
+// The program gone (its connection closed and not yet back): what the page
+// shows is how things stood, greyed, and nothing on it acts.
+function setOffline(on) {
+  page.offline = on;
+  renderOffline();
+}
+
+function renderOffline() {
+  document.body.classList.toggle('offline', page.offline);
+  $('offline').hidden = !page.offline;
+  $('offline').textContent = page.offline ? t('programGone') : '';
+  $('panel').inert = page.offline;
+  $('panel').setAttribute('aria-busy', page.offline ? 'true' : 'false');
+  renderSelection();
+  renderProgress();
+}
+
 function setProgress(p) {
   view.progress = p;
   view.progressAt = performance.now();
@@ -529,7 +488,7 @@ function setProgress(p) {
 function renderProgress() {
   const p = view.progress || {};
   $('progress').dataset.busy = p.busy ? '1' : '0';
-  $('stop').disabled = !p.busy;
+  $('stop').disabled = !p.busy || page.offline;
   if (!p.busy) {
     $('progress-action').textContent = t('idle');
     $('progress-time').textContent = '';
@@ -539,11 +498,12 @@ function renderProgress() {
   const left = Math.max(0, p.msLeft - (performance.now() - view.progressAt));
   const total = Math.max(p.msTotal, 1);
   const waiting = p.queued ? ` · ${t('waiting')(p.queued)}` : '';
-  $('progress-action').textContent = `${p.action} (${p.origin})${waiting}`;
+  $('progress-action').textContent = `${journalActionText(p.action, lang())} (${originWord(p.origin, lang())})${waiting}`;
   $('progress-time').textContent = t('time')(Math.floor((total - left) / 1000), Math.ceil(left / 1000));
   $('progress-fill').style.width = `${Math.min(100, (100 * (total - left)) / total)}%`;
 }
-setInterval(() => { if (view.progress && view.progress.busy) renderProgress(); }, 250);
+// With the program gone the time left is not known: the countdown holds where it was.
+setInterval(() => { if (!page.offline && view.progress && view.progress.busy) renderProgress(); }, 250);
 
 function renderJournal() {
   const list = $('journal');
@@ -555,12 +515,12 @@ function renderJournal() {
     time.title = e.time;
     const origin = document.createElement('span');
     origin.className = 'origin';
-    origin.textContent = e.origin;
+    origin.textContent = originWord(e.origin, lang());
     const action = document.createElement('span');
-    action.textContent = e.action;
+    action.textContent = journalActionText(e.action, lang());
     const outcome = document.createElement('span');
     outcome.className = /^(error|refused|stopped)/.test(e.outcome) ? 'outcome bad' : 'outcome';
-    outcome.textContent = e.outcome;
+    outcome.textContent = outcomeText(e.outcome, lang());
     li.append(time, origin, action, outcome);
     return li;
   }));
@@ -603,21 +563,22 @@ for (const id of WALL_ACTIONS) {
     if (!linkBlocks()) return;
     event.stopImmediatePropagation();
     const closed = view.link === 'closed' || view.link === 'lost';
-    notice('refused', `${t($(id).dataset.text)}: ${closed ? t('linkClosed') + openHint() : t('linkWhy')[view.link] || ''}`);
+    const state = view.link;
+    notice('refused', () => `${t($(id).dataset.text)}: ${closed ? t('linkClosed') + openHint() : t('linkWhy')[state] || ''}`);
   }, true);
 }
 
 function linkCommand(op) {
   const ref = page.nextRef++;
-  const label = t(op === 'open' ? 'linkOpen' : 'linkClose');
-  if (!send({ type: 'link', op, ref })) return notice('refused', `${label}: ${t('link').offline}`);
+  const label = () => t(op === 'open' ? 'linkOpen' : 'linkClose');
+  if (!send({ type: 'link', op, ref })) return notice('refused', () => `${label()}: ${t('link').offline}`);
   page.pending.set(ref, label);
-  notice('sent', t('sent') + label);
+  notice('sent', () => t('sent') + label());
 }
 function linkAnswered(m) {
-  const label = page.pending.get(m.ref) || '';
+  const label = page.pending.get(m.ref) || (() => '');
   page.pending.delete(m.ref);
-  if (m.error) notice('refused', `${label}: ${t('refused')}: ${m.error}`);
+  if (m.error) notice('refused', () => `${label()}: ${t('refused')}: ${serverText(m.error, lang())}`);
 }
 $('link-open').addEventListener('click', () => linkCommand('open'));
 $('link-close').addEventListener('click', () => ask(t('askLinkClose'), true, () => linkCommand('close')));
@@ -634,7 +595,7 @@ async function pairFromAddress() {
   try {
     r = await api('/api/pair', { method: 'POST', body: JSON.stringify({ code: match[1] }) });
   } catch (e) {
-    showLogin(t('link').offline);
+    showLogin(t('link').offline, true);
     return true;
   }
   if (r.status === 200) {
@@ -678,4 +639,32 @@ function markWrongToken(wrong) {
 }
 $('token').addEventListener('input', () => $('token').removeAttribute('aria-invalid'));
 
-start();
+
+// --- the phone's bar ----------------------------------------------------------------
+
+// On a phone the run button, the stop button and the last result stay at the
+// bottom of the screen: the bar's buttons stand for the panel's own, and show
+// what these show.
+function mirrorIntoPhoneBar() {
+  $('phone-execute').disabled = $('execute').disabled;
+  $('phone-stop').disabled = $('stop').disabled;
+  // The link's wait for being open, as the panel's own button shows it.
+  for (const attribute of ['aria-disabled', 'aria-describedby']) {
+    const value = $('execute').getAttribute(attribute);
+    if (value === null) $('phone-execute').removeAttribute(attribute);
+    else $('phone-execute').setAttribute(attribute, value);
+  }
+  if (!$('notice').hidden || $('notice').textContent) {
+    $('phone-result').textContent = $('notice').textContent;
+    $('phone-result').dataset.kind = $('notice').dataset.kind || '';
+  }
+}
+new MutationObserver(mirrorIntoPhoneBar).observe($('execute'),
+                                                { attributes: true, attributeFilter: ['disabled', 'aria-disabled'] });
+new MutationObserver(mirrorIntoPhoneBar).observe($('stop'), { attributes: true, attributeFilter: ['disabled'] });
+new MutationObserver(mirrorIntoPhoneBar).observe($('notice'), { childList: true, characterData: true, subtree: true });
+$('phone-execute').addEventListener('click', () => $('execute').click());
+$('phone-stop').addEventListener('click', () => $('stop').click());
+
+// Every script of the page has run by then: the wall's comes after this one.
+document.addEventListener('DOMContentLoaded', start);

@@ -82,6 +82,16 @@ class TestHost:
         """The panel again on the same port, as after the program's restart."""
         self._command('restart')
 
+    def show_progress(self, ms_left, ms_total, action):
+        self._command(f'progress {ms_left} {ms_total} {action}')
+
+    def add_journal(self, origin, action, outcome):
+        self._command(f'journal {origin}|{action}|{outcome}')
+
+    def program_gone(self):
+        """The panel stops listening and drops its pages, as when the program ends."""
+        self._command('gone')
+
     def close(self):
         if self.process.poll() is None:
             try:

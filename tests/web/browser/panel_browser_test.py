@@ -25,6 +25,8 @@ import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+from accessibility import (ARROW_DOWN, ARROW_RIGHT, CONTROL, ENTER, SHIFT, axe_source,  # noqa: E402
+                           serious_violations)
 from backends import ProgramBackend, TestHost  # noqa: E402
 from panelpage import PanelPage  # noqa: E402
 from webdriver import Browser, WebDriverError, find_browser, wait_for  # noqa: E402
@@ -135,6 +137,7 @@ def wrong_token_is_refused(page, token, backend):
 
 def log_in(page, token, backend):
     page.log_in(token)
+    expect(page.element_attribute('token', 'aria-invalid') is None, 'the right token is still marked wrong')
     expect(page.wait_for_panel(), 'the panel did not show after the login')
     missing = [i for i in REQUIRED_IDS if not page.browser.find_all(f'[data-testid="{i}"]')]
     expect(not missing, f'no element for {missing}')
@@ -325,10 +328,10 @@ def reconnect_countdown_is_shown(page, token, backend):
 
 def language_toggles(page, token, backend):
     first = page.text('execute')
-    page.click('language')
+    page.toggle_language()
     expect(wait_for(lambda: page.text('execute') != first), 'the captions did not change')
     expect({first, page.text('execute')} == {'执行', 'Run'}, f'captions {first!r}, {page.text("execute")!r}')
-    page.click('language')
+    page.toggle_language()
     expect(wait_for(lambda: page.text('execute') == first), 'the toggle did not come back')
 
 
@@ -370,11 +373,11 @@ def sizes_and_pictures(page, token, backend, pictures):
             problems.append(f'{name}: controls under 44 px: {small}')
         if page.overflowing(width):
             problems.append(f'{name}: the page scrolls sideways')
+        if page.wall_cut():
+            problems.append(f'{name}: the wall does not show whole')
         if pictures and name != 'desktop':
             for language in ('zh', 'en'):
-                if (page.text('execute') == '执行') != (language == 'zh'):
-                    page.click('language')
-                    wait_for(lambda: (page.text('execute') == '执行') == (language == 'zh'))
+                page.set_language(language)
                 time.sleep(0.3)
                 page.browser.picture(os.path.join(pictures, f'panel-{name}-{language}.png'))
     expect(not problems, '; '.join(problems))
@@ -389,12 +392,254 @@ def largest_wall_fits(page, token, backend, pictures):
         time.sleep(0.3)
         if page.overflowing(width):
             problems.append(f'{name}: the page scrolls sideways')
+        if page.wall_cut():
+            problems.append(f'{name}: the 15 x 15 wall does not show whole')
         if pictures and name in ('tablet-landscape', 'phone'):
             page.browser.picture(os.path.join(pictures, f'panel-{name}-15x15.png'), whole_page=False)
     page.drag_select((15, 15), (14, 13))
     expect(page.text('selection') == '14,13:15,15', f'selection reads {page.text("selection")!r}')
     page.browser.emulate(1024, 768, True)
     expect(not problems, '; '.join(problems))
+
+
+# --- tablets and phones: large walls, the keyboard, both languages, accessibility ---
+
+def login_page_raises_no_alarm(page, token, backend):
+    page.open()
+    expect(wait_for(lambda: page.visible('login')), 'no login page')
+    time.sleep(0.3)
+    expect(not page.visible('link-state') and not page.text('link-state'),
+           f'the login page says {page.text("link-state")!r} before anything failed')
+    expect(not page.text('login-error'), f'the login page says {page.text("login-error")!r} before anything failed')
+    source = axe_source()
+    if source:
+        found = serious_violations(page.browser, source)
+        expect(not found, f'the login page: {found}')
+
+
+def panel_comes_without_layout_shift(page, token, backend):
+    # Logged in already: the page goes straight to the panel, which must not
+    # jump about under the finger as the wall's state arrives.
+    page.open()
+    expect(page.wait_for_panel(), 'the panel did not come back for the session')
+    time.sleep(0.5)
+    shift = page.browser.script_async(
+        'const done = arguments[arguments.length - 1]; let sum = 0;'
+        'new PerformanceObserver(list => { for (const e of list.getEntries()) if (!e.hadRecentInput) sum += e.value; })'
+        '  .observe({ type: "layout-shift", buffered: true });'
+        'setTimeout(() => done(sum), 200);')
+    expect(shift < 0.01, f'the page shifted by {shift:.3f} as it came')
+
+
+def wall_size(page):
+    return (len(page.browser.find_all('[data-testid^="column-"]')), len(page.browser.find_all('[data-testid^="row-"]')))
+
+
+def headers_select_rows_columns_and_all(page, token, backend):
+    columns, rows = wall_size(page)
+    expect(columns > 1 and rows > 1, f'headers for {columns} columns and {rows} rows')
+    grid_rows = page.browser.script(
+        'return [...document.querySelectorAll("#wall > [role=row]")].map(r => r.querySelectorAll("[role=gridcell]").length);')
+    expect(grid_rows == [0] + [columns] * rows, f'the grid\'s rows hold {grid_rows} units')
+    for testid, want in ((f'column-{columns}', f'{columns},1:{columns},{rows}'), ('row-2', f'1,2:{columns},2'),
+                         ('select-all', f'1,1:{columns},{rows}')):
+        page.click(testid)
+        expect(page.text('selection') == want, f'{testid}: the selection reads {page.text("selection")!r}, want {want}')
+    selected = page.browser.script('return document.querySelectorAll("[role=gridcell][aria-selected=true]").length;')
+    expect(selected == rows * columns, f'{selected} units say they are selected, want all {rows * columns}')
+
+
+def keyboard_moves_extends_and_runs(page, token, backend):
+    page.drag_select((1, 1), (1, 1))
+    page.browser.script('document.querySelector(\'[data-testid="unit-1-1"]\').focus();')
+    page.browser.keys(ARROW_RIGHT)
+    expect(page.text('selection') == '2,1:2,1', f'→ selects {page.text("selection")!r}')
+    page.browser.keys((SHIFT, ARROW_DOWN), (SHIFT, ARROW_RIGHT))
+    expect(page.text('selection') == '2,1:3,2', f'shift extends to {page.text("selection")!r}')
+    focused = page.browser.script('return document.activeElement.dataset.testid;')
+    expect(focused == 'unit-3-2', f'the focus is on {focused}')
+    tab_stops = page.browser.script('return document.querySelectorAll("#wall [tabindex=\'0\']").length;')
+    expect(tab_stops == 1, f'the grid has {tab_stops} tab stops, want one')
+    if hasattr(backend, 'forget_actions'):
+        backend.forget_actions()
+    page.choose('signal', 'RGB')
+    page.choose('channel', '1')
+    page.browser.script('document.querySelector(\'[data-testid="unit-3-2"]\').focus();')
+    page.browser.keys(ENTER)
+    wait_for_action(backend, 'execute 2,1:3,2 RGB 1 web')
+    columns, rows = wall_size(page)
+    page.browser.script('document.querySelector(\'[data-testid="unit-3-2"]\').focus();')
+    page.browser.keys((CONTROL, 'a'))
+    expect(page.text('selection') == f'1,1:{columns},{rows}', f'ctrl+A selects {page.text("selection")!r}')
+
+
+def both_languages_everywhere(page, token, backend):
+    add_journal = needs(backend, 'add_journal')
+    add_journal('web', 'power off', 'refused: link closed')
+    latest_entry = 'const li = document.querySelector("#journal li"); return li ? li.innerText : "";'
+    expect(wait_for(lambda: any(w in page.browser.script(latest_entry) for w in ('电源关', 'power off')),
+                    timeout=2.0 * TIME_SCALE), 'the journal\'s new entry did not come')
+    for language, scene_words in (('zh', ['预案管理', '调入预案', '保存预案', '查看预案']),
+                                  ('en', ['Scene', 'Recall', 'Save', 'Show'])):
+        page.set_language(language)
+        pressed = [page.element_attribute(f'language-{k}', 'aria-pressed') for k in ('zh', 'en')]
+        expect(pressed == (['true', 'false'] if language == 'zh' else ['false', 'true']),
+               f'{language}: the language buttons say aria-pressed={pressed}')
+        words = page.browser.script('return ["scene-recall", "scene-save", "scene-show"].map(id =>'
+                                    ' document.querySelector(`[data-testid="${id}"]`).textContent);')
+        heading = page.browser.script('return document.getElementById("scenes-title").textContent;')
+        expect([heading] + words == scene_words, f'{language}: the scene controls read {[heading] + words}')
+        name = page.text('wall-name')
+        expect(name and name in page.browser.script('return document.title;'),
+               f'{language}: the wall\'s name {name!r} is not in the header and the title')
+        latest = page.browser.script(latest_entry)
+        if language == 'zh':
+            expect('电源关' in latest and '未执行' in latest and '连接未打开' in latest and 'refused' not in latest,
+                   f'the journal reads {latest!r}')
+        else:
+            expect('power off' in latest and 'refused: link closed' in latest, f'the journal reads {latest!r}')
+    # A notice on the page follows the toggle.
+    refuse = needs(backend, 'refuse_actions')
+    page.drag_select((1, 1), (1, 1))
+    refuse('link closed')
+    try:
+        page.set_language('zh')
+        page.click('execute')
+        expect(wait_for(lambda: '连接未打开' in page.text('notice')), f'notice: {page.text("notice")!r}')
+        page.set_language('en')
+        expect(wait_for(lambda: 'link is closed' in page.text('notice') and '执行' not in page.text('notice')),
+               f'after the toggle the notice reads {page.text("notice")!r}')
+    finally:
+        refuse('')
+
+
+def accessible_at_tablet_and_phone_in_both_languages(page, token, backend):
+    source = axe_source()
+    if not source:
+        raise Skip('axe-core is not installed (npm ci in tests/web/browser)')
+    problems = []
+    for name, width, height in PICTURE_SIZES:
+        page.browser.emulate(width, height, True)
+        for language in ('zh', 'en'):
+            page.set_language(language)
+            time.sleep(0.2)
+            found = serious_violations(page.browser, source)
+            if found:
+                problems.append(f'{name} {language}: {found}')
+    page.browser.emulate(1024, 768, True)
+    expect(not problems, '; '.join(problems))
+
+
+def phone_bar_keeps_run_stop_and_result_in_reach(page, token, backend):
+    page.browser.emulate(390, 844, True)
+    try:
+        page.browser.script('window.scrollTo(0, 0);')
+        page.drag_select((1, 1), (1, 1))
+        in_reach = page.browser.script(
+            'return ["phone-execute", "phone-stop", "phone-result"].filter(id => {'
+            '  const r = document.querySelector(`[data-testid="${id}"]`).getBoundingClientRect();'
+            '  return !(r.height > 0 && r.top >= 0 && r.bottom <= window.innerHeight); });')
+        expect(not in_reach, f'below the fold on a phone: {in_reach}')
+        if hasattr(backend, 'forget_actions'):
+            backend.forget_actions()
+        page.click('phone-execute')
+        wait_for_action(backend, 'execute 1,1:1,1 RGB 1 web')
+        needs(backend, 'end_latest')('done')
+        expect(wait_for(lambda: '完成' in page.text('phone-result') or 'done' in page.text('phone-result')),
+               f'the bar\'s result reads {page.text("phone-result")!r}')
+        show_progress = needs(backend, 'show_progress')
+        show_progress(20000, 30000, 'execute 1,1:2,2 RGB 1')
+        expect(wait_for(lambda: page.browser.script(
+            'return !document.querySelector(\'[data-testid="phone-stop"]\').disabled;')), 'the bar\'s stop stays off')
+        page.click('phone-stop')
+        wait_for_action(backend, 'stop web')
+    finally:
+        if hasattr(backend, 'show_progress'):
+            backend._command('idle')
+        page.browser.emulate(1024, 768, True)
+
+
+def large_wall_zooms_to_finger_size(page, token, backend):
+    needs(backend, 'set_wall')  # the 15 x 15 wall of largest_wall_fits
+    columns, rows = wall_size(page)
+    expect((columns, rows) == (15, 15), f'a {columns} x {rows} wall, want the 15 x 15 one')
+    problems = []
+    for name, width, height, mobile in SIZES:
+        page.browser.emulate(width, height, mobile)
+        time.sleep(0.2)
+        unreadable = page.unreadable_unit_text()
+        if unreadable:
+            problems.append(f'{name}: text too small or cut: {unreadable[:3]}')
+    page.browser.emulate(390, 844, True)
+    try:
+        time.sleep(0.2)
+        page.click('row-15')
+        expect(page.text('selection') == '1,15:15,15', f'row 15 selects {page.text("selection")!r}')
+        while page.browser.script('return !document.getElementById("zoom-in").disabled;'):
+            page.click('zoom-in')
+        sizes = page.browser.script(
+            'const box = e => e.getBoundingClientRect();'
+            'return { unit: [box(document.querySelector(\'[data-testid="unit-8-8"]\')).width,'
+            '                box(document.querySelector(\'[data-testid="unit-8-8"]\')).height],'
+            '         head: [box(document.querySelector(\'[data-testid="column-8"]\')).height,'
+            '                box(document.querySelector(\'[data-testid="row-8"]\')).width],'
+            '         pans: document.getElementById("wall-view").scrollWidth > document.getElementById("wall-view").clientWidth };')
+        expect(min(sizes['unit']) >= 44 and min(sizes['head']) >= 44,
+               f'zoomed in all the way, units are {sizes["unit"]} and headers {sizes["head"]} px')
+        expect(sizes['pans'], 'the zoomed wall does not scroll')
+        unreadable = page.unreadable_unit_text()
+        expect(not unreadable, f'zoomed: text too small or cut: {unreadable[:3]}')
+        expect(not page.overflowing(390), 'the zoomed wall widens the page')
+        while page.browser.script('return !document.getElementById("zoom-out").disabled;'):
+            page.click('zoom-out')
+        # Two fingers spread apart on the wall zoom it, and leave the selection as it was.
+        before = page.text('selection')
+        center = page.browser.script(
+            'const r = document.getElementById("wall").getBoundingClientRect();'
+            'return [r.left + r.width / 2, r.top + r.height / 2];')
+        page.browser.pinch(center, 40, 200)
+        zoom = page.text('zoom-level')
+        expect(zoom != '100%', f'a pinch left the zoom at {zoom}')
+        expect(page.text('selection') == before, f'a pinch changed the selection to {page.text("selection")!r}')
+    finally:
+        page.browser.emulate(1024, 768, True)
+    expect(not problems, '; '.join(problems))
+
+
+def program_gone_greys_the_page(page, token, backend):
+    gone = needs(backend, 'program_gone')
+    page.open()
+    expect(wait_for(lambda: page.visible('token') or page.visible('execute')), 'no page')
+    if page.visible('token'):
+        page.log_in(token)
+    expect(page.wait_for_panel(), 'the panel did not show after the login')
+    busy = hasattr(backend, 'show_progress')
+    if busy:
+        backend.show_progress(60000, 90000, 'execute 1,1:2,2 RGB 1')
+        expect(wait_for(lambda: page.text('progress').count('execute') or '执行' in page.text('progress')),
+               'no action under way to watch')
+    gone()
+    try:
+        expect(wait_for(lambda: page.visible('offline'), timeout=5.0), 'nothing says the program is gone')
+        state = page.browser.script(
+            'return { grey: getComputedStyle(document.getElementById("panel")).filter,'
+            '         inert: document.getElementById("panel").inert,'
+            '         enabled: ["execute", "power-on", "power-off", "scene-recall", "stop", "phone-execute"]'
+            '           .filter(id => { const b = document.querySelector(`[data-testid="${id}"]`);'
+            '                           return !b.disabled && !b.closest("[inert]") && !b.closest(".phone-bar"); }) };')
+        expect('grayscale' in state['grey'] and state['inert'], f'the panel is not greyed: {state}')
+        expect(page.text('offline'), 'the banner is empty')
+        if busy:
+            # Nobody knows how far it got: the time left holds rather than counting on.
+            before = page.browser.script('return document.getElementById("progress-time").textContent;')
+            time.sleep(1.3)
+            after = page.browser.script('return document.getElementById("progress-time").textContent;')
+            expect(before == after, f'the time went on from {before!r} to {after!r} with the program gone')
+    finally:
+        needs(backend, 'restart')()
+    # Back without the session (what the login then says is login_says_the_program_restarted's).
+    expect(wait_for(lambda: page.visible('token'), timeout=15.0), 'the page did not return to the login')
+    expect(not page.visible('offline'), 'the banner stayed at the login')
 
 
 def logout_ends_the_session(page, token, backend):
@@ -461,13 +706,17 @@ def tablet_pairs_by_its_code(page, token, backend):
     expect(wait_for(lambda: page.visible('token')), 'the revoked cookie was taken')
 
 
-CHECKS = [wrong_token_is_refused, log_in, drag_select_and_run, window_sends_the_same_frames, drag_with_a_mouse_too,
+CHECKS = [login_page_raises_no_alarm, wrong_token_is_refused, log_in, panel_comes_without_layout_shift,
+          drag_select_and_run, window_sends_the_same_frames, drag_with_a_mouse_too,
           result_shows_as_a_notice, recall_a_scene, pushed_update_shows_within_a_second,
           window_execute_shows_within_a_second, power_off_asks_first, scene_save_asks_first,
           closed_link_is_said_plainly, link_opens_and_closes_from_the_page, reconnect_countdown_is_shown,
-          language_toggles,
+          language_toggles, headers_select_rows_columns_and_all, keyboard_moves_extends_and_runs,
+          both_languages_everywhere, accessible_at_tablet_and_phone_in_both_languages,
+          phone_bar_keeps_run_stop_and_result_in_reach,
           cross_origin_websocket_is_refused, overlong_message_is_refused, sizes_and_pictures, largest_wall_fits,
-          logout_ends_the_session, login_says_the_program_restarted, tablet_pairs_by_its_code]
+          large_wall_zooms_to_finger_size, logout_ends_the_session, login_says_the_program_restarted,
+          program_gone_greys_the_page, tablet_pairs_by_its_code]
 WITH_PICTURES = (sizes_and_pictures, largest_wall_fits, link_opens_and_closes_from_the_page,
                  login_says_the_program_restarted)
 PICTURE_SIZES = [('tablet', 768, 1024), ('phone', 390, 844)]
@@ -484,9 +733,7 @@ def pictures_only(page, token, pictures):
     for name, width, height in PICTURE_SIZES:
         page.browser.emulate(width, height, True)
         for language in ('zh', 'en'):
-            if (page.text('execute') == '执行') != (language == 'zh'):
-                page.click('language')
-                wait_for(lambda: (page.text('execute') == '执行') == (language == 'zh'))
+            page.set_language(language)
             time.sleep(0.3)
             path = os.path.join(pictures, f'panel-{name}-{language}.png')
             page.browser.picture(path)

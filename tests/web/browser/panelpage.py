@@ -32,6 +32,25 @@ class PanelPage:
         return self.browser.script('return arguments[0].getAttribute(arguments[1]);',
                                    element_arg(self.element(testid)), name)
 
+    def set_language(self, language):
+        """'zh' or 'en', through the page's language buttons."""
+        self.click(f'language-{language}')
+        wait_for(lambda: (self.text('execute') == '执行') == (language == 'zh'))
+
+    def toggle_language(self):
+        """Presses the language that is not on."""
+        self.click('language-en' if self.element_attribute('language-en', 'aria-pressed') != 'true' else 'language-zh')
+
+    def unreadable_unit_text(self, least_px=11):
+        """Units whose text shows but cannot be read: under least_px, or without room for one line."""
+        return self.browser.script(
+            'return [...document.querySelectorAll("#wall .unit .text, #wall .unit .where, #wall .unit .flag")]'
+            '  .filter(e => e.offsetParent !== null && e.textContent.trim() && getComputedStyle(e).fontSize !== "0px")'
+            '  .filter(e => { const size = parseFloat(getComputedStyle(e).fontSize);'
+            '                 const line = size * 1.1, room = e.closest(".unit").clientHeight;'
+            '                 return size < arguments[0] || line > room || e.clientHeight < line * 0.9; })'
+            '  .map(e => `${e.closest(".unit").dataset.testid} ${getComputedStyle(e).fontSize}`);', least_px)
+
     def value(self, testid):
         return self.browser.script('return arguments[0].value;', element_arg(self.element(testid)))
 
@@ -57,13 +76,22 @@ class PanelPage:
                           self.element(f'unit-{last[0]}-{last[1]}'), pointer)
 
     def small_touch_targets(self, least=44):
-        """Visible controls smaller than least px either way (the wall's cells apart)."""
+        """Visible controls smaller than least px either way (the wall's cells and headers apart: they
+        follow the wall's size, and zoomed in they are big enough, as large_wall_zooms_to_finger_size checks)."""
         return self.browser.script(
             'return [...document.querySelectorAll("button, select, input")].filter(e => {'
+            '  if (e.closest(".wall-head")) return false;'
             '  const r = e.getBoundingClientRect();'
             '  return e.offsetParent !== null && (r.width < arguments[0] || r.height < arguments[0]);'
             '}).map(e => `${e.dataset.testid || e.id} ${Math.round(e.getBoundingClientRect().width)}x`'
             '         + `${Math.round(e.getBoundingClientRect().height)}`);', least)
+
+    def wall_cut(self):
+        """True when the wall at its fitting size (zoom 100%) does not show whole."""
+        return self.browser.script(
+            'const v = document.getElementById("wall-view");'
+            'return !v.classList.contains("zoomed")'
+            '  && (v.scrollWidth > v.clientWidth + 1 || v.scrollHeight > v.clientHeight + 1);')
 
     def overflowing(self, width):
         """True when the page is wider than a screen this wide (a sideways scroll)."""

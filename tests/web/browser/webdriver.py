@@ -124,6 +124,36 @@ class Browser:
         """Runs source as a function body; elements go in as element_arg(id)."""
         return self.command('POST', '/execute/sync', {'script': source, 'args': list(args)})
 
+    def script_async(self, source, *args):
+        """Runs source as a function body whose last argument is the callback to call with the answer."""
+        return self.command('POST', '/execute/async', {'script': source, 'args': list(args)})
+
+    def keys(self, *strokes):
+        """Key strokes to the focused element: each a key (W3C key value), or a tuple of keys held together."""
+        actions = []
+        for stroke in strokes:
+            held = stroke if isinstance(stroke, tuple) else (stroke,)
+            actions += [{'type': 'keyDown', 'value': k} for k in held]
+            actions += [{'type': 'keyUp', 'value': k} for k in reversed(held)]
+        self.command('POST', '/actions', {'actions': [{'type': 'key', 'id': 'keyboard', 'actions': actions}]})
+        self.command('DELETE', '/actions')
+
+    def pinch(self, center, spread_from, spread_to, steps=6):
+        """Two fingers around center (x, y in the viewport), from spread_from px apart to spread_to."""
+        x, y = center
+        fingers = []
+        for side in (-1, 1):
+            moves = [{'type': 'pointerMove', 'duration': 0, 'x': int(x + side * spread_from / 2), 'y': int(y)},
+                     {'type': 'pointerDown', 'button': 0}]
+            for k in range(1, steps + 1):
+                spread = spread_from + (spread_to - spread_from) * k / steps
+                moves.append({'type': 'pointerMove', 'duration': 40, 'x': int(x + side * spread / 2), 'y': int(y)})
+            moves.append({'type': 'pointerUp', 'button': 0})
+            fingers.append({'type': 'pointer', 'id': f'finger{side}', 'parameters': {'pointerType': 'touch'},
+                            'actions': moves})
+        self.command('POST', '/actions', {'actions': fingers})
+        self.command('DELETE', '/actions')
+
     def drag(self, start, end, pointer='touch', steps=4):
         """Presses on one element, moves over to another and lets go there."""
         moves = [{'type': 'pointerMove', 'duration': 0, 'origin': {ELEMENT: start}, 'x': 0, 'y': 0},
