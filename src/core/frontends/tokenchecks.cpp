@@ -4,9 +4,9 @@
 
 namespace qv::frontends {
 
-TokenChecks::TokenChecks(actions::FrontEndActions& actions, TokenBudgetPolicy policy, QObject* parent)
+TokenChecks::TokenChecks(actions::FrontEndActions* journal, TokenBudgetPolicy policy, QObject* parent)
     : QObject(parent)
-    , actions_(actions)
+    , journal_(journal)
     , budget_(policy)
 {
     nextWrite_.setSingleShot(true);
@@ -36,9 +36,11 @@ void TokenChecks::writeDue()
 
 void TokenChecks::write(actions::Origin origin, const std::vector<RefusalSummary::Line>& lines)
 {
+    if (!journal_)
+        return;
     for (const RefusalSummary::Line& line : lines) {
         const QString peer = line.otherPeers > 0 ? QStringLiteral("%1 other addresses").arg(line.otherPeers) : line.peer;
-        actions_.loginRefused(origin, peer, line.times);
+        journal_->loginRefused(origin, peer, line.times);
     }
 }
 

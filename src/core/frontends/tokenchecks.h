@@ -26,7 +26,8 @@ class TokenChecks : public QObject {
 public:
     using Clock = std::chrono::steady_clock;
 
-    explicit TokenChecks(actions::FrontEndActions& actions, TokenBudgetPolicy policy = {}, QObject* parent = nullptr);
+    // `journal`: where refusals are told; none, they are only counted.
+    explicit TokenChecks(actions::FrontEndActions* journal, TokenBudgetPolicy policy = {}, QObject* parent = nullptr);
 
     TokenBudget& budget() { return budget_; }
     KnownPeers& knownPeers() { return known_; }
@@ -44,7 +45,7 @@ private:
     void write(actions::Origin origin, const std::vector<RefusalSummary::Line>& lines);
     void planNextWrite();
 
-    actions::FrontEndActions& actions_;
+    actions::FrontEndActions* journal_;
     TokenBudget budget_;
     KnownPeers known_;
     std::map<actions::Origin, RefusalSummary> summaries_;

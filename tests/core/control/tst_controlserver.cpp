@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -51,6 +52,62 @@ struct Fixture {
     QList<QTcpSocket*> sockets() const { return server->findChildren<QTcpSocket*>(); }
 };
 
+// A client that never gives the good token: silent, or guessing one wrong
+// token after another. Let go, it comes back at once.
+class Stranger : public QObject {
+public:
+    Stranger(QHostAddress from, quint16 port, bool guesses)
+        : from_(std::move(from))
+        , port_(port)
+        , guesses_(guesses)
+    {
+        connectAgain();
+    }
+    ~Stranger() override
+    {
+        // Its sockets go with it, without coming back.
+        for (QTcpSocket* socket : findChildren<QTcpSocket*>())
+            socket->disconnect();
+    }
+
+private:
+    void connectAgain()
+    {
+        auto* socket = new QTcpSocket(this);
+        socket->bind(from_);
+        connect(socket, &QTcpSocket::connected, socket, [this, socket] { guess(socket); });
+        connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+            while (socket->canReadLine())
+                if (socket->readLine().startsWith("error not authorised"))
+                    guess(socket);
+        });
+        connect(socket, &QTcpSocket::stateChanged, socket, [this, socket](QAbstractSocket::SocketState state) {
+            if (state != QAbstractSocket::UnconnectedState)
+                return;
+            socket->deleteLater();
+            QTimer::singleShot(5, this, &Stranger::connectAgain);
+        });
+        socket->connectToHost(QHostAddress::LocalHost, port_);
+    }
+    void guess(QTcpSocket* socket)
+    {
+        if (guesses_)
+            socket->write("auth wrong" + QByteArray::number(++guessed_) + "\n");
+    }
+
+    QHostAddress from_;
+    quint16 port_;
+    bool guesses_;
+    int guessed_ = 0;
+};
+
+// Where replies, not the lines' budget, are what a test is about.
+ServerLimits manyLines(ServerLimits limits = {})
+{
+    limits.lines = {1e6, 1e6, 1e6, 1e6, 1e6};
+    return limits;
+}
+
 }  // namespace
 
 class TestControlServer : public QObject {
@@ -67,6 +124,7 @@ private Q_SLOTS:
     void atMostEightClients();
     void idleClientIsClosed();
     void clientMustAuthoriseInTime();
+    void strangersDoNotKeepTheControllerOut_data();
     void strangersDoNotKeepTheControllerOut();
     void guessesFromOnePeerWaitTheirTurn();
     void clientLeavingWhileItsTokenWaitsIsSafe();
@@ -257,8 +315,9 @@ void TestControlServer::clientMustAuthoriseInTime()
     Client silent;
     Client trickling;  // bytes, never a line
     Client controller;
-    QVERIFY(silent.connectTo(f.port()));
-    QVERIFY(trickling.connectTo(f.port()));
+    // One peer has two clients waiting for their token at most.
+    QVERIFY(silent.connectFrom(QHostAddress(QStringLiteral("127.0.0.2")), f.port()));
+    QVERIFY(trickling.connectFrom(QHostAddress(QStringLiteral("127.0.0.2")), f.port()));
     QVERIFY(controller.connectTo(f.port()));
     controller.send("auth s3cret\n");
     QCOMPARE(controller.line(), QByteArray("ok authorised"));
@@ -275,33 +334,66 @@ void TestControlServer::clientMustAuthoriseInTime()
     QTRY_COMPARE(f.server->clientCount(), 1);
 }
 
+void TestControlServer::strangersDoNotKeepTheControllerOut_data()
+{
+    QTest::addColumn<int>("tokenAfterMs");  // how long the controller takes to send its token
+    QTest::addColumn<bool>("strangersGuess");
+    QTest::addColumn<bool>("sameAddress");  // the strangers all come from one address
+    for (int after : {0, 20, 200}) {
+        for (bool guess : {false, true}) {
+            for (bool same : {false, true}) {
+                QTest::addRow("token after %d ms, strangers %s, from %s", after, guess ? "guess" : "wait",
+                              same ? "one address" : "eight addresses")
+                    << after << guess << same;
+            }
+        }
+    }
+}
+
 void TestControlServer::strangersDoNotKeepTheControllerOut()
 {
-    Fixture f("s3cret");
-    std::vector<std::unique_ptr<Client>> strangers;
+    // Eight strangers that come back as soon as they are let go, silent or
+    // guessing tokens; a controller never seen before tries again when it is
+    // turned away, as a room controller would. Strangers that share its address
+    // hold two places at most, so that a controller elsewhere is let in at once;
+    // among them, the controller's own chances are a matter of luck.
+    QFETCH(int, tokenAfterMs);
+    QFETCH(bool, strangersGuess);
+    QFETCH(bool, sameAddress);
+    ServerLimits limits;
+    limits.grace = 300ms;
+    Fixture f("s3cret", limits);
+    const QHostAddress strangersAddress(QStringLiteral("127.0.0.2"));
+    std::vector<std::unique_ptr<Stranger>> strangers;
     for (int k = 0; k < 8; ++k) {
-        strangers.push_back(std::make_unique<Client>());
-        QVERIFY(strangers.back()->connectTo(f.port()));
-        QTRY_COMPARE(f.server->clientCount(), k + 1);
+        const QHostAddress from = sameAddress ? strangersAddress : QHostAddress(QStringLiteral("127.0.0.%1").arg(10 + k));
+        strangers.push_back(std::make_unique<Stranger>(from, f.port(), strangersGuess));
     }
-    // The controller takes the place of the stranger that has waited longest.
-    Client controller;
-    QVERIFY(controller.connectTo(f.port()));
-    QCOMPARE(strangers[0]->line(), QByteArray("error too many clients"));
-    QVERIFY(strangers[0]->closedByServer());
-    controller.send("auth s3cret\n");
-    QCOMPARE(controller.line(), QByteArray("ok authorised"));
-    // More strangers push out each other, never the controller.
-    std::vector<std::unique_ptr<Client>> more;
-    for (int k = 1; k < 8; ++k) {
-        more.push_back(std::make_unique<Client>());
-        QVERIFY(more.back()->connectTo(f.port()));
-        QCOMPARE(strangers[k]->line(), QByteArray("error too many clients"));
+    QTest::qWait(600);
+    if (sameAddress)
+        QVERIFY2(f.server->clientCount() <= limits.waitingPerPeer, qPrintable(QString::number(f.server->clientCount())));
+    const QHostAddress controllerAddress = sameAddress ? QHostAddress(QStringLiteral("127.0.0.3")) : strangersAddress;
+    QElapsedTimer clock;
+    clock.start();
+    int tries = 0;
+    bool in = false;
+    while (!in && clock.elapsed() < 3000) {
+        ++tries;
+        Client controller;
+        QVERIFY(controller.connectFrom(controllerAddress, f.port()));
+        QTest::qWait(tokenAfterMs);
+        controller.send("auth s3cret\n");
+        in = controller.line() == "ok authorised";
+        if (in) {
+            // It keeps its place: later strangers push out none but each other.
+            QTest::qWait(500);
+            controller.send("status\n");
+            QCOMPARE(controller.line(), QByteArray("reply 1"));
+        } else {
+            QTest::qWait(100);
+        }
     }
-    QCOMPARE(f.server->clientCount(), 8);
-    controller.send("status\n");
-    QCOMPARE(controller.line(), QByteArray("reply 1"));
-    QCOMPARE(controller.socket.state(), QAbstractSocket::ConnectedState);
+    QVERIFY2(in && tries == 1, qPrintable(QStringLiteral("%1 tries").arg(tries)));
 }
 
 void TestControlServer::guessesFromOnePeerWaitTheirTurn()
@@ -325,12 +417,14 @@ void TestControlServer::guessesFromOnePeerWaitTheirTurn()
     // When each was read here lags its answer by up to a turn of this event loop.
     QVERIFY2(at[1] - at[0] >= 180 && at[2] - at[1] >= 380,
              qPrintable(QStringLiteral("%1 %2 %3").arg(at[0]).arg(at[1]).arg(at[2])));
-    // The good token from the same machine waits its turn too: an early answer would tell it from a bad one.
+    // A good token from the same machine, on a connection that has not guessed
+    // wrong, waits for nobody's guesses.
     Client controller;
     QVERIFY(controller.connectTo(f.port()));
+    const qint64 sent = clock.elapsed();
     controller.send("auth s3cret\n");
     QCOMPARE(controller.line(), QByteArray("ok authorised"));
-    QVERIFY2(clock.elapsed() - at[2] >= 380, qPrintable(QString::number(clock.elapsed() - at[2])));
+    QVERIFY2(clock.elapsed() - sent < 150, qPrintable(QString::number(clock.elapsed() - sent)));
     QCOMPARE(failed.size(), 3);
     for (const QList<QVariant>& args : failed) {
         QCOMPARE(args.size(), 1);
@@ -385,7 +479,7 @@ void TestControlServer::pipelinedBurstGetsEveryReply()
     // 1,370 status lines in one write: their replies, as long as the program's, are
     // more than 64 KiB, none sent yet when the last line is read. A client that
     // reads promptly gets them all.
-    Fixture f;
+    Fixture f({}, manyLines());
     f.replyPadding = QByteArray(40, '.');
     Client c;
     QVERIFY(c.connectTo(f.port()));
@@ -409,7 +503,7 @@ void TestControlServer::slowReaderGetsEveryReply()
     // is free, so the time-out is longer than the client's pauses by far.)
     ServerLimits limits;
     limits.unsentTimeout = 2s;
-    Fixture f({}, limits);
+    Fixture f({}, manyLines(limits));
     f.replyPadding = QByteArray(40, '.');
     Client c;
     QVERIFY(c.connectSmall(f.port(), 4096));
@@ -439,7 +533,7 @@ void TestControlServer::clientThatReadsNothingIsCutOff()
 {
     ServerLimits limits;
     limits.unsentTimeout = 300ms;
-    Fixture f({}, limits);
+    Fixture f({}, manyLines(limits));
     Client c;
     QVERIFY(c.connectSmall(f.port(), 4096));
     constexpr int kLines = 100000;

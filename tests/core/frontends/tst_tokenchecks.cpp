@@ -120,7 +120,7 @@ void TestTokenChecks::howATokenStands()
     QFETCH(bool, guessedWrong);
     QFETCH(QChar, standing);
     test::FakeFrontEndActions actions;
-    TokenChecks checks(actions);
+    TokenChecks checks(&actions);
     const auto now = t0 + 72h;
     if (authorisedBefore)
         checks.authorised(QHostAddress(peer.startsWith(u"2001") ? QStringLiteral("2001:db8::1") : peer),
@@ -179,7 +179,7 @@ void TestTokenChecks::refusalsAreSummarised()
 void TestTokenChecks::theFirstRefusalReachesTheJournalAtOnce()
 {
     test::FakeFrontEndActions actions;
-    TokenChecks checks(actions);
+    TokenChecks checks(&actions);
     const QHostAddress peer(QStringLiteral("192.0.2.7"));
     for (int k = 0; k < 5; ++k)
         checks.refused(actions::Origin::Remote, peer, Clock::now());
