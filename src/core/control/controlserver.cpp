@@ -66,6 +66,8 @@ public:
         connect(&inputPause_, &QTimer::timeout, this, &Session::process);
         linePause_.setSingleShot(true);
         connect(&linePause_, &QTimer::timeout, this, &Session::process);
+        nextTurn_.setSingleShot(true);
+        connect(&nextTurn_, &QTimer::timeout, this, &Session::process);
         tokenTurn_.setSingleShot(true);
         tokenTurn_.setTimerType(Qt::PreciseTimer);
         connect(&tokenTurn_, &QTimer::timeout, this, &Session::process);
@@ -117,6 +119,7 @@ public:
         tokenTurn_.stop();
         inputPause_.stop();
         linePause_.stop();
+        nextTurn_.stop();
         flushReplies();
         QTimer::singleShot(kCloseGraceMs, socket_, [s = socket_] { s->abort(); });
         socket_->disconnectFromHost();
@@ -161,8 +164,9 @@ private:
     bool lineAllowed(int handledThisTurn)
     {
         if (handledThisTurn >= server_.limits_.linesPerTurn) {
-            if (!std::exchange(nextTurnQueued_, true))
-                QMetaObject::invokeMethod(this, &Session::nextTurn, Qt::QueuedConnection);
+            // A timer, not a posted call: timers that are due go first, each once.
+            if (!nextTurn_.isActive())
+                nextTurn_.start(0);
             return false;
         }
         const auto wait = server_.lines_.waitFor(lines_, Clock::now());
@@ -172,12 +176,6 @@ private:
             return false;
         }
         return true;
-    }
-
-    void nextTurn()
-    {
-        nextTurnQueued_ = false;
-        process();
     }
 
     void process()
@@ -351,6 +349,7 @@ private:
         tokenTurn_.stop();
         inputPause_.stop();
         linePause_.stop();
+        nextTurn_.stop();
         unsent_.stop();
         server_.sessionEnded(id_);
         deleteLater();
@@ -369,12 +368,12 @@ private:
     QTimer unsent_;
     QTimer inputPause_;  // the input of this second has been read
     QTimer linePause_;   // its lines of the moment have been handled
+    QTimer nextTurn_;    // its next few lines, once the others have had their turn
     QElapsedTimer inputWindow_;
     qint64 readInWindow_ = 0;
     std::optional<QByteArray> held_;  // the auth line that waits for its turn
     bool authorised_;
     bool waitingForWrites_ = false;
-    bool nextTurnQueued_ = false;
     int failures_ = 0;
     int wrongTokens_ = 0;
     Clock::time_point ownTurn_;  // when its next token may be compared

@@ -14,7 +14,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
+#include <thread>
 
 using namespace qv;
 using namespace qv::control;
@@ -134,6 +136,10 @@ private Q_SLOTS:
     void clientThatReadsNothingIsCutOff();
     void inputHeldWhileAHandlerWaitsIsBounded();
     void floodIsReadAtItsPace();
+    void linesAreHandledAtTheClientsPace();
+    void floodsLeaveTheControllerItsLines();
+    void repliesOfOneTurnAreWrittenTogether();
+    void timersRunBetweenTurns();
     void addressInUseIsReported();
     void linesArrivingWhileAHandlerWaitsKeepTheirOrder();
     void clientLeavingWhileItsCommandRunsIsSafe();
@@ -603,6 +609,124 @@ void TestControlServer::floodIsReadAtItsPace()
     QVERIFY2(clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(flood.line(), QByteArray("reply 2"));
     QVERIFY2(clock.elapsed() >= 1900, qPrintable(QString::number(clock.elapsed())));
+}
+
+void TestControlServer::linesAreHandledAtTheClientsPace()
+{
+    // 60 lines at once from a client allowed 10 at once and 50 a second: the
+    // last is handled a second after the first ten.
+    ServerLimits limits;
+    limits.lines = {50, 10, 1e6, 1e6, 10};
+    Fixture f({}, limits);
+    Client busy;
+    QVERIFY(busy.connectTo(f.port()));
+    QByteArray burst;
+    for (int k = 0; k < 60; ++k)
+        burst += "status\n";
+    QElapsedTimer clock;
+    clock.start();
+    busy.send(burst);
+    for (int k = 0; k < 10; ++k)
+        QCOMPARE(busy.line(), "reply " + QByteArray::number(k + 1));
+    QVERIFY2(clock.elapsed() < 150, qPrintable(QString::number(clock.elapsed())));
+    for (int k = 10; k < 60; ++k)
+        QCOMPARE(busy.line(), "reply " + QByteArray::number(k + 1));
+    QVERIFY2(clock.elapsed() >= 950, qPrintable(QString::number(clock.elapsed())));
+}
+
+void TestControlServer::floodsLeaveTheControllerItsLines()
+{
+    // Three clients each send far more than all clients may have handled; the
+    // controller's few lines are answered at once all the same, and the three
+    // together get no more than all clients' lines (and their kept ones).
+    ServerLimits limits;
+    limits.lines = {1000, 100, 100, 20, 5};
+    Fixture f({}, limits);
+    std::vector<std::unique_ptr<Client>> floods;
+    QByteArray burst;
+    for (int k = 0; k < 400; ++k)
+        burst += "status\n";
+    for (int k = 0; k < 3; ++k) {
+        floods.push_back(std::make_unique<Client>());
+        QVERIFY(floods.back()->connectTo(f.port()));
+    }
+    Client controller;
+    QVERIFY(controller.connectTo(f.port()));
+    QElapsedTimer clock;
+    clock.start();
+    for (auto& c : floods)
+        c->send(burst);
+    QList<qint64> answers;
+    for (int k = 0; k < 5; ++k) {
+        QTest::qWait(150);
+        const qint64 sent = clock.elapsed();
+        controller.send("status\n");
+        QVERIFY(controller.line().startsWith("reply "));
+        answers << clock.elapsed() - sent;
+    }
+    std::sort(answers.begin(), answers.end());
+    QVERIFY2(answers[2] < 30, qPrintable(QString::number(answers[2])));
+    const double seconds = clock.elapsed() / 1000.0;
+    const int handled = int(f.seen.size()) - 5;
+    // 20 at once and 100 a second for all, 5 a second kept for each.
+    const double most = 20 + 3 * 5 + seconds * (100 + 3 * 5);
+    QVERIFY2(handled <= most && handled > 20, qPrintable(QStringLiteral("%1 in %2 s").arg(handled).arg(seconds)));
+}
+
+void TestControlServer::repliesOfOneTurnAreWrittenTogether()
+{
+    ServerLimits limits = manyLines();
+    limits.linesPerTurn = 16;
+    Fixture f({}, limits);
+    Client c;
+    QVERIFY(c.connectTo(f.port()));
+    QTRY_COMPARE(f.sockets().size(), 1);
+    QSignalSpy writes(f.sockets().first(), &QTcpSocket::bytesWritten);
+    QByteArray burst;
+    for (int k = 0; k < 64; ++k)
+        burst += "status\n";
+    c.send(burst);
+    for (int k = 1; k <= 64; ++k)
+        QCOMPARE(c.line(), "reply " + QByteArray::number(k));
+    // One write a turn, not one a reply; the kernel may take a turn's in two.
+    QVERIFY2(writes.size() <= 2 * 64 / 16, qPrintable(QString::number(writes.size())));
+}
+
+void TestControlServer::timersRunBetweenTurns()
+{
+    // Each line costs the handler a millisecond: 300 lines in one write are
+    // handled a few at a time, with the sequencer's timers (here one every
+    // 5 ms) running in between, never held for more than a turn's lines.
+    ServerLimits limits = manyLines();
+    Fixture f({}, limits);
+    f.duringHandling = [] { std::this_thread::sleep_for(1ms); };
+    Client c;
+    QVERIFY(c.connectTo(f.port()));
+    QElapsedTimer sinceTick;
+    qint64 longestGap = 0;
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        longestGap = std::max(longestGap, sinceTick.elapsed());
+        sinceTick.start();
+    });
+    tick.start(5);
+    sinceTick.start();
+    QByteArray burst;
+    for (int k = 0; k < 300; ++k)
+        burst += "status\n";
+    QElapsedTimer all;
+    all.start();
+    c.send(burst);
+    QElapsedTimer waited;
+    waited.start();
+    while (f.seen.size() < 300 && !waited.hasExpired(5000))
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    tick.stop();
+    longestGap = std::max(longestGap, sinceTick.elapsed());
+    QCOMPARE(f.seen.size(), 300);
+    // A turn is 16 lines of the 300: however slow the machine, a small part of the whole.
+    QVERIFY2(longestGap * 4 < all.elapsed(), qPrintable(QStringLiteral("%1 of %2 ms").arg(longestGap).arg(all.elapsed())));
 }
 
 void TestControlServer::addressInUseIsReported()
