@@ -121,11 +121,25 @@ class Program:
         self.stop()
         raise RuntimeError("the program did not open its remote control and its link in time")
 
-    def controller(self):
+    def controller(self, tries=40):
+        """An authorised client. Turned away (clients of its own address may hold
+        the places it could take), it tries again 50 ms later, as a room
+        controller would."""
+        for _ in range(tries - 1):
+            try:
+                return self.authorised_client()
+            except OSError as e:
+                if "too many clients" not in str(e):
+                    raise
+                time.sleep(0.05)
+        return self.authorised_client()
+
+    def authorised_client(self):
         c = LineSocket(self.port)
         c.send(b"auth %s\r\n" % TOKEN.encode())
         reply = c.line()
         if reply != b"ok authorised":
+            c.close()
             raise OSError("not authorised: %r" % reply)
         return c
 

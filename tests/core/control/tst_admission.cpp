@@ -98,6 +98,7 @@ void TestAdmission::places_data()
     // Two waiting per peer, this machine's too; those that authorised do not count.
     QTest::newRow("a third from one peer replaces its first") << "f2 f2" << "F2" << 1;
     QTest::newRow("not while both are new") << "f2~ f2~" << "F2" << 0;
+    QTest::newRow("one of them refused something gives way") << "f2~! f2~" << "F2" << 1;
     QTest::newRow("the one no longer new") << "f2~ f2" << "F2" << 2;
     QTest::newRow("another peer is let in") << "f2~ f2~" << "F3" << -1;
     QTest::newRow("authorised ones from the peer do not count") << "F2 F2 F2 f2" << "F2" << -1;

@@ -360,9 +360,9 @@ void TestControlServer::strangersDoNotKeepTheControllerOut()
 {
     // Eight strangers that come back as soon as they are let go, silent or
     // guessing tokens; a controller never seen before tries again when it is
-    // turned away, as a room controller would. Strangers that share its address
-    // hold two places at most, so that a controller elsewhere is let in at once;
-    // among them, the controller's own chances are a matter of luck.
+    // turned away, as a room controller would. Strangers on one address hold
+    // two places at most, so that a controller elsewhere gets in at once;
+    // beside them, on their own address, its chances are a matter of luck.
     QFETCH(int, tokenAfterMs);
     QFETCH(bool, strangersGuess);
     QFETCH(bool, sameAddress);
