@@ -129,6 +129,7 @@ private Q_SLOTS:
     void strangersDoNotKeepTheControllerOut_data();
     void strangersDoNotKeepTheControllerOut();
     void guessesFromOnePeerWaitTheirTurn();
+    void guessingFromManyAddressesGainsNothing();
     void clientLeavingWhileItsTokenWaitsIsSafe();
     void laterLinesGoToTheirClientOnly();
     void pipelinedBurstGetsEveryReply();
@@ -436,6 +437,33 @@ void TestControlServer::guessesFromOnePeerWaitTheirTurn()
         QCOMPARE(args.size(), 1);
         QCOMPARE(args[0].value<QHostAddress>(), QHostAddress(QHostAddress::LocalHost));
     }
+}
+
+void TestControlServer::guessingFromManyAddressesGainsNothing()
+{
+    // Eight addresses guess as fast as they are answered, coming back when let
+    // go: the program compares no more than its budget, and the controller on
+    // another address is answered at once meanwhile.
+    Fixture f("s3cret");
+    QSignalSpy failed(f.server.get(), &ControlServer::authFailed);
+    std::vector<std::unique_ptr<Stranger>> strangers;
+    QElapsedTimer clock;
+    clock.start();
+    for (int k = 0; k < 8; ++k)
+        strangers.push_back(std::make_unique<Stranger>(QHostAddress(QStringLiteral("127.0.0.%1").arg(20 + k)), f.port(), true));
+    QTest::qWait(1500);
+    Client controller;
+    QVERIFY(controller.connectFrom(QHostAddress(QStringLiteral("127.0.0.2")), f.port()));
+    const qint64 sent = clock.elapsed();
+    controller.send("auth s3cret\n");
+    QCOMPARE(controller.line(), QByteArray("ok authorised"));
+    QVERIFY2(clock.elapsed() - sent < 150, qPrintable(QString::number(clock.elapsed() - sent)));
+    QTest::qWait(500);
+    const double seconds = clock.elapsed() / 1000.0;
+    const frontends::TokenBudgetPolicy budget;
+    QVERIFY2(failed.size() <= budget.burst + seconds * budget.perSecond + 1,
+             qPrintable(QStringLiteral("%1 in %2 s").arg(failed.size()).arg(seconds)));
+    QVERIFY(failed.size() >= 4);
 }
 
 void TestControlServer::clientLeavingWhileItsTokenWaitsIsSafe()
