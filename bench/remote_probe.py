@@ -26,6 +26,7 @@ wall. CPU is that of the program's main thread, in per cent of one core.
 """
 
 import argparse
+import atexit
 import multiprocessing
 import os
 import re
@@ -80,6 +81,7 @@ class Program:
     """The wall simulator and the program linked to it over TCP, remote control on."""
 
     def __init__(self, bindir):
+        atexit.register(self.stop)  # also when a phase fails half-way
         self.dir = tempfile.mkdtemp(prefix="qv-probe-")
         self.simlog = open(os.path.join(self.dir, "sim.log"), "w+")
         self.sim = subprocess.Popen(
@@ -157,7 +159,7 @@ class Program:
         return float("nan")
 
     def stop(self):
-        for p in (getattr(self, "proc", None), self.sim):
+        for p in (getattr(self, "proc", None), getattr(self, "sim", None)):
             if p and p.poll() is None:
                 p.terminate()
                 try:
@@ -165,7 +167,8 @@ class Program:
                 except subprocess.TimeoutExpired:
                     p.kill()
                     p.wait()
-        self.simlog.close()
+        if getattr(self, "simlog", None):
+            self.simlog.close()
         shutil.rmtree(self.dir, ignore_errors=True)
 
 
@@ -234,6 +237,14 @@ def status_latency(prog, seconds):
     return times, cpu
 
 
+def stop_all(procs, running):
+    running.value = 0
+    for p in procs:
+        p.join(3)
+        if p.is_alive():
+            p.terminate()
+
+
 def flooder(port, authorised, running, sent):
     blank = b"\n" * 65536
     while running.value:
@@ -262,15 +273,13 @@ def flood(bindir, seconds):
                  for _ in range(6)]
         for p in procs:
             p.start()
-        time.sleep(0.5)
-        sent0, t0 = sent.value, time.monotonic()
-        times, cpu = status_latency(prog, seconds)
-        rate = (sent.value - sent0) / (time.monotonic() - t0) / 1e6
-        running.value = 0
-        for p in procs:
-            p.join(3)
-            if p.is_alive():
-                p.terminate()
+        try:
+            time.sleep(0.5)
+            sent0, t0 = sent.value, time.monotonic()
+            times, cpu = status_latency(prog, seconds)
+            rate = (sent.value - sent0) / (time.monotonic() - t0) / 1e6
+        finally:
+            stop_all(procs, running)
         results.append((authorised, times, cpu, rate))
     prog.stop()
 
@@ -392,17 +401,15 @@ def pace(bindir, seconds):
                  for _ in range(7 if flooding else 0)]
         for p in procs:
             p.start()
-        time.sleep(1.0 if flooding else 0.2)
-        a0, t0, cpu0 = answered.value, time.monotonic(), prog.main_thread_cpu()
-        status, begun = paced_controller(prog, seconds)
-        elapsed = time.monotonic() - t0
-        cpu = (prog.main_thread_cpu() - cpu0) / elapsed * 100
-        rate = (answered.value - a0) / elapsed
-        running.value = 0
-        for p in procs:
-            p.join(3)
-            if p.is_alive():
-                p.terminate()
+        try:
+            time.sleep(1.0 if flooding else 0.2)
+            a0, t0, cpu0 = answered.value, time.monotonic(), prog.main_thread_cpu()
+            status, begun = paced_controller(prog, seconds)
+            elapsed = time.monotonic() - t0
+            cpu = (prog.main_thread_cpu() - cpu0) / elapsed * 100
+            rate = (answered.value - a0) / elapsed
+        finally:
+            stop_all(procs, running)
         frames = frame_times(prog, begun)
         gaps = [b - a for a, b in zip(frames, frames[1:])]  # the simulator counts in ms
         results.append((flooding, gaps, status, cpu, rate))

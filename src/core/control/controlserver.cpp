@@ -303,6 +303,7 @@ private:
         }
         server_.checks_.budget().take(standing, now);
         if (constantTimeEquals(token, server_.token_)) {
+            server_.checks_.budget().giveBack(now);
             server_.throttle_.succeeded(peer_);
             server_.checks_.authorised(peer_, now);
             authorised_ = true;

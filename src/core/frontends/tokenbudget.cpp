@@ -49,4 +49,11 @@ bool TokenBudget::take(Standing standing, Clock::time_point now)
     return true;
 }
 
+void TokenBudget::giveBack(Clock::time_point now)
+{
+    level_ = std::min<double>(policy_.burst, levelAt(now) + 1);
+    at_ = std::max(at_, now);
+    started_ = true;
+}
+
 }  // namespace qv::frontends

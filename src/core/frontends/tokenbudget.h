@@ -41,6 +41,9 @@ public:
     std::chrono::milliseconds waitFor(Standing standing, Clock::time_point now) const;
     // Counts one comparison; false, and nothing counted, when there is no room for it.
     bool take(Standing standing, Clock::time_point now);
+    // The comparison taken found the good token: it does not count, so that
+    // clients that come and go with the right one never use the budget up.
+    void giveBack(Clock::time_point now);
 
     const TokenBudgetPolicy& policy() const { return policy_; }
 

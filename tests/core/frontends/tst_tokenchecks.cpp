@@ -35,6 +35,7 @@ private Q_SLOTS:
     void theLastChecksAreKept_data();
     void theLastChecksAreKept();
     void rotatingPeersGainNothing();
+    void goodTokensDoNotUseTheBudgetUp();
     void howATokenStands_data();
     void howATokenStands();
     void refusalsAreSummarised_data();
@@ -93,6 +94,21 @@ void TestTokenChecks::rotatingPeersGainNothing()
     QVERIFY2(taken <= most && taken >= most - 2, qPrintable(QString::number(taken)));
     // Meanwhile a known peer's token would still have gone at once.
     QCOMPARE(budget.waitFor(Standing::Known, t0 + 10s), 0ms);
+}
+
+void TestTokenChecks::goodTokensDoNotUseTheBudgetUp()
+{
+    // A hundred clients in a row with the good token: each comparison is given back.
+    TokenBudget budget;
+    for (int k = 0; k < 100; ++k) {
+        QVERIFY2(budget.take(Standing::Fresh, t0), qPrintable(QString::number(k)));
+        budget.giveBack(t0);
+    }
+    // Never beyond the burst either.
+    budget.giveBack(t0);
+    for (int k = 0; k < budget.policy().burst; ++k)
+        QVERIFY(budget.take(Standing::Known, t0));
+    QVERIFY(!budget.take(Standing::Known, t0));
 }
 
 void TestTokenChecks::howATokenStands_data()
