@@ -20,6 +20,17 @@ constexpr std::chrono::minutes kPushedOutFor{1};
 constexpr std::size_t kMaxPushedOutPeers = 4096;
 using Clock = std::chrono::steady_clock;
 
+// Cuts the connection off if the peer has not closed it by then. The timer goes
+// with the socket: a single-shot timer would outlive it, and clients turned
+// away as fast as they come would pile thousands of them up.
+void abortLater(QTcpSocket* socket)
+{
+    auto* timer = new QTimer(socket);
+    timer->setSingleShot(true);
+    QObject::connect(timer, &QTimer::timeout, socket, &QTcpSocket::abort);
+    timer->start(kCloseGraceMs);
+}
+
 int asMs(std::chrono::milliseconds wait)
 {
     return int(std::max<std::chrono::milliseconds::rep>(1, wait.count()));
@@ -121,7 +132,7 @@ public:
         linePause_.stop();
         nextTurn_.stop();
         flushReplies();
-        QTimer::singleShot(kCloseGraceMs, socket_, [s = socket_] { s->abort(); });
+        abortLater(socket_);
         socket_->disconnectFromHost();
     }
 
@@ -456,7 +467,7 @@ void ControlServer::accept()
             socket->setReadBufferSize(limits_.readBufferBytes);  // what it sends meanwhile is never read
             socket->write(reply::error(errors::kTooManyClients) + "\r\n");
             connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            QTimer::singleShot(kCloseGraceMs, socket, [socket] { socket->abort(); });
+            abortLater(socket);
             socket->disconnectFromHost();
             continue;
         }
