@@ -7,6 +7,11 @@ the figures:
   - the CPU time of the window's thread and the latency of `status` for an
     authorised controller while six other clients flood blank lines (without
     the token, then with it), beside the same without the flood;
+  - the wall's pace under floods of commands: a controller keeps `frame`
+    commands queued and asks `status` every 20 ms while seven authorised
+    clients pipeline `status` as fast as they are answered; the gaps between
+    its frames at the simulator and its `status` times,
+    beside the same without the flood;
   - the program's memory after 2,000 clients in turn each connect, queue an
     `execute` of the whole wall and leave, and how many of those wait;
   - the coverage (features) each fuzz target reaches from its seed corpus and
@@ -21,6 +26,7 @@ wall. CPU is that of the program's main thread, in per cent of one core.
 """
 
 import argparse
+import atexit
 import multiprocessing
 import os
 import re
@@ -75,6 +81,7 @@ class Program:
     """The wall simulator and the program linked to it over TCP, remote control on."""
 
     def __init__(self, bindir):
+        atexit.register(self.stop)  # also when a phase fails half-way
         self.dir = tempfile.mkdtemp(prefix="qv-probe-")
         self.simlog = open(os.path.join(self.dir, "sim.log"), "w+")
         self.sim = subprocess.Popen(
@@ -116,11 +123,25 @@ class Program:
         self.stop()
         raise RuntimeError("the program did not open its remote control and its link in time")
 
-    def controller(self):
+    def controller(self, tries=40):
+        """An authorised client. Turned away (clients of its own address may hold
+        the places it could take), it tries again 50 ms later, as a room
+        controller would."""
+        for _ in range(tries - 1):
+            try:
+                return self.authorised_client()
+            except OSError as e:
+                if "too many clients" not in str(e):
+                    raise
+                time.sleep(0.05)
+        return self.authorised_client()
+
+    def authorised_client(self):
         c = LineSocket(self.port)
         c.send(b"auth %s\r\n" % TOKEN.encode())
         reply = c.line()
         if reply != b"ok authorised":
+            c.close()
             raise OSError("not authorised: %r" % reply)
         return c
 
@@ -138,7 +159,7 @@ class Program:
         return float("nan")
 
     def stop(self):
-        for p in (getattr(self, "proc", None), self.sim):
+        for p in (getattr(self, "proc", None), getattr(self, "sim", None)):
             if p and p.poll() is None:
                 p.terminate()
                 try:
@@ -146,7 +167,8 @@ class Program:
                 except subprocess.TimeoutExpired:
                     p.kill()
                     p.wait()
-        self.simlog.close()
+        if getattr(self, "simlog", None):
+            self.simlog.close()
         shutil.rmtree(self.dir, ignore_errors=True)
 
 
@@ -215,6 +237,14 @@ def status_latency(prog, seconds):
     return times, cpu
 
 
+def stop_all(procs, running):
+    running.value = 0
+    for p in procs:
+        p.join(3)
+        if p.is_alive():
+            p.terminate()
+
+
 def flooder(port, authorised, running, sent):
     blank = b"\n" * 65536
     while running.value:
@@ -243,15 +273,13 @@ def flood(bindir, seconds):
                  for _ in range(6)]
         for p in procs:
             p.start()
-        time.sleep(0.5)
-        sent0, t0 = sent.value, time.monotonic()
-        times, cpu = status_latency(prog, seconds)
-        rate = (sent.value - sent0) / (time.monotonic() - t0) / 1e6
-        running.value = 0
-        for p in procs:
-            p.join(3)
-            if p.is_alive():
-                p.terminate()
+        try:
+            time.sleep(0.5)
+            sent0, t0 = sent.value, time.monotonic()
+            times, cpu = status_latency(prog, seconds)
+            rate = (sent.value - sent0) / (time.monotonic() - t0) / 1e6
+        finally:
+            stop_all(procs, running)
         results.append((authorised, times, cpu, rate))
     prog.stop()
 
@@ -268,6 +296,143 @@ def flood(bindir, seconds):
         who = "authorised clients" if authorised else "clients without the token"
         print("status while 6 %s flood blank lines (they wrote %.0f MB/s into their sockets): %s; "
               "window thread CPU %.0f %%" % (who, rate, fmt(times), cpu))
+
+
+def status_flooder(port, running, answered):
+    """Pipelines `status` as fast as the program answers, reading every reply."""
+    import threading
+    burst = b"status\r\n" * 512
+    while running.value:
+        try:
+            c = LineSocket(port, timeout=2)
+            c.send(b"auth %s\r\n" % TOKEN.encode())
+            stop = threading.Event()
+
+            def reader():
+                while not stop.is_set():
+                    try:
+                        chunk = c.sock.recv(65536)
+                    except OSError:
+                        break
+                    if not chunk:
+                        break
+                    with answered.get_lock():
+                        answered.value += chunk.count(b"\n")
+
+            t = threading.Thread(target=reader, daemon=True)
+            t.start()
+            while running.value and t.is_alive():
+                c.sock.sendall(burst)
+            stop.set()
+            c.close()
+        except OSError:
+            time.sleep(0.01)
+
+
+def frame_times(prog, since):
+    """When the simulator saw each wall frame, in its own ms, from `since` on."""
+    prog.simlog.flush()
+    prog.simlog.seek(0)
+    times = []
+    for line in prog.simlog.read().splitlines():
+        m = re.match(r"^\s*(\d+\.\d+)\s+wall\s+D5 ", line)
+        if m and "reply" not in line:
+            t = float(m.group(1))
+            if t >= since:
+                times.append(t)
+    return times
+
+
+def sim_now(prog):
+    """The simulator's clock: the time of its last line."""
+    prog.simlog.flush()
+    prog.simlog.seek(0)
+    stamps = re.findall(r"^\s*(\d+\.\d+)\s", prog.simlog.read(), re.M)
+    return float(stamps[-1]) if stamps else 0.0
+
+
+def paced_controller(prog, seconds):
+    """Keeps eight `frame` commands queued and asks `status` every 20 ms; gives the
+    `status` times in ms and the simulator's clock when it began."""
+    import select
+    c = prog.controller()
+    c.sock.setblocking(False)
+    frame = b"frame 1,1:1,1 49 1\r\n"
+    c.sock.sendall(frame * 8)
+    begun = sim_now(prog)
+    times = []
+    asked_at = None
+    next_status = time.monotonic()
+    stop_at = time.monotonic() + seconds
+    buf = b""
+    while time.monotonic() < stop_at:
+        now = time.monotonic()
+        if asked_at is None and now >= next_status:
+            c.sock.sendall(b"status\r\n")
+            asked_at = now
+        ready, _, _ = select.select([c.sock], [], [], 0.005)
+        if not ready:
+            continue
+        chunk = c.sock.recv(65536)
+        if not chunk:
+            break
+        buf += chunk
+        while b"\n" in buf:
+            line, buf = buf.split(b"\n", 1)
+            if line.startswith(b"done ") or line.startswith(b"stopped "):
+                c.sock.sendall(frame)
+            elif line.startswith(b"status ") and asked_at is not None:
+                times.append((time.monotonic() - asked_at) * 1000)
+                asked_at = None
+                next_status = time.monotonic() + 0.02
+    c.sock.sendall(b"stop\r\n")
+    c.close()
+    return times, begun
+
+
+def pace(bindir, seconds):
+    """Frame gaps and status times of one controller, alone and beside seven status floods."""
+    prog = Program(bindir)
+    results = []
+    for flooding in (False, True):
+        running = multiprocessing.Value("b", 1)
+        answered = multiprocessing.Value("q", 0)
+        procs = [multiprocessing.Process(target=status_flooder, args=(prog.port, running, answered))
+                 for _ in range(7 if flooding else 0)]
+        for p in procs:
+            p.start()
+        try:
+            time.sleep(1.0 if flooding else 0.2)
+            a0, t0, cpu0 = answered.value, time.monotonic(), prog.main_thread_cpu()
+            status, begun = paced_controller(prog, seconds)
+            elapsed = time.monotonic() - t0
+            cpu = (prog.main_thread_cpu() - cpu0) / elapsed * 100
+            rate = (answered.value - a0) / elapsed
+        finally:
+            stop_all(procs, running)
+        frames = frame_times(prog, begun)
+        gaps = [b - a for a, b in zip(frames, frames[1:])]  # the simulator counts in ms
+        results.append((flooding, gaps, status, cpu, rate))
+        time.sleep(0.5)
+    prog.stop()
+
+    def fmt(values):
+        if not values:
+            return "none"
+        values = sorted(values)
+        return "median %.1f ms, 95th %.1f ms (%d)" % (
+            statistics.median(values), values[max(0, int(len(values) * 0.95) - 1)], len(values))
+
+    nominal = statistics.median(results[0][1]) if results[0][1] else float("nan")
+    for flooding, gaps, status, cpu, rate in results:
+        who = "7 clients pipelining status (%.0f replies/s to them)" % rate if flooding else "no flood"
+        print("%s: frame gaps %s; status %s; window thread CPU %.0f %%" % (who, fmt(gaps), fmt(status), cpu))
+    flooded_gaps, flooded_status = results[1][1], results[1][2]
+    if flooded_gaps and flooded_status:
+        gap_ok = statistics.median(flooded_gaps) <= nominal + 5
+        status_ok = statistics.median(flooded_status) <= 50
+        print("target: frame gap median within +5 ms of %.1f ms: %s; status median within 50 ms: %s"
+              % (nominal, "ok" if gap_ok else "MISSED", "ok" if status_ok else "MISSED"))
 
 
 def reconnecting(bindir, clients):
@@ -342,13 +507,15 @@ def main():
     ap.add_argument("--seconds", type=float, default=5, help="length of each timed phase")
     ap.add_argument("--clients", type=int, default=2000)
     ap.add_argument("--fuzz-runs", type=int, default=30000)
-    ap.add_argument("--only", choices=["guesses", "flood", "memory", "fuzz"], action="append")
+    ap.add_argument("--only", choices=["guesses", "flood", "pace", "memory", "fuzz"], action="append")
     args = ap.parse_args()
-    only = set(args.only or ["guesses", "flood", "memory", "fuzz"])
+    only = set(args.only or ["guesses", "flood", "pace", "memory", "fuzz"])
     if "guesses" in only:
         guesses(args.bin, args.seconds)
     if "flood" in only:
         flood(args.bin, args.seconds)
+    if "pace" in only:
+        pace(args.bin, args.seconds)
     if "memory" in only:
         reconnecting(args.bin, args.clients)
     if "fuzz" in only and args.fuzz_bin:

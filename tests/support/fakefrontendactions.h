@@ -27,7 +27,10 @@ public:
     actions::Queued unitCommand(const Selection& selection, int command, int value, actions::Origin origin) override;
     void stop(actions::Origin origin) override;
     bool cancel(PlanId id) override;
-    void loginRefused(actions::Origin origin, const QString& peer) override { refusedLogins.append({origin, peer}); }
+    void loginRefused(actions::Origin origin, const QString& peer, int times = 1) override
+    {
+        refusedLogins.append({origin, peer, times});
+    }
 
     actions::WallView wall() const override { return wall_; }
     WallSize wallSize() const override { return {wall_.rows, wall_.columns}; }
@@ -56,6 +59,7 @@ public:
     struct RefusedLogin {
         actions::Origin origin;
         QString peer;
+        int times = 1;
     };
     QList<RefusedLogin> refusedLogins;
 

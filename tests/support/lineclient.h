@@ -28,6 +28,12 @@ struct LineClient {
         socket.connectToHost(QHostAddress::LocalHost, port);
         return QTest::qWaitFor([&] { return socket.state() == QAbstractSocket::ConnectedState; }, 3000);
     }
+    // From another address of this machine (127.0.0.<n>), as another peer would.
+    bool connectFrom(const QHostAddress& from, quint16 port)
+    {
+        socket.bind(from);
+        return connectTo(port);
+    }
     // A client that takes its replies slowly or not at all: the kernel holds
     // about this much for it (set before connecting, so that TCP's window
     // follows), and Qt no more than it until the test reads.

@@ -99,8 +99,9 @@ public:
     virtual void stop(Origin origin) = 0;
     // Drops one action still waiting (its asker left); one already playing goes on.
     virtual bool cancel(PlanId id) = 0;
-    // A wrong token from `peer`: journaled and logged, the token never.
-    virtual void loginRefused(Origin origin, const QString& peer) = 0;
+    // Wrong tokens from `peer` (`times` of them within a minute): journaled and
+    // logged, the token never.
+    virtual void loginRefused(Origin origin, const QString& peer, int times = 1) = 0;
 
     virtual WallView wall() const = 0;
     // Only the rows and columns of wall(), for checks that need no unit's text.

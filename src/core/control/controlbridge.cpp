@@ -27,12 +27,13 @@ ControlBridge::ControlBridge(ListenAddress address, QByteArray token, frontends:
 {
     server_ = std::make_unique<ControlServer>(
         std::move(address), std::move(token), [this] { return actions_.wallSize(); },
-        [this](ClientId client, const Command& command) { return handle(client, command); }, limits);
+        [this](ClientId client, const Command& command) { return handle(client, command); }, limits,
+        &clients.tokenChecks());
     connect(server_.get(), &ControlServer::clientCountChanged, this, &ControlBridge::clientCountChanged);
     connect(server_.get(), &ControlServer::clientGone, this,
             [this](ClientId client) { clients_.clientLeft(FrontEnd::Remote, clientName(client)); });
     connect(server_.get(), &ControlServer::authFailed, this, [this](const QHostAddress& peer) {
-        actions_.loginRefused(actions::Origin::Remote, peer.toString());
+        clients_.tokenChecks().refused(Origin::Remote, peer, frontends::TokenChecks::Clock::now());
     });
     connect(&clients_, &frontends::ClientActions::ended, this,
             [this](const frontends::Asker& asker, PlanId id, PlanOutcome outcome, const QString&) {

@@ -15,13 +15,35 @@ namespace qv::control {
 namespace {
 constexpr qint64 kReadChunk = 8192;
 constexpr int kCloseGraceMs = 5000;
+// A peer pushed out cannot push out another's client for this long.
+constexpr std::chrono::minutes kPushedOutFor{1};
+constexpr std::size_t kMaxPushedOutPeers = 4096;
+using Clock = std::chrono::steady_clock;
+
+// Cuts the connection off if the peer has not closed it by then. The timer goes
+// with the socket: a single-shot timer would outlive it, and clients turned
+// away as fast as they come would pile thousands of them up.
+void abortLater(QTcpSocket* socket)
+{
+    auto* timer = new QTimer(socket);
+    timer->setSingleShot(true);
+    QObject::connect(timer, &QTimer::timeout, socket, &QTcpSocket::abort);
+    timer->start(kCloseGraceMs);
+}
+
+int asMs(std::chrono::milliseconds wait)
+{
+    return int(std::max<std::chrono::milliseconds::rep>(1, wait.count()));
+}
 }  // namespace
 
 // One connection. It is deleted only from its own read loop or outside it, never
 // while a command it passed on is still running (a modal box may run an event loop).
-// Its input is read no further while replies wait unsent or a token waits its turn,
-// and Qt holds little of it, so a client that pushes more than it takes back is
-// held back by TCP itself.
+// Its input is read no further while replies wait unsent, a token waits its turn or
+// its lines of the moment are used up, and Qt holds little of it, so a client that
+// pushes more than it takes back is held back by TCP itself. A few of its lines are
+// handled in one turn of the event loop, their replies written together; then the
+// others, the sequencer's timers and the link go before its next few.
 class ControlServer::Session : public QObject {
 public:
     Session(ControlServer& server, ClientId id, QTcpSocket* socket)
@@ -30,7 +52,9 @@ public:
         , id_(id)
         , socket_(socket)
         , peer_(socket->peerAddress())
+        , connectedAt_(Clock::now())
         , buffer_(server.limits_.maxLineBytes)
+        , lines_(server.lines_.client())
         , authorised_(server.token_.isEmpty())
     {
         socket_->setParent(this);
@@ -51,6 +75,10 @@ public:
         });
         inputPause_.setSingleShot(true);
         connect(&inputPause_, &QTimer::timeout, this, &Session::process);
+        linePause_.setSingleShot(true);
+        connect(&linePause_, &QTimer::timeout, this, &Session::process);
+        nextTurn_.setSingleShot(true);
+        connect(&nextTurn_, &QTimer::timeout, this, &Session::process);
         tokenTurn_.setSingleShot(true);
         tokenTurn_.setTimerType(Qt::PreciseTimer);
         connect(&tokenTurn_, &QTimer::timeout, this, &Session::process);
@@ -70,21 +98,26 @@ public:
             authDeadline_.start();
     }
 
-    bool authorised() const { return authorised_; }
     const QHostAddress& peer() const { return peer_; }
+    PlaceHolder placeHolder(Clock::time_point now) const
+    {
+        return {id_,
+                peer_,
+                authorised_,
+                connectedAt_,
+                failures_ > 0,
+                server_.checks_.knownPeers().known(peer_, now),
+                tokenTurn_.isActive() && !server_.guessing(peer_)};
+    }
 
     void sendLine(const QByteArray& line)
     {
         if (socket_->state() != QAbstractSocket::ConnectedState)
             return;
         socket_->write(line + "\r\n");
-        socket_->flush();  // to the kernel now: what it does not take is what waits
-        if (socket_->bytesToWrite() > server_.limits_.maxUnsentBytes) {
-            socket_->abort();
-            return;
-        }
-        if (socket_->bytesToWrite() > 0 && !unsent_.isActive())
-            unsent_.start();
+        // The replies of one turn leave together, at its end.
+        if (!processing_)
+            flushReplies();
     }
 
     void closeAfterReplies()
@@ -96,7 +129,10 @@ public:
         authDeadline_.stop();
         tokenTurn_.stop();
         inputPause_.stop();
-        QTimer::singleShot(kCloseGraceMs, socket_, [s = socket_] { s->abort(); });
+        linePause_.stop();
+        nextTurn_.stop();
+        flushReplies();
+        abortLater(socket_);
         socket_->disconnectFromHost();
     }
 
@@ -108,6 +144,19 @@ public:
     }
 
 private:
+    void flushReplies()
+    {
+        if (socket_->state() != QAbstractSocket::ConnectedState || socket_->bytesToWrite() == 0)
+            return;
+        socket_->flush();  // to the kernel now: what it does not take is what waits
+        if (socket_->bytesToWrite() > server_.limits_.maxUnsentBytes) {
+            socket_->abort();
+            return;
+        }
+        if (socket_->bytesToWrite() > 0 && !unsent_.isActive())
+            unsent_.start();
+    }
+
     void written()
     {
         if (socket_->bytesToWrite() > 0) {
@@ -120,21 +169,42 @@ private:
             QMetaObject::invokeMethod(this, &Session::process, Qt::QueuedConnection);
     }
 
-    bool mayTakeLines()
+    bool mayTakeLines() const { return !gone_ && !closing_ && !tokenTurn_.isActive(); }
+
+    // A line may be handled now; otherwise process() runs again when one may.
+    bool lineAllowed(int handledThisTurn)
     {
-        if (gone_ || closing_ || tokenTurn_.isActive())
+        if (handledThisTurn >= server_.limits_.linesPerTurn) {
+            // A timer, not a posted call: timers that are due go first, each once.
+            if (!nextTurn_.isActive())
+                nextTurn_.start(0);
             return false;
-        waitingForWrites_ = socket_->bytesToWrite() > 0;
-        return !waitingForWrites_;
+        }
+        const auto wait = server_.lines_.waitFor(lines_, Clock::now());
+        if (wait.count() > 0) {
+            if (!linePause_.isActive())
+                linePause_.start(asMs(wait));
+            return false;
+        }
+        return true;
     }
 
     void process()
     {
         if (processing_ || finished_)
             return;  // the loop below, further up the stack, takes the rest
+        // Replies that the client has not taken yet: nothing more of its input until they leave.
+        waitingForWrites_ = socket_->bytesToWrite() > 0;
+        if (waitingForWrites_)
+            return;
         processing_ = true;
+        int handled = 0;
         while (mayTakeLines()) {
             if (held_) {
+                if (!lineAllowed(handled))
+                    break;
+                ++handled;
+                server_.lines_.take(lines_, Clock::now());
                 handle(*std::exchange(held_, std::nullopt));
                 continue;
             }
@@ -145,6 +215,12 @@ private:
             if (closing_)
                 break;
             if (line) {
+                if (!lineAllowed(handled)) {
+                    held_ = *line;
+                    break;
+                }
+                ++handled;
+                server_.lines_.take(lines_, Clock::now());
                 handle(*line);
                 continue;
             }
@@ -157,6 +233,9 @@ private:
                 break;
         }
         processing_ = false;
+        flushReplies();
+        if (socket_->bytesToWrite() > 0)
+            waitingForWrites_ = true;
         if (gone_)
             finish();
     }
@@ -213,24 +292,49 @@ private:
             sendLine(reply::kAuthorised);
             return;
         }
-        // Every token from a peer that guessed wrong waits its turn, a good one too:
-        // a quick answer would tell a good token from a bad one before the wait.
-        const auto now = frontends::LoginThrottle::Clock::now();
-        if (const auto wait = server_.throttle_.waitFor(peer_, now); wait.count() > 0) {
+        // Every token of a connection that guessed wrong waits its turn, a good one
+        // too: a quick answer would tell a good token from a bad one before the wait.
+        // The turn grows with the connection's wrong tokens and with its peer's.
+        // A connection that has not guessed wrong waits for nobody's guesses, only
+        // for the program's budget of comparisons, where those that guess wrong
+        // leave it the last few.
+        const auto now = Clock::now();
+        auto wait = std::chrono::milliseconds(0);
+        if (wrongTokens_ > 0) {
+            wait = std::max(std::chrono::ceil<std::chrono::milliseconds>(ownTurn_ - now),
+                            server_.throttle_.waitFor(peer_, now));
+        }
+        const bool guessing = wrongTokens_ > 0 || server_.guessing(peer_);
+        const frontends::Standing standing = server_.checks_.standing(peer_, guessing, now);
+        wait = std::max(wait, server_.checks_.budget().waitFor(standing, now));
+        if (wait.count() > 0) {
             held_ = line;
             tokenTurn_.start(wait);
             return;
         }
+        server_.checks_.budget().take(standing, now);
         if (constantTimeEquals(token, server_.token_)) {
+            server_.checks_.budget().giveBack(now);
             server_.throttle_.succeeded(peer_);
+            server_.checks_.authorised(peer_, now);
             authorised_ = true;
             authDeadline_.stop();
             sendLine(reply::kAuthorised);
             return;
         }
+        ++wrongTokens_;
+        ownTurn_ = now + ownDelay();
         server_.throttle_.failed(peer_, now);
         Q_EMIT server_.authFailed(peer_);
         refuse();
+    }
+
+    std::chrono::milliseconds ownDelay() const
+    {
+        auto delay = server_.limits_.authDelay;
+        for (int k = 1; k < wrongTokens_ && delay < server_.limits_.maxAuthDelay; ++k)
+            delay *= 2;
+        return std::min(delay, server_.limits_.maxAuthDelay);
     }
 
     void refuse()
@@ -256,6 +360,8 @@ private:
         authDeadline_.stop();
         tokenTurn_.stop();
         inputPause_.stop();
+        linePause_.stop();
+        nextTurn_.stop();
         unsent_.stop();
         server_.sessionEnded(id_);
         deleteLater();
@@ -265,18 +371,24 @@ private:
     ClientId id_;
     QTcpSocket* socket_;
     QHostAddress peer_;
+    Clock::time_point connectedAt_;
     LineBuffer buffer_;
+    ClientLines lines_;
     QTimer idle_;
     QTimer authDeadline_;
     QTimer tokenTurn_;  // a token waits for its peer's turn
     QTimer unsent_;
     QTimer inputPause_;  // the input of this second has been read
+    QTimer linePause_;   // its lines of the moment have been handled
+    QTimer nextTurn_;    // its next few lines, once the others have had their turn
     QElapsedTimer inputWindow_;
     qint64 readInWindow_ = 0;
     std::optional<QByteArray> held_;  // the auth line that waits for its turn
     bool authorised_;
     bool waitingForWrites_ = false;
     int failures_ = 0;
+    int wrongTokens_ = 0;
+    Clock::time_point ownTurn_;  // when its next token may be compared
     bool processing_ = false;
     bool closing_ = false;
     bool gone_ = false;
@@ -284,7 +396,7 @@ private:
 };
 
 ControlServer::ControlServer(ListenAddress address, QByteArray token, std::function<WallSize()> wallSize,
-                             Handler handler, ServerLimits limits, QObject* parent)
+                             Handler handler, ServerLimits limits, frontends::TokenChecks* checks, QObject* parent)
     : QObject(parent)
     , address_(std::move(address))
     , token_(std::move(token))
@@ -292,6 +404,9 @@ ControlServer::ControlServer(ListenAddress address, QByteArray token, std::funct
     , handler_(std::move(handler))
     , limits_(limits)
     , throttle_(frontends::ThrottlePolicy::growingDelay(limits.authDelay, limits.maxAuthDelay))
+    , ownChecks_(checks ? nullptr : std::make_unique<frontends::TokenChecks>(nullptr))
+    , checks_(checks ? *checks : *ownChecks_)
+    , lines_(limits.lines)
     , server_(new QTcpServer(this))
 {
     connect(server_, &QTcpServer::newConnection, this, &ControlServer::accept);
@@ -337,21 +452,29 @@ bool ControlServer::send(ClientId client, const QByteArray& line)
 void ControlServer::accept()
 {
     while (QTcpSocket* socket = server_->nextPendingConnection()) {
+        const auto now = Clock::now();
         std::vector<PlaceHolder> holders;
         holders.reserve(sessions_.size());
         for (const auto& [id, session] : sessions_)
-            holders.push_back({id, session->peer(), session->authorised()});
-        const Admission admission = admit(holders, socket->peerAddress(), limits_.maxClients);
+            holders.push_back(session->placeHolder(now));
+        std::erase_if(pushedOut_, [&](const auto& entry) { return entry.second + kPushedOutFor <= now; });
+        const QHostAddress peer = socket->peerAddress();
+        const Newcomer newcomer{peer, checks_.knownPeers().known(peer, now),
+                                pushedOut_.contains(frontends::peerKey(peer))};
+        const Admission admission =
+            admit(holders, newcomer, {limits_.maxClients, limits_.grace, limits_.waitingPerPeer}, now);
         if (!admission.admitted) {
             socket->setReadBufferSize(limits_.readBufferBytes);  // what it sends meanwhile is never read
             socket->write(reply::error(errors::kTooManyClients) + "\r\n");
             connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            QTimer::singleShot(kCloseGraceMs, socket, [socket] { socket->abort(); });
+            abortLater(socket);
             socket->disconnectFromHost();
             continue;
         }
         if (admission.replaces) {
             Session* leaving = sessions_.at(*admission.replaces);
+            if (pushedOut_.size() < kMaxPushedOutPeers)
+                pushedOut_[frontends::peerKey(leaving->peer())] = now;
             sessionEnded(*admission.replaces);
             leaving->evict();
         }

@@ -2,8 +2,10 @@
 
 #include "control/admission.h"
 #include "control/controlcommand.h"
+#include "control/linebudget.h"
 #include "control/listenaddress.h"
 #include "frontends/loginthrottle.h"
+#include "frontends/tokenchecks.h"
 
 #include <QHostAddress>
 #include <QObject>
@@ -18,14 +20,21 @@ class QTcpServer;
 namespace qv::control {
 
 struct ServerLimits {
-    int maxClients = 8;  // one of them kept for this machine
+    int maxClients = 8;  // one of them kept for this machine, one for peers that authorised lately
+    // A client not yet authorised keeps its place this long however many come
+    // after it, unless it is refused something.
+    std::chrono::milliseconds grace = std::chrono::seconds(5);
+    // Clients not yet authorised from one peer (an IPv6 /64) at most.
+    int waitingPerPeer = 2;
     int maxLineBytes = kMaxLineBytes;
     std::chrono::milliseconds idleTimeout = std::chrono::minutes(10);
     // With a token: from connecting to a good auth.
     std::chrono::milliseconds authTimeout = std::chrono::seconds(10);
     // Refused lines before a good auth (wrong tokens, commands, blank lines).
     int maxAuthFailures = 3;
-    // After a wrong token, the next from that peer waits this long, doubling up to the cap.
+    // After a wrong token, the next on that connection waits this long, doubling
+    // up to the cap; so does the next of any connection of that peer that has
+    // guessed wrong itself.
     std::chrono::milliseconds authDelay = std::chrono::milliseconds(250);
     std::chrono::milliseconds maxAuthDelay = std::chrono::seconds(5);
     // Replies that wait this long with nothing of them taken by the client: it is cut off.
@@ -42,6 +51,11 @@ struct ServerLimits {
     // A client's input read in one second at most; the rest waits for the next,
     // so that a runaway script cannot keep the window's thread busy.
     qint64 maxInputBytesPerSecond = 256 * 1024;
+    // Lines handled, per client and for all clients, on top of the bytes.
+    LineLimits lines;
+    // Lines of one client handled before the others, the sequencer's timers
+    // and the link have their turn.
+    int linesPerTurn = 16;
 };
 
 // The remote control's TCP side: connections, lines, limits and the token.
@@ -53,8 +67,10 @@ class ControlServer : public QObject {
 public:
     using Handler = std::function<QList<QByteArray>(ClientId, const Command&)>;
 
+    // `checks`: the token budget and known peers shared with the other front
+    // ends; without them the server keeps its own.
     ControlServer(ListenAddress address, QByteArray token, std::function<WallSize()> wallSize, Handler handler,
-                  ServerLimits limits = {}, QObject* parent = nullptr);
+                  ServerLimits limits = {}, frontends::TokenChecks* checks = nullptr, QObject* parent = nullptr);
     ~ControlServer() override;
 
     // False with the reason when the address cannot be listened on.
@@ -76,6 +92,8 @@ private:
     class Session;
     void accept();
     void sessionEnded(ClientId id);
+    // The peer has given wrong tokens lately.
+    bool guessing(const QHostAddress& peer) const { return throttle_.failures(peer) > 0; }
 
     ListenAddress address_;
     QByteArray token_;
@@ -83,8 +101,13 @@ private:
     Handler handler_;
     ServerLimits limits_;
     frontends::LoginThrottle throttle_;
+    std::unique_ptr<frontends::TokenChecks> ownChecks_;
+    frontends::TokenChecks& checks_;
+    LineBudget lines_;
     QTcpServer* server_;
     std::map<ClientId, Session*> sessions_;
+    // Peers whose clients were pushed out for a newcomer, and when.
+    std::map<QByteArray, std::chrono::steady_clock::time_point> pushedOut_;
     ClientId nextId_ = 1;
 };
 

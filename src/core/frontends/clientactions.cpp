@@ -9,6 +9,7 @@ static_assert(ClientActions::kMaxPerClient == control::kMaxActionsPerClient);
 ClientActions::ClientActions(actions::FrontEndActions& actions, QObject* parent)
     : QObject(parent)
     , actions_(actions)
+    , tokenChecks_(&actions)
 {
     connect(&actions_, &actions::FrontEndActions::actionEnded, this, &ClientActions::actionEnded);
 }

@@ -6,6 +6,7 @@
 // leaves, and whom to tell when an action ends.
 
 #include "actions/frontendactions.h"
+#include "frontends/tokenchecks.h"
 
 #include <QObject>
 
@@ -54,6 +55,8 @@ public:
     explicit ClientActions(actions::FrontEndActions& actions, QObject* parent = nullptr);
 
     actions::FrontEndActions& actions() const { return actions_; }
+    // The token budget, known peers and refusal summary every front end shares.
+    TokenChecks& tokenChecks() { return tokenChecks_; }
 
     // Within the caps, queues with `queue` for `asker`; a refusal comes back
     // as Queued's error, with the remote control's wording.
@@ -75,6 +78,7 @@ private:
     void actionEnded(PlanId id, PlanOutcome outcome, const QString& message);
 
     actions::FrontEndActions& actions_;
+    TokenChecks tokenChecks_;
     std::map<PlanId, Asker> owners_;
     // Plans that ended while a take() was still under way; take() may run
     // inside another (a modal box runs an event loop).

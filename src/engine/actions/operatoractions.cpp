@@ -528,11 +528,19 @@ void OperatorActions::note(Origin origin, const QString& action, const QString& 
     runs_.note(origin, action, outcome, askingClient());
 }
 
-void OperatorActions::loginRefused(Origin origin, const QString& peer)
+void OperatorActions::loginRefused(Origin origin, const QString& peer, int times)
 {
-    runs_.note(origin, QStringLiteral("auth"), QStringLiteral("refused: wrong token from %1").arg(peer), {peer, {}});
     const QString who = origin == Origin::Web ? QStringLiteral("Web panel") : QStringLiteral("Remote control");
     const QString whoChinese = origin == Origin::Web ? QStringLiteral("网页面板") : QStringLiteral("远程控制");
+    if (times > 1) {
+        runs_.note(origin, QStringLiteral("auth"),
+                   QStringLiteral("refused: %1 wrong tokens from %2 within a minute").arg(times).arg(peer), {peer, {}});
+        Q_EMIT logLine(d_.state.english()
+                           ? QStringLiteral("%1: %2 wrong tokens from %3 within a minute").arg(who).arg(times).arg(peer)
+                           : QStringLiteral("%1：一分钟内来自 %2 的 %3 个错误令牌").arg(whoChinese, peer).arg(times));
+        return;
+    }
+    runs_.note(origin, QStringLiteral("auth"), QStringLiteral("refused: wrong token from %1").arg(peer), {peer, {}});
     Q_EMIT logLine(d_.state.english() ? QStringLiteral("%1: wrong token from %2").arg(who, peer)
                                       : QStringLiteral("%1：来自 %2 的令牌错误").arg(whoChinese, peer));
 }

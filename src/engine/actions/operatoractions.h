@@ -127,7 +127,7 @@ public:
     actions::Queued unitCommand(const Selection& selection, int command, int value, actions::Origin origin) override;
     void stop(actions::Origin origin) override;
     bool cancel(PlanId id) override;
-    void loginRefused(actions::Origin origin, const QString& peer) override;
+    void loginRefused(actions::Origin origin, const QString& peer, int times = 1) override;
     actions::WallView wall() const override;
     WallSize wallSize() const override;
     actions::SourceView source() const override;

@@ -90,9 +90,10 @@ public:
         sequencer_.stop();
     }
     bool cancel(PlanId id) override { return sequencer_.cancel(id); }
-    void loginRefused(actions::Origin origin, const QString& peer) override
+    void loginRefused(actions::Origin origin, const QString& peer, int times = 1) override
     {
-        calls << QStringLiteral("refused %1 %2").arg(actions::originName(origin), peer);
+        calls << QStringLiteral("refused %1 %2%3").arg(actions::originName(origin), peer,
+                                                         times > 1 ? QStringLiteral(" x%1").arg(times) : QString());
     }
     actions::WallView wall() const override { return {3, 3, {}}; }
     WallSize wallSize() const override { return {3, 3}; }

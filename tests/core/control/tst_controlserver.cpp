@@ -12,8 +12,11 @@
 #include <QSignalSpy>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 
+#include <algorithm>
 #include <memory>
+#include <thread>
 
 using namespace qv;
 using namespace qv::control;
@@ -51,6 +54,62 @@ struct Fixture {
     QList<QTcpSocket*> sockets() const { return server->findChildren<QTcpSocket*>(); }
 };
 
+// A client that never gives the good token: silent, or guessing one wrong
+// token after another. Let go, it comes back at once.
+class Stranger : public QObject {
+public:
+    Stranger(QHostAddress from, quint16 port, bool guesses)
+        : from_(std::move(from))
+        , port_(port)
+        , guesses_(guesses)
+    {
+        connectAgain();
+    }
+    ~Stranger() override
+    {
+        // Its sockets go with it, without coming back.
+        for (QTcpSocket* socket : findChildren<QTcpSocket*>())
+            socket->disconnect();
+    }
+
+private:
+    void connectAgain()
+    {
+        auto* socket = new QTcpSocket(this);
+        socket->bind(from_);
+        connect(socket, &QTcpSocket::connected, socket, [this, socket] { guess(socket); });
+        connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+            while (socket->canReadLine())
+                if (socket->readLine().startsWith("error not authorised"))
+                    guess(socket);
+        });
+        connect(socket, &QTcpSocket::stateChanged, socket, [this, socket](QAbstractSocket::SocketState state) {
+            if (state != QAbstractSocket::UnconnectedState)
+                return;
+            socket->deleteLater();
+            QTimer::singleShot(5, this, &Stranger::connectAgain);
+        });
+        socket->connectToHost(QHostAddress::LocalHost, port_);
+    }
+    void guess(QTcpSocket* socket)
+    {
+        if (guesses_)
+            socket->write("auth wrong" + QByteArray::number(++guessed_) + "\n");
+    }
+
+    QHostAddress from_;
+    quint16 port_;
+    bool guesses_;
+    int guessed_ = 0;
+};
+
+// Where replies, not the lines' budget, are what a test is about.
+ServerLimits manyLines(ServerLimits limits = {})
+{
+    limits.lines = {1e6, 1e6, 1e6, 1e6, 1e6};
+    return limits;
+}
+
 }  // namespace
 
 class TestControlServer : public QObject {
@@ -67,8 +126,10 @@ private Q_SLOTS:
     void atMostEightClients();
     void idleClientIsClosed();
     void clientMustAuthoriseInTime();
+    void strangersDoNotKeepTheControllerOut_data();
     void strangersDoNotKeepTheControllerOut();
     void guessesFromOnePeerWaitTheirTurn();
+    void guessingFromManyAddressesGainsNothing();
     void clientLeavingWhileItsTokenWaitsIsSafe();
     void laterLinesGoToTheirClientOnly();
     void pipelinedBurstGetsEveryReply();
@@ -76,6 +137,10 @@ private Q_SLOTS:
     void clientThatReadsNothingIsCutOff();
     void inputHeldWhileAHandlerWaitsIsBounded();
     void floodIsReadAtItsPace();
+    void linesAreHandledAtTheClientsPace();
+    void floodsLeaveTheControllerItsLines();
+    void repliesOfOneTurnAreWrittenTogether();
+    void timersRunBetweenTurns();
     void addressInUseIsReported();
     void linesArrivingWhileAHandlerWaitsKeepTheirOrder();
     void clientLeavingWhileItsCommandRunsIsSafe();
@@ -257,8 +322,9 @@ void TestControlServer::clientMustAuthoriseInTime()
     Client silent;
     Client trickling;  // bytes, never a line
     Client controller;
-    QVERIFY(silent.connectTo(f.port()));
-    QVERIFY(trickling.connectTo(f.port()));
+    // One peer has two clients waiting for their token at most.
+    QVERIFY(silent.connectFrom(QHostAddress(QStringLiteral("127.0.0.2")), f.port()));
+    QVERIFY(trickling.connectFrom(QHostAddress(QStringLiteral("127.0.0.2")), f.port()));
     QVERIFY(controller.connectTo(f.port()));
     controller.send("auth s3cret\n");
     QCOMPARE(controller.line(), QByteArray("ok authorised"));
@@ -275,33 +341,66 @@ void TestControlServer::clientMustAuthoriseInTime()
     QTRY_COMPARE(f.server->clientCount(), 1);
 }
 
+void TestControlServer::strangersDoNotKeepTheControllerOut_data()
+{
+    QTest::addColumn<int>("tokenAfterMs");  // how long the controller takes to send its token
+    QTest::addColumn<bool>("strangersGuess");
+    QTest::addColumn<bool>("sameAddress");  // the strangers all come from one address
+    for (int after : {0, 20, 200}) {
+        for (bool guess : {false, true}) {
+            for (bool same : {false, true}) {
+                QTest::addRow("token after %d ms, strangers %s, from %s", after, guess ? "guess" : "wait",
+                              same ? "one address" : "eight addresses")
+                    << after << guess << same;
+            }
+        }
+    }
+}
+
 void TestControlServer::strangersDoNotKeepTheControllerOut()
 {
-    Fixture f("s3cret");
-    std::vector<std::unique_ptr<Client>> strangers;
+    // Eight strangers that come back as soon as they are let go, silent or
+    // guessing tokens; a controller never seen before tries again when it is
+    // turned away, as a room controller would. Strangers on one address hold
+    // two places at most, so that a controller elsewhere gets in at once;
+    // beside them, on their own address, its chances are a matter of luck.
+    QFETCH(int, tokenAfterMs);
+    QFETCH(bool, strangersGuess);
+    QFETCH(bool, sameAddress);
+    ServerLimits limits;
+    limits.grace = 300ms;
+    Fixture f("s3cret", limits);
+    const QHostAddress strangersAddress(QStringLiteral("127.0.0.2"));
+    std::vector<std::unique_ptr<Stranger>> strangers;
     for (int k = 0; k < 8; ++k) {
-        strangers.push_back(std::make_unique<Client>());
-        QVERIFY(strangers.back()->connectTo(f.port()));
-        QTRY_COMPARE(f.server->clientCount(), k + 1);
+        const QHostAddress from = sameAddress ? strangersAddress : QHostAddress(QStringLiteral("127.0.0.%1").arg(10 + k));
+        strangers.push_back(std::make_unique<Stranger>(from, f.port(), strangersGuess));
     }
-    // The controller takes the place of the stranger that has waited longest.
-    Client controller;
-    QVERIFY(controller.connectTo(f.port()));
-    QCOMPARE(strangers[0]->line(), QByteArray("error too many clients"));
-    QVERIFY(strangers[0]->closedByServer());
-    controller.send("auth s3cret\n");
-    QCOMPARE(controller.line(), QByteArray("ok authorised"));
-    // More strangers push out each other, never the controller.
-    std::vector<std::unique_ptr<Client>> more;
-    for (int k = 1; k < 8; ++k) {
-        more.push_back(std::make_unique<Client>());
-        QVERIFY(more.back()->connectTo(f.port()));
-        QCOMPARE(strangers[k]->line(), QByteArray("error too many clients"));
+    QTest::qWait(600);
+    if (sameAddress)
+        QVERIFY2(f.server->clientCount() <= limits.waitingPerPeer, qPrintable(QString::number(f.server->clientCount())));
+    const QHostAddress controllerAddress = sameAddress ? QHostAddress(QStringLiteral("127.0.0.3")) : strangersAddress;
+    QElapsedTimer clock;
+    clock.start();
+    int tries = 0;
+    bool in = false;
+    while (!in && clock.elapsed() < 3000) {
+        ++tries;
+        Client controller;
+        QVERIFY(controller.connectFrom(controllerAddress, f.port()));
+        QTest::qWait(tokenAfterMs);
+        controller.send("auth s3cret\n");
+        in = controller.line() == "ok authorised";
+        if (in) {
+            // It keeps its place: later strangers push out none but each other.
+            QTest::qWait(500);
+            controller.send("status\n");
+            QCOMPARE(controller.line(), QByteArray("reply 1"));
+        } else {
+            QTest::qWait(100);
+        }
     }
-    QCOMPARE(f.server->clientCount(), 8);
-    controller.send("status\n");
-    QCOMPARE(controller.line(), QByteArray("reply 1"));
-    QCOMPARE(controller.socket.state(), QAbstractSocket::ConnectedState);
+    QVERIFY2(in && tries == 1, qPrintable(QStringLiteral("%1 tries").arg(tries)));
 }
 
 void TestControlServer::guessesFromOnePeerWaitTheirTurn()
@@ -325,17 +424,46 @@ void TestControlServer::guessesFromOnePeerWaitTheirTurn()
     // When each was read here lags its answer by up to a turn of this event loop.
     QVERIFY2(at[1] - at[0] >= 180 && at[2] - at[1] >= 380,
              qPrintable(QStringLiteral("%1 %2 %3").arg(at[0]).arg(at[1]).arg(at[2])));
-    // The good token from the same machine waits its turn too: an early answer would tell it from a bad one.
+    // A good token from the same machine, on a connection that has not guessed
+    // wrong, waits for nobody's guesses.
     Client controller;
     QVERIFY(controller.connectTo(f.port()));
+    const qint64 sent = clock.elapsed();
     controller.send("auth s3cret\n");
     QCOMPARE(controller.line(), QByteArray("ok authorised"));
-    QVERIFY2(clock.elapsed() - at[2] >= 380, qPrintable(QString::number(clock.elapsed() - at[2])));
+    QVERIFY2(clock.elapsed() - sent < 150, qPrintable(QString::number(clock.elapsed() - sent)));
     QCOMPARE(failed.size(), 3);
     for (const QList<QVariant>& args : failed) {
         QCOMPARE(args.size(), 1);
         QCOMPARE(args[0].value<QHostAddress>(), QHostAddress(QHostAddress::LocalHost));
     }
+}
+
+void TestControlServer::guessingFromManyAddressesGainsNothing()
+{
+    // Eight addresses guess as fast as they are answered, coming back when let
+    // go: the program compares no more than its budget, and the controller on
+    // another address is answered at once meanwhile.
+    Fixture f("s3cret");
+    QSignalSpy failed(f.server.get(), &ControlServer::authFailed);
+    std::vector<std::unique_ptr<Stranger>> strangers;
+    QElapsedTimer clock;
+    clock.start();
+    for (int k = 0; k < 8; ++k)
+        strangers.push_back(std::make_unique<Stranger>(QHostAddress(QStringLiteral("127.0.0.%1").arg(20 + k)), f.port(), true));
+    QTest::qWait(1500);
+    Client controller;
+    QVERIFY(controller.connectFrom(QHostAddress(QStringLiteral("127.0.0.2")), f.port()));
+    const qint64 sent = clock.elapsed();
+    controller.send("auth s3cret\n");
+    QCOMPARE(controller.line(), QByteArray("ok authorised"));
+    QVERIFY2(clock.elapsed() - sent < 150, qPrintable(QString::number(clock.elapsed() - sent)));
+    QTest::qWait(500);
+    const double seconds = clock.elapsed() / 1000.0;
+    const frontends::TokenBudgetPolicy budget;
+    QVERIFY2(failed.size() <= budget.burst + seconds * budget.perSecond + 1,
+             qPrintable(QStringLiteral("%1 in %2 s").arg(failed.size()).arg(seconds)));
+    QVERIFY(failed.size() >= 4);
 }
 
 void TestControlServer::clientLeavingWhileItsTokenWaitsIsSafe()
@@ -385,7 +513,7 @@ void TestControlServer::pipelinedBurstGetsEveryReply()
     // 1,370 status lines in one write: their replies, as long as the program's, are
     // more than 64 KiB, none sent yet when the last line is read. A client that
     // reads promptly gets them all.
-    Fixture f;
+    Fixture f({}, manyLines());
     f.replyPadding = QByteArray(40, '.');
     Client c;
     QVERIFY(c.connectTo(f.port()));
@@ -409,7 +537,7 @@ void TestControlServer::slowReaderGetsEveryReply()
     // is free, so the time-out is longer than the client's pauses by far.)
     ServerLimits limits;
     limits.unsentTimeout = 2s;
-    Fixture f({}, limits);
+    Fixture f({}, manyLines(limits));
     f.replyPadding = QByteArray(40, '.');
     Client c;
     QVERIFY(c.connectSmall(f.port(), 4096));
@@ -439,7 +567,7 @@ void TestControlServer::clientThatReadsNothingIsCutOff()
 {
     ServerLimits limits;
     limits.unsentTimeout = 300ms;
-    Fixture f({}, limits);
+    Fixture f({}, manyLines(limits));
     Client c;
     QVERIFY(c.connectSmall(f.port(), 4096));
     constexpr int kLines = 100000;
@@ -509,6 +637,124 @@ void TestControlServer::floodIsReadAtItsPace()
     QVERIFY2(clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(flood.line(), QByteArray("reply 2"));
     QVERIFY2(clock.elapsed() >= 1900, qPrintable(QString::number(clock.elapsed())));
+}
+
+void TestControlServer::linesAreHandledAtTheClientsPace()
+{
+    // 60 lines at once from a client allowed 10 at once and 50 a second: the
+    // last is handled a second after the first ten.
+    ServerLimits limits;
+    limits.lines = {50, 10, 1e6, 1e6, 10};
+    Fixture f({}, limits);
+    Client busy;
+    QVERIFY(busy.connectTo(f.port()));
+    QByteArray burst;
+    for (int k = 0; k < 60; ++k)
+        burst += "status\n";
+    QElapsedTimer clock;
+    clock.start();
+    busy.send(burst);
+    for (int k = 0; k < 10; ++k)
+        QCOMPARE(busy.line(), "reply " + QByteArray::number(k + 1));
+    QVERIFY2(clock.elapsed() < 150, qPrintable(QString::number(clock.elapsed())));
+    for (int k = 10; k < 60; ++k)
+        QCOMPARE(busy.line(), "reply " + QByteArray::number(k + 1));
+    QVERIFY2(clock.elapsed() >= 950, qPrintable(QString::number(clock.elapsed())));
+}
+
+void TestControlServer::floodsLeaveTheControllerItsLines()
+{
+    // Three clients each send far more than all clients may have handled; the
+    // controller's few lines are answered at once all the same, and the three
+    // together get no more than all clients' lines (and their kept ones).
+    ServerLimits limits;
+    limits.lines = {1000, 100, 100, 20, 5};
+    Fixture f({}, limits);
+    std::vector<std::unique_ptr<Client>> floods;
+    QByteArray burst;
+    for (int k = 0; k < 400; ++k)
+        burst += "status\n";
+    for (int k = 0; k < 3; ++k) {
+        floods.push_back(std::make_unique<Client>());
+        QVERIFY(floods.back()->connectTo(f.port()));
+    }
+    Client controller;
+    QVERIFY(controller.connectTo(f.port()));
+    QElapsedTimer clock;
+    clock.start();
+    for (auto& c : floods)
+        c->send(burst);
+    QList<qint64> answers;
+    for (int k = 0; k < 5; ++k) {
+        QTest::qWait(150);
+        const qint64 sent = clock.elapsed();
+        controller.send("status\n");
+        QVERIFY(controller.line().startsWith("reply "));
+        answers << clock.elapsed() - sent;
+    }
+    std::sort(answers.begin(), answers.end());
+    QVERIFY2(answers[2] < 30, qPrintable(QString::number(answers[2])));
+    const double seconds = clock.elapsed() / 1000.0;
+    const int handled = int(f.seen.size()) - 5;
+    // 20 at once and 100 a second for all, 5 a second kept for each.
+    const double most = 20 + 3 * 5 + seconds * (100 + 3 * 5);
+    QVERIFY2(handled <= most && handled > 20, qPrintable(QStringLiteral("%1 in %2 s").arg(handled).arg(seconds)));
+}
+
+void TestControlServer::repliesOfOneTurnAreWrittenTogether()
+{
+    ServerLimits limits = manyLines();
+    limits.linesPerTurn = 16;
+    Fixture f({}, limits);
+    Client c;
+    QVERIFY(c.connectTo(f.port()));
+    QTRY_COMPARE(f.sockets().size(), 1);
+    QSignalSpy writes(f.sockets().first(), &QTcpSocket::bytesWritten);
+    QByteArray burst;
+    for (int k = 0; k < 64; ++k)
+        burst += "status\n";
+    c.send(burst);
+    for (int k = 1; k <= 64; ++k)
+        QCOMPARE(c.line(), "reply " + QByteArray::number(k));
+    // One write a turn, not one a reply; the kernel may take a turn's in two.
+    QVERIFY2(writes.size() <= 2 * 64 / 16, qPrintable(QString::number(writes.size())));
+}
+
+void TestControlServer::timersRunBetweenTurns()
+{
+    // Each line costs the handler a millisecond: 300 lines in one write are
+    // handled a few at a time, with the sequencer's timers (here one every
+    // 5 ms) running in between, never held for more than a turn's lines.
+    ServerLimits limits = manyLines();
+    Fixture f({}, limits);
+    f.duringHandling = [] { std::this_thread::sleep_for(1ms); };
+    Client c;
+    QVERIFY(c.connectTo(f.port()));
+    QElapsedTimer sinceTick;
+    qint64 longestGap = 0;
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        longestGap = std::max(longestGap, sinceTick.elapsed());
+        sinceTick.start();
+    });
+    tick.start(5);
+    sinceTick.start();
+    QByteArray burst;
+    for (int k = 0; k < 300; ++k)
+        burst += "status\n";
+    QElapsedTimer all;
+    all.start();
+    c.send(burst);
+    QElapsedTimer waited;
+    waited.start();
+    while (f.seen.size() < 300 && !waited.hasExpired(5000))
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    tick.stop();
+    longestGap = std::max(longestGap, sinceTick.elapsed());
+    QCOMPARE(f.seen.size(), 300);
+    // A turn is 16 lines of the 300: however slow the machine, a small part of the whole.
+    QVERIFY2(longestGap * 4 < all.elapsed(), qPrintable(QStringLiteral("%1 of %2 ms").arg(longestGap).arg(all.elapsed())));
 }
 
 void TestControlServer::addressInUseIsReported()

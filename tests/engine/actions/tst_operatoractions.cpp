@@ -243,6 +243,11 @@ void TestOperatorActions::refusedLoginsAreJournaledAndLogged()
     QCOMPARE(log.size(), 1);
     QVERIFY(log.first().at(0).toString().contains(QStringLiteral("192.0.2.7")));
     QCOMPARE(e.client.address, QStringLiteral("192.0.2.7"));
+    // The rest of a minute's guessing from one address: one line with the count.
+    l.actions->loginRefused(Origin::Remote, QStringLiteral("192.0.2.7"), 37);
+    QCOMPARE(l.lastEntry().outcome, QStringLiteral("refused: 37 wrong tokens from 192.0.2.7 within a minute"));
+    QCOMPARE(log.size(), 2);
+    QVERIFY(log.last().at(0).toString().contains(QStringLiteral("37")));
 }
 
 void TestOperatorActions::journalLinesNameThePlanAndTheClient_data()
