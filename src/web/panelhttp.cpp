@@ -169,6 +169,7 @@ void PanelHttp::route(const QHttpServerRequest& request, Reply& reply)
 {
     if (!hostAllowed(request.value("Host"), !token_.isEmpty()))
         return reply.error(Status::MisdirectedRequest, QStringLiteral("this panel answers only on this machine's names"));
+    sessions_.heard(sessionCookie(request.value("Cookie")));
     if (request.body().size() > limits_.maxBodyBytes)
         return reply.error(Status::PayloadTooLarge, QStringLiteral("request too large"));
     const QString path = request.url().path();

@@ -10,6 +10,8 @@ namespace qv::web {
 struct WebLimits {
     int maxSessions = 16;
     std::chrono::milliseconds sessionIdle = std::chrono::hours(12);
+    // At the cap, a login replaces the session whose pages sent nothing for longest, after this long.
+    std::chrono::milliseconds sessionReplaceableAfter = std::chrono::minutes(1);
     qsizetype maxBodyBytes = 16 * 1024;
     qsizetype maxMessageBytes = 16 * 1024;
     qsizetype maxHeaderBytes = 8 * 1024;

@@ -37,6 +37,7 @@ WebPanel::WebPanel(frontends::ClientActions& clients, WebSettings settings, WebL
         s.pairedId = device->id;
         return s;
     });
+    sessions_->setReplaceableAfter(limits_.sessionReplaceableAfter);
     router_ = std::make_unique<ActionRouter>(clients);
     http_ = std::make_unique<PanelHttp>(clients.actions(), *sessions_, *router_, *pairing_, settings_.token, limits_,
                                         https);
