@@ -68,8 +68,18 @@ bool WebPanel::listen(QString* error)
 {
     GuardRules rules;
     rules.maxConnections = limits_.maxConnections;
-    rules.maxRequestBytes = limits_.maxBodyBytes + limits_.maxHeaderBytes;
+    rules.placesForSessions = limits_.placesForSessions;
+    rules.maxUnfinishedPerPeer = limits_.maxUnfinishedPerAddress;
+    rules.framing = {limits_.maxHeaderBytes, limits_.maxHeaders, limits_.maxBodyBytes};
     rules.idle = limits_.requestIdle;
+    rules.headDeadline = limits_.requestHeadDeadline;
+    rules.bodyDeadline = limits_.requestBodyDeadline;
+    rules.handshakeDeadline = limits_.tlsHandshakeDeadline;
+    rules.sessionProofDeadline = limits_.sessionProofDeadline;
+    rules.https = settings_.tls.has_value();
+    rules.liveSession = [sessions = sessions_.get()](const QByteArray& cookieHeader) {
+        return sessions->find(sessionCookie(cookieHeader)).has_value();
+    };
     QTcpServer* server = nullptr;
     if (settings_.tls) {
         auto* ssl = new GuardedSslServer(rules);
