@@ -620,12 +620,16 @@ void TestWebPanel::refusalsAndBadMessagesAreAnswered_data()
                                << none << "error" << "channel must be 1 to 99";
     QTest::newRow("channel 1.5") << json({{"type", "execute"}, {"selection", "1,1:1,1"}, {"signal", "RGB"}, {"channel", 1.5}})
                                  << none << "error" << "channel must be 1 to 99";
+    QTest::newRow("channel beyond any integer") << json({{"type", "execute"}, {"selection", "1,1:1,1"}, {"signal", "RGB"}, {"channel", 1e300}})
+                                                << none << "error" << "channel must be 1 to 99";
     QTest::newRow("channel as text") << json({{"type", "execute"}, {"selection", "1,1:1,1"}, {"signal", "RGB"}, {"channel", "1"}})
                                      << none << "error" << "channel must be 1 to 99";
     QTest::newRow("no signal") << json({{"type", "execute"}, {"selection", "1,1:1,1"}, {"channel", 1}})
                                << none << "error" << "signal must name one of the model's signal types";
     QTest::newRow("scene 17") << json({{"type", "scene"}, {"op", "recall"}, {"n", 17}}) << none << "error"
                               << "scene must be 1 to 16";
+    QTest::newRow("scene beyond any integer") << json({{"type", "scene"}, {"op", "recall"}, {"n", -1e300}}) << none << "error"
+                                              << "scene must be 1 to 16";
     QTest::newRow("scene op") << json({{"type", "scene"}, {"op", "delete"}, {"n", 1}}) << none << "error"
                               << "scene needs op: save, recall or show";
     QTest::newRow("power as text") << json({{"type", "power"}, {"on", "off"}}) << none << "error"
