@@ -2,7 +2,8 @@
 # Builds everything and runs every test: a warnings-as-errors build with all
 # tests, its Debian package unpacked and tried, the same tests again under
 # AddressSanitizer and UBSan, and bounded fuzzing runs of the cfg.ini reader,
-# of the wall-line decoder and of the remote control's line reader.
+# of the wall-line decoder, of the remote control's line reader and of the web
+# panel's request and message reader.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
@@ -20,6 +21,7 @@ jobs=2
 fuzz_seconds=${QV_FUZZ_SECONDS:-120}
 decoder_fuzz_seconds=${QV_FUZZ_DECODER_SECONDS:-120}
 control_fuzz_seconds=${QV_FUZZ_CONTROL_SECONDS:-90}
+web_fuzz_seconds=${QV_FUZZ_WEB_SECONDS:-90}
 
 stage() { echo "== $* (at $((SECONDS / 60)) min $((SECONDS % 60)) s)"; }
 
@@ -46,7 +48,8 @@ stage "build the fuzz targets, the code under test instrumented with them"
 CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DQV_FUZZ=ON -DQV_TESTS=OFF -DQV_BENCH=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_DEBUG_INFO=OFF \
   -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -gline-tables-only"
-cmake --build build/fuzz -j"$jobs" --target qv_fuzz_ini qv_fuzz_framedecoder qv_fuzz_controlparser
+cmake --build build/fuzz -j"$jobs" --target qv_fuzz_ini qv_fuzz_framedecoder qv_fuzz_controlparser \
+  qv_fuzz_webrequest
 
 # fuzz TARGET SEEDS SECONDS MAX_LEN WHAT: from the seed corpus in the tree, on a
 # scratch copy; prints the coverage reached (cov: edges, ft: features), or the
@@ -80,7 +83,18 @@ cat build/fuzz/ini.out build/fuzz/decoder.out
 if [ "$ini_status" -ne 0 ] || [ "$decoder_status" -ne 0 ]; then
   exit 1
 fi
-stage "fuzz the remote control's line reader"
-fuzz qv_fuzz_controlparser corpus-control "$control_fuzz_seconds" 4096 "the remote control's line reader"
+stage "fuzz the remote control's line reader and the web panel's request reader"
+fuzz qv_fuzz_controlparser corpus-control "$control_fuzz_seconds" 4096 "the remote control's line reader" \
+  >build/fuzz/control.out &
+control=$!
+fuzz qv_fuzz_webrequest corpus-web "$web_fuzz_seconds" 4096 "the web panel's request reader" >build/fuzz/web.out &
+web=$!
+control_status=0 web_status=0
+wait "$control" || control_status=$?
+wait "$web" || web_status=$?
+cat build/fuzz/control.out build/fuzz/web.out
+if [ "$control_status" -ne 0 ] || [ "$web_status" -ne 0 ]; then
+  exit 1
+fi
 
 stage "all tests passed"

@@ -3,6 +3,7 @@
 #include "connectionguard.h"
 #include "pairing.h"
 #include "control/controlcommand.h"
+#include "replyheaders.h"
 #include "requestrules.h"
 #include "sessionstore.h"
 
@@ -134,13 +135,8 @@ void PanelHttp::send(const QHttpServerRequest& request, QTcpSocket* socket, cons
     responder.writeStatusLine(reply.status);
     responder.writeHeader("Content-Type", reply.type);
     responder.writeHeader("Content-Length", QByteArray::number(reply.body.size()));
-    responder.writeHeader("Cache-Control", "no-store");
-    responder.writeHeader("X-Content-Type-Options", "nosniff");
-    responder.writeHeader("Referrer-Policy", "no-referrer");
-    responder.writeHeader("X-Frame-Options", "DENY");
-    responder.writeHeader("Content-Security-Policy",
-                          "default-src 'none'; script-src 'self'; style-src 'self'; img-src 'self' data:; "
-                          "connect-src 'self'; form-action 'none'; frame-ancestors 'none'; base-uri 'none'");
+    for (const auto& [name, value] : securityHeaders(https_))
+        responder.writeHeader(name, value);
     for (const auto& [name, value] : reply.headers)
         responder.writeHeader(name, value);
     responder.writeBody(reply.body);
@@ -150,6 +146,7 @@ void PanelHttp::route(const QHttpServerRequest& request, Reply& reply)
 {
     if (!hostAllowed(request.value("Host"), !token_.isEmpty()))
         return reply.error(Status::MisdirectedRequest, QStringLiteral("this panel answers only on this machine's names"));
+    sessions_.heard(sessionCookie(request.value("Cookie")));
     if (request.body().size() > limits_.maxBodyBytes)
         return reply.error(Status::PayloadTooLarge, QStringLiteral("request too large"));
     const QString path = request.url().path();
@@ -341,6 +338,12 @@ void PanelHttp::action(const QHttpServerRequest& request, Reply& reply)
 
 std::optional<QByteArray> PanelHttp::changingSession(const QHttpServerRequest& request, Reply& reply)
 {
+    // A browser names the page that sends a change; a script may name none.
+    const QByteArray origin = request.value("Origin");
+    if (!origin.isEmpty() && !sameOrigin(origin, request.value("Host"), https_)) {
+        reply.error(Status::Forbidden, QStringLiteral("origin refused"));
+        return std::nullopt;
+    }
     const QByteArray id = sessionCookie(request.value("Cookie"));
     const auto s = sessions_.use(id);
     if (!s) {

@@ -4,6 +4,8 @@
 
 #include <QJsonDocument>
 
+#include <cmath>
+
 namespace qv::web {
 
 namespace {
@@ -24,7 +26,8 @@ std::optional<int> wholeNumber(const QJsonValue& v, int min, int max)
     if (!v.isDouble())
         return std::nullopt;
     const double d = v.toDouble();
-    if (d != double(qint64(d)) || d < min || d > max)
+    // The range first: converting a double beyond any integer is undefined.
+    if (d < min || d > max || d != std::floor(d))
         return std::nullopt;
     return int(d);
 }

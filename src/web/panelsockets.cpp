@@ -165,6 +165,7 @@ void PanelSockets::received(ClientKey key, const QString& text)
         return;
     Client& c = *it->second;
     c.idle.start();
+    sessions_.heard(c.session);
     const WallSize wall = actions_.wallSize();
     const ParsedRequest parsed = parseRequest(text.toUtf8(), wall.rows, wall.columns);
     if (!parsed.request)

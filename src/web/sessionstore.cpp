@@ -36,13 +36,14 @@ bool SessionStore::stale(const Session& s) const
 std::optional<Session> SessionStore::open()
 {
     expire();
-    if (count() >= max_)
+    if (count() >= max_ && !makeRoom())
         return std::nullopt;
     Session s;
     s.id = randomHex(32);
     s.csrf = randomHex(32);
     s.lastUse = clock_.elapsed();
     s.lastUseAt = QDateTime::currentDateTime();
+    s.lastHeard = s.lastUse;
     const auto [it, added] = sessions_.emplace(s.id, s);
     rearm();
     Q_EMIT countChanged(count());
@@ -59,8 +60,27 @@ std::optional<Session> SessionStore::use(QByteArrayView id)
     }
     it->second.lastUse = clock_.elapsed();
     it->second.lastUseAt = QDateTime::currentDateTime();
+    it->second.lastHeard = it->second.lastUse;
     rearm();
     return it->second;
+}
+
+void SessionStore::heard(QByteArrayView id)
+{
+    const auto it = sessions_.find(id);
+    if (it != sessions_.end())
+        it->second.lastHeard = clock_.elapsed();
+}
+
+bool SessionStore::makeRoom()
+{
+    const auto quietest = std::min_element(sessions_.begin(), sessions_.end(), [](const auto& a, const auto& b) {
+        return a.second.lastHeard < b.second.lastHeard;
+    });
+    if (quietest == sessions_.end() || clock_.elapsed() - quietest->second.lastHeard < replaceableAfterMs_)
+        return false;
+    close(QByteArray(quietest->first));
+    return true;
 }
 
 std::optional<Session> SessionStore::find(QByteArrayView id)
@@ -81,12 +101,13 @@ std::optional<Session> SessionStore::resume(QByteArrayView id)
     if (const auto it = sessions_.find(id); it != sessions_.end())
         close(id);  // stale: it starts again as new
     expire();
-    if (count() >= max_)
+    if (count() >= max_ && !makeRoom())
         return std::nullopt;
     Session s = *known;
     s.id = id.toByteArray();
     s.csrf = randomHex(32);
     s.lastUse = clock_.elapsed();
+    s.lastHeard = s.lastUse;
     if (!s.lastUseAt.isValid())
         s.lastUseAt = QDateTime::currentDateTime();
     const auto [it, added] = sessions_.emplace(s.id, s);

@@ -24,17 +24,25 @@ struct Session {
     QString address;
     QDateTime lastUseAt;
     QString pairedId;  // set: a paired device's, which outlives the program
+    qint64 lastHeard = 0;  // anything from its pages, pings too
 };
 
 // The logged-in browsers. A session ends after a time without use, at logout,
-// or with the store; there are never more than the cap.
+// or with the store; there are never more than the cap. At the cap a new
+// session takes the place of the one longest unheard of, once nothing has
+// come from its pages for a while: a browser that lost its cookie must not
+// keep its place for hours.
 class SessionStore : public QObject {
     Q_OBJECT
 public:
     SessionStore(int maxSessions, std::chrono::milliseconds idle, QObject* parent = nullptr);
 
-    // A new session, or none when the cap is reached.
+    // A new session, or none when the cap is reached and every session was heard of lately.
     std::optional<Session> open();
+    // How long a session must be unheard of before a new one may take its place.
+    void setReplaceableAfter(std::chrono::milliseconds quiet) { replaceableAfterMs_ = quiet.count(); }
+    // Its page sent something; unlike use() this does not keep it from going stale.
+    void heard(QByteArrayView id);
     // The session behind a cookie value, marked as used now; none when unknown or stale.
     std::optional<Session> use(QByteArrayView id);
     // As use(), without marking it: watching is not using.
@@ -59,9 +67,12 @@ private:
     void expire();
     void rearm();
     std::optional<Session> resume(QByteArrayView id);
+    // Ends the session longest unheard of, if it has been quiet long enough.
+    bool makeRoom();
 
     int max_;
     qint64 idleMs_;
+    qint64 replaceableAfterMs_ = 60 * 1000;
     QElapsedTimer clock_;
     QTimer expiry_;
     std::map<QByteArray, Session, std::less<>> sessions_;

@@ -37,6 +37,7 @@ WebPanel::WebPanel(frontends::ClientActions& clients, WebSettings settings, WebL
         s.pairedId = device->id;
         return s;
     });
+    sessions_->setReplaceableAfter(limits_.sessionReplaceableAfter);
     router_ = std::make_unique<ActionRouter>(clients);
     http_ = std::make_unique<PanelHttp>(clients.actions(), *sessions_, *router_, *pairing_, settings_.token, limits_,
                                         https);
@@ -67,8 +68,18 @@ bool WebPanel::listen(QString* error)
 {
     GuardRules rules;
     rules.maxConnections = limits_.maxConnections;
-    rules.maxRequestBytes = limits_.maxBodyBytes + limits_.maxHeaderBytes;
+    rules.placesForSessions = limits_.placesForSessions;
+    rules.maxUnfinishedPerPeer = limits_.maxUnfinishedPerAddress;
+    rules.framing = {limits_.maxHeaderBytes, limits_.maxHeaders, limits_.maxBodyBytes};
     rules.idle = limits_.requestIdle;
+    rules.headDeadline = limits_.requestHeadDeadline;
+    rules.bodyDeadline = limits_.requestBodyDeadline;
+    rules.handshakeDeadline = limits_.tlsHandshakeDeadline;
+    rules.sessionProofDeadline = limits_.sessionProofDeadline;
+    rules.https = settings_.tls.has_value();
+    rules.liveSession = [sessions = sessions_.get()](const QByteArray& cookieHeader) {
+        return sessions->find(sessionCookie(cookieHeader)).has_value();
+    };
     QTcpServer* server = nullptr;
     if (settings_.tls) {
         auto* ssl = new GuardedSslServer(rules);

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QSslCertificate>
+#include <QSslCipher>
 #include <QSslKey>
 #include <QSslSocket>
 
@@ -25,6 +26,19 @@ std::optional<QByteArray> readFile(const QString& path, QString* why)
         return std::nullopt;
     }
     return f.readAll();
+}
+
+// The suites whose session keys a stolen server key does not reveal.
+QList<QSslCipher> forwardSecret(const QList<QSslCipher>& ciphers)
+{
+    QList<QSslCipher> kept;
+    for (const QSslCipher& c : ciphers) {
+        // Every TLS 1.3 suite is; below it only ephemeral Diffie-Hellman keys
+        // keep a stolen server key from opening recorded sessions.
+        if (c.protocol() == QSsl::TlsV1_3 || c.keyExchangeMethod() == u"ECDH" || c.keyExchangeMethod() == u"DH")
+            kept << c;
+    }
+    return kept;
 }
 
 }  // namespace
@@ -72,6 +86,8 @@ std::optional<QSslConfiguration> loadTls(const QString& certificatePath, const Q
         return std::nullopt;
     }
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setProtocol(QSsl::TlsV1_2OrLater);
+    tls.setCiphers(forwardSecret(tls.ciphers()));
     tls.setLocalCertificateChain(chain);
     tls.setPrivateKey(key);
     tls.setPeerVerifyMode(QSslSocket::VerifyNone);  // browsers bring no client certificate

@@ -36,7 +36,8 @@ std::optional<WebSettings> readWebSettings(const ConfigStore& config, const std:
                                            WebRefusal* refusal);
 
 // The PEM certificate (with its chain) and its private key, as a server's TLS
-// configuration; none with the reason when either cannot be used.
+// configuration (TLS 1.2 or later, forward-secret suites only); none with the
+// reason when either cannot be used.
 std::optional<QSslConfiguration> loadTls(const QString& certificatePath, const QString& keyPath, WebRefusal* refusal);
 
 }  // namespace qv::web

@@ -1,7 +1,8 @@
 // The web panel's server over real loopback sockets, with the fake actions:
 // the login and its cookie, the throttle, sessions that go stale, the
 // WebSocket's origin and session, the size limits, no action through GET,
-// the caps, every action forwarded as the web's, and live updates.
+// the caps, the quietest session replaced at the session cap, every action
+// forwarded as the web's, and live updates.
 
 #include "fakefrontendactions.h"
 #include "webclient.h"
@@ -121,6 +122,8 @@ private Q_SLOTS:
     void noActionThroughGetOrWithoutTheCsrfValue_data();
     void noActionThroughGetOrWithoutTheCsrfValue();
     void atMostSixteenSessions();
+    void atTheCapALoginReplacesTheQuietestSession_data();
+    void atTheCapALoginReplacesTheQuietestSession();
     void actionsGoToTheLayerAsTheWebs_data();
     void actionsGoToTheLayerAsTheWebs();
     void actionEndsAreToldToTheAskingPageOnly();
@@ -471,6 +474,63 @@ void TestWebPanel::atMostSixteenSessions()
     QCOMPARE(p.panel->sessionCount(), 16);
 }
 
+void TestWebPanel::atTheCapALoginReplacesTheQuietestSession_data()
+{
+    // Two sessions at a cap of two, the first the older; then, after `wait`,
+    // each may be heard of ("ping" from its page, "http" a request with its
+    // cookie) before a third browser logs in.
+    QTest::addColumn<int>("waitMs");
+    QTest::addColumn<QStringList>("heard");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("replaced");  // index of the session ended; -1: none
+    QTest::newRow("both quiet: the older goes") << 400 << QStringList{"", ""} << 200 << 0;
+    QTest::newRow("the older's page pinged") << 400 << QStringList{"ping", ""} << 200 << 1;
+    QTest::newRow("the older asked over HTTP") << 400 << QStringList{"http", ""} << 200 << 1;
+    QTest::newRow("both heard of") << 400 << QStringList{"ping", "http"} << 503 << -1;
+    QTest::newRow("neither quiet long enough") << 0 << QStringList{"", ""} << 503 << -1;
+}
+
+void TestWebPanel::atTheCapALoginReplacesTheQuietestSession()
+{
+    QFETCH(int, waitMs);
+    QFETCH(QStringList, heard);
+    QFETCH(int, status);
+    QFETCH(int, replaced);
+    WebLimits limits;
+    limits.maxSessions = 2;
+    limits.sessionReplaceableAfter = 300ms;
+    Panel p(limits);
+    QList<std::pair<QByteArray, QByteArray>> sessions;
+    std::vector<std::unique_ptr<SocketClient>> pages;
+    for (int k = 0; k < 2; ++k) {
+        sessions << p.session();
+        pages.push_back(std::make_unique<SocketClient>(p.origin()));
+        QVERIFY(pages.back()->open(p.http.port, sessions.back().first));
+        QTest::qWait(20);  // the first is the older by a margin
+    }
+    QTest::qWait(waitMs);
+    for (int k = 0; k < 2; ++k) {
+        if (heard[k] == u"ping") {
+            pages[k]->send({{"type", "ping"}, {"ref", k}});
+            QVERIFY(pages[k]->next("pong"));
+        } else if (heard[k] == u"http") {
+            QCOMPARE(p.http.request("GET", "/api/session", {"Cookie: qv_session=" + sessions[k].first}).status, 200);
+        }
+    }
+    const HttpResponse third = p.login();
+    QCOMPARE(third.status, status);
+    QCOMPARE(p.panel->sessionCount(), 2);
+    for (int k = 0; k < 2; ++k) {
+        const int known = p.http.request("GET", "/api/session", {"Cookie: qv_session=" + sessions[k].first}).status;
+        QCOMPARE(known, k == replaced ? 401 : 200);
+    }
+    if (replaced >= 0) {
+        QVERIFY(pages[replaced]->waitClosed());
+        QCOMPARE(pages[replaced]->socket.closeReason(), QStringLiteral("session ended"));
+        QCOMPARE(p.http.request("GET", "/api/session", {"Cookie: qv_session=" + third.sessionCookie()}).status, 200);
+    }
+}
+
 void TestWebPanel::actionsGoToTheLayerAsTheWebs_data()
 {
     QTest::addColumn<QJsonObject>("message");
@@ -585,12 +645,16 @@ void TestWebPanel::refusalsAndBadMessagesAreAnswered_data()
                                << none << "error" << "channel must be 1 to 99";
     QTest::newRow("channel 1.5") << json({{"type", "execute"}, {"selection", "1,1:1,1"}, {"signal", "RGB"}, {"channel", 1.5}})
                                  << none << "error" << "channel must be 1 to 99";
+    QTest::newRow("channel beyond any integer") << json({{"type", "execute"}, {"selection", "1,1:1,1"}, {"signal", "RGB"}, {"channel", 1e300}})
+                                                << none << "error" << "channel must be 1 to 99";
     QTest::newRow("channel as text") << json({{"type", "execute"}, {"selection", "1,1:1,1"}, {"signal", "RGB"}, {"channel", "1"}})
                                      << none << "error" << "channel must be 1 to 99";
     QTest::newRow("no signal") << json({{"type", "execute"}, {"selection", "1,1:1,1"}, {"channel", 1}})
                                << none << "error" << "signal must name one of the model's signal types";
     QTest::newRow("scene 17") << json({{"type", "scene"}, {"op", "recall"}, {"n", 17}}) << none << "error"
                               << "scene must be 1 to 16";
+    QTest::newRow("scene beyond any integer") << json({{"type", "scene"}, {"op", "recall"}, {"n", -1e300}}) << none << "error"
+                                              << "scene must be 1 to 16";
     QTest::newRow("scene op") << json({{"type", "scene"}, {"op", "delete"}, {"n", 1}}) << none << "error"
                               << "scene needs op: save, recall or show";
     QTest::newRow("power as text") << json({{"type", "power"}, {"on", "off"}}) << none << "error"

@@ -38,8 +38,6 @@ ThrottlePolicy ThrottlePolicy::lockout(int maxFailures, std::chrono::millisecond
     p.firstWait = turnAwayFor;
     p.maxWait = turnAwayFor;
     p.forgetAfter = window;
-    // Guessing from that many addresses at once: nobody logs in for a while.
-    p.everyoneWaitsWhenFull = true;
     return p;
 }
 
@@ -50,12 +48,10 @@ LoginThrottle::LoginThrottle(ThrottlePolicy policy)
 
 std::chrono::milliseconds LoginThrottle::waitFor(const QHostAddress& peer, Clock::time_point now) const
 {
-    Clock::time_point until = everyoneNotBefore_;
-    if (const auto it = records_.find(peerKey(peer)); it != records_.end())
-        until = std::max(until, it->second.notBefore);
-    if (until <= now)
+    const auto it = records_.find(peerKey(peer));
+    if (it == records_.end() || it->second.notBefore <= now)
         return std::chrono::milliseconds(0);
-    return std::chrono::ceil<std::chrono::milliseconds>(until - now);
+    return std::chrono::ceil<std::chrono::milliseconds>(it->second.notBefore - now);
 }
 
 std::chrono::milliseconds LoginThrottle::nextWait(int waits) const
@@ -71,10 +67,6 @@ void LoginThrottle::failed(const QHostAddress& peer, Clock::time_point now)
     forgetOld(now);
     const QByteArray key = peerKey(peer);
     if (records_.size() >= kMaxPeers && !records_.contains(key)) {
-        if (policy_.everyoneWaitsWhenFull) {
-            everyoneNotBefore_ = now + policy_.maxWait;
-            return;
-        }
         // Full of peers still being slowed: the one whose wait ends first goes.
         const auto soonest = std::min_element(records_.begin(), records_.end(), [](const auto& a, const auto& b) {
             return a.second.notBefore < b.second.notBefore;

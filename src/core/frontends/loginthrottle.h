@@ -20,16 +20,16 @@ QByteArray peerKey(const QHostAddress& peer);
 // far apart), its next
 // try waits `firstWait`; each further wait is twice the last, up to `maxWait`.
 // A good token clears the peer's count; so does `forgetAfter` of quiet after
-// its last failure or wait.
+// its last failure or wait. When the peers to remember do not fit, the one
+// whose wait ends first is forgotten: guessing from many addresses never
+// turns away a peer that did not guess (the program's budget of token
+// checks is what bounds such guessing).
 struct ThrottlePolicy {
     int failuresPerWait = 1;
     std::chrono::milliseconds window{0};
     std::chrono::milliseconds firstWait{0};
     std::chrono::milliseconds maxWait{0};
     std::chrono::milliseconds forgetAfter{0};
-    // When the peers to remember do not fit: every peer waits (true), or the
-    // peer whose wait ends first is forgotten (false).
-    bool everyoneWaitsWhenFull = false;
 
     // Every wrong token makes the next wait: first, twice that, ... up to cap.
     static ThrottlePolicy growingDelay(std::chrono::milliseconds first, std::chrono::milliseconds cap);
@@ -68,7 +68,6 @@ private:
 
     ThrottlePolicy policy_;
     std::map<QByteArray, Record> records_;
-    Clock::time_point everyoneNotBefore_;
 };
 
 }  // namespace qv::frontends

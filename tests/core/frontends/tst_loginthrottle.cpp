@@ -182,30 +182,38 @@ void TestLoginThrottle::aGoodTokenClearsTheCount()
 void TestLoginThrottle::whatIsKeptStaysBounded_data()
 {
     QTest::addColumn<QString>("policy");
-    QTest::addColumn<bool>("newcomerCounted");
-    QTest::addColumn<bool>("strangerWaits");
-    // The remote control makes room; the web panel turns everyone away for a while.
-    QTest::newRow("remote") << "remote" << true << false;
-    QTest::newRow("web") << "web" << false << true;
+    // Both make room for a newcomer by forgetting the peer whose wait ends
+    // first; neither turns away a stranger that never guessed.
+    QTest::newRow("remote") << "remote";
+    QTest::newRow("web") << "web";
 }
 
 void TestLoginThrottle::whatIsKeptStaysBounded()
 {
     QFETCH(QString, policy);
-    QFETCH(bool, newcomerCounted);
-    QFETCH(bool, strangerWaits);
     LoginThrottle t(policyNamed(policy));
     const auto peer = [](quint32 k) { return QHostAddress(0x0B000000 + k); };
+    // One wrong token from each of more peers than are kept.
     for (quint32 k = 0; k < LoginThrottle::kMaxPeers; ++k)
         t.failed(peer(k), t0);
     const QHostAddress newcomer = peer(LoginThrottle::kMaxPeers);
     t.failed(newcomer, t0);
-    QCOMPARE(t.failures(newcomer) == 1, newcomerCounted);
+    QCOMPARE(t.failures(newcomer), 1);
     int kept = 0;
     for (quint32 k = 0; k <= LoginThrottle::kMaxPeers; ++k)
         kept += t.failures(peer(k)) > 0 ? 1 : 0;
     QVERIFY(kept <= int(LoginThrottle::kMaxPeers));
-    QCOMPARE(t.waitFor(QHostAddress(QStringLiteral("192.0.2.1")), t0) > 0ms, strangerWaits);
+    QCOMPARE(t.waitFor(QHostAddress(QStringLiteral("192.0.2.1")), t0), 0ms);
+    // A peer that guessed more than the crowd keeps its wait however many others guess.
+    LoginThrottle full(policyNamed(policy));
+    const QHostAddress persistent(QStringLiteral("198.51.100.9"));
+    for (int k = 0; k < 2 * full.policy().failuresPerWait; ++k)
+        full.failed(persistent, t0);
+    const auto wait = full.waitFor(persistent, t0);
+    QVERIFY(wait > 0ms);
+    for (quint32 k = 0; k < 2 * LoginThrottle::kMaxPeers; ++k)
+        full.failed(peer(k), t0);
+    QCOMPARE(full.waitFor(persistent, t0), wait);
     // Long after, the guessers are forgotten and a stranger is let in again.
     const auto later = t0 + 11min;
     t.failed(peer(0), later);
