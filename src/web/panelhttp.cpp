@@ -10,7 +10,11 @@
 #include <QHttpServerRequest>
 #include <QJsonDocument>
 #include <QRandomGenerator>
+#include <QPointer>
 #include <QTcpSocket>
+#include <QTimer>
+
+#include <map>
 
 namespace qv::web {
 
@@ -52,11 +56,19 @@ constexpr int kLastingCookieSeconds = 400 * 24 * 3600;
 
 }  // namespace
 
+struct PanelHttp::Opening {
+    QHostAddress peer;
+    QByteArray previousSession;  // the cookie the browser brought along
+    QString device;              // the browser's own words for what it is
+};
+
 struct PanelHttp::Reply {
     Status status = Status::Ok;
     QByteArray type = "application/json";
     QByteArray body;
     QList<std::pair<QByteArray, QByteArray>> headers;
+    // Not yet: the login waits this long for the budget of token comparisons.
+    std::optional<std::tuple<Opening, QByteArray, std::chrono::milliseconds>> later;
 
     void json(Status s, const QJsonObject& o)
     {
@@ -68,10 +80,12 @@ struct PanelHttp::Reply {
     void header(const QByteArray& name, const QByteArray& value) { headers.append(std::make_pair(name, value)); }
 };
 
-PanelHttp::PanelHttp(actions::FrontEndActions& actions, SessionStore& sessions, ActionRouter& router, Pairing& pairing,
-                     QByteArray token, const WebLimits& limits, bool https, QObject* parent)
+PanelHttp::PanelHttp(actions::FrontEndActions& actions, frontends::TokenChecks& tokenChecks, SessionStore& sessions,
+                     ActionRouter& router, Pairing& pairing, QByteArray token, const WebLimits& limits, bool https,
+                     QObject* parent)
     : QAbstractHttpServer(parent)
     , actions_(actions)
+    , tokenChecks_(tokenChecks)
     , sessions_(sessions)
     , router_(router)
     , pairing_(pairing)
@@ -95,7 +109,10 @@ bool PanelHttp::handleRequest(const QHttpServerRequest& request, QTcpSocket* soc
     }
     Reply reply;
     route(request, reply);
-    send(request, socket, reply);
+    if (reply.later)
+        std::apply([&](auto&&... later) { attemptLater(socket, later...); }, *reply.later);
+    else
+        send(request, socket, reply);
     return true;
 }
 
@@ -238,13 +255,56 @@ void PanelHttp::login(const QHttpServerRequest& request, Reply& reply)
     const QJsonValue token = doc.object().value(u"token");
     if (!doc.isObject() || !token.isString())
         return reply.error(Status::BadRequest, QStringLiteral("send {\"token\": \"...\"}"));
-    if (!token_.isEmpty() && !control::constantTimeEquals(token.toString().trimmed().toUtf8(), token_)) {
-        throttle_.failed(request.remoteAddress(), frontends::LoginThrottle::Clock::now());
-        actions_.loginRefused(actions::Origin::Web, request.remoteAddress().toString());
-        return reply.error(Status::Unauthorized, QStringLiteral("wrong token"));
+    attemptLogin(openingOf(request), token.toString().trimmed().toUtf8(), reply);
+}
+
+PanelHttp::Opening PanelHttp::openingOf(const QHttpServerRequest& request)
+{
+    return {request.remoteAddress(), sessionCookie(request.value("Cookie")), deviceOf(request)};
+}
+
+void PanelHttp::attemptLogin(const Opening& opening, const QByteArray& token, Reply& reply)
+{
+    const auto now = frontends::TokenChecks::Clock::now();
+    if (!token_.isEmpty()) {
+        // Those who guessed wrong wait behind the others for the program's few comparisons a second.
+        const auto standing = tokenChecks_.standing(opening.peer, throttle_.failures(opening.peer) > 0, now);
+        if (const auto wait = tokenChecks_.budget().waitFor(standing, now); wait.count() > 0) {
+            reply.later = std::make_tuple(opening, token, wait);
+            return;
+        }
+        tokenChecks_.budget().take(standing, now);
+        if (!control::constantTimeEquals(token, token_)) {
+            throttle_.failed(opening.peer, now);
+            tokenChecks_.refused(actions::Origin::Web, opening.peer, now);
+            return reply.error(Status::Unauthorized, QStringLiteral("wrong token"));
+        }
+        tokenChecks_.budget().giveBack(now);
+        tokenChecks_.authorised(opening.peer, now);
     }
-    throttle_.succeeded(request.remoteAddress());
-    opened(request, reply, deviceOf(request), false);
+    throttle_.succeeded(opening.peer);
+    opened(opening, reply, false);
+}
+
+void PanelHttp::attemptLater(QTcpSocket* socket, const Opening& opening, const QByteArray& token,
+                             std::chrono::milliseconds wait)
+{
+    QTimer::singleShot(wait, this, [this, socket = QPointer<QTcpSocket>(socket), opening, token] {
+        if (!socket || socket->state() != QAbstractSocket::ConnectedState)
+            return;
+        Reply reply;
+        // The address may have been turned away meanwhile, by its other tries.
+        if (throttle_.waitFor(opening.peer, frontends::LoginThrottle::Clock::now()).count() > 0) {
+            reply.header("Retry-After", QByteArray::number(limits_.lockout.count() / 1000));
+            reply.error(Status::TooManyRequests, QStringLiteral("too many wrong tokens; try again in a minute"));
+        } else {
+            attemptLogin(opening, token, reply);
+        }
+        if (reply.later)  // another took the room first
+            return std::apply([&](auto&&... later) { attemptLater(socket, later...); }, *reply.later);
+        socket->write(closingReply(reply));
+        socket->disconnectFromHost();
+    });
 }
 
 void PanelHttp::pair(const QHttpServerRequest& request, Reply& reply)
@@ -263,20 +323,21 @@ void PanelHttp::pair(const QHttpServerRequest& request, Reply& reply)
         return reply.error(Status::Unauthorized, QStringLiteral("wrong or expired pairing code"));
     }
     throttle_.succeeded(request.remoteAddress());
-    opened(request, reply, {}, true);
+    Opening opening = openingOf(request);
+    opening.device.clear();
+    opened(opening, reply, true);
 }
 
-void PanelHttp::opened(const QHttpServerRequest& request, Reply& reply, const QString& device, bool paired)
+void PanelHttp::opened(const Opening& opening, Reply& reply, bool paired)
 {
     // A session the browser brings along is not carried over into the new one.
-    const QByteArray previous = sessionCookie(request.value("Cookie"));
-    if (!previous.isEmpty())
-        sessions_.close(previous);
+    if (!opening.previousSession.isEmpty())
+        sessions_.close(opening.previousSession);
     const auto s = sessions_.open();
     if (!s)
         return reply.error(Status::ServiceUnavailable, QStringLiteral("too many sessions; log out elsewhere first"));
-    const QString address = request.remoteAddress().toString();
-    QString name = device;
+    const QString address = opening.peer.toString();
+    QString name = opening.device;
     QString id;
     if (paired) {
         const PairedDevice d = pairing_.devices.add(s->id, address, QDateTime::currentDateTime());
@@ -355,6 +416,23 @@ std::optional<QByteArray> PanelHttp::changingSession(const QHttpServerRequest& r
         return std::nullopt;
     }
     return s->id;
+}
+
+QByteArray PanelHttp::closingReply(const Reply& reply) const
+{
+    static const std::map<Status, QByteArray> reasons{{Status::Ok, "OK"},
+                                                      {Status::Unauthorized, "Unauthorized"},
+                                                      {Status::TooManyRequests, "Too Many Requests"},
+                                                      {Status::ServiceUnavailable, "Service Unavailable"}};
+    const auto reason = reasons.find(reply.status);
+    QByteArray bytes = "HTTP/1.1 " + QByteArray::number(int(reply.status)) + ' '
+        + (reason == reasons.end() ? QByteArray() : reason->second) + "\r\n";
+    HeaderList headers{{"Content-Type", reply.type}, {"Content-Length", QByteArray::number(reply.body.size())}};
+    headers << securityHeaders(https_) << reply.headers;
+    headers.append(std::make_pair(QByteArray("Connection"), QByteArray("close")));
+    for (const auto& [name, value] : headers)
+        bytes += name + ": " + value + "\r\n";
+    return bytes + "\r\n" + reply.body;
 }
 
 QByteArray PanelHttp::cookie(const QByteArray& value, bool clear, bool lasting) const

@@ -3,6 +3,7 @@
 #include "actionrouter.h"
 #include "pagefiles.h"
 #include "frontends/loginthrottle.h"
+#include "frontends/tokenchecks.h"
 #include "weblimits.h"
 
 #include <QAbstractHttpServer>
@@ -21,8 +22,9 @@ struct Pairing;
 class PanelHttp : public QAbstractHttpServer {
     Q_OBJECT
 public:
-    PanelHttp(actions::FrontEndActions& actions, SessionStore& sessions, ActionRouter& router, Pairing& pairing,
-              QByteArray token, const WebLimits& limits, bool https, QObject* parent = nullptr);
+    PanelHttp(actions::FrontEndActions& actions, frontends::TokenChecks& tokenChecks, SessionStore& sessions,
+              ActionRouter& router, Pairing& pairing, QByteArray token, const WebLimits& limits, bool https,
+              QObject* parent = nullptr);
 
     // This run of the program: a page whose session is gone can tell a restart from an end.
     const QByteArray& instance() const { return instance_; }
@@ -43,8 +45,16 @@ private:
     void login(const QHttpServerRequest& request, Reply& reply);
     void logout(const QHttpServerRequest& request, Reply& reply);
     void pair(const QHttpServerRequest& request, Reply& reply);
+    // Who asks for a session, as the request said it.
+    struct Opening;
+    static Opening openingOf(const QHttpServerRequest& request);
+    // Compares the token when the program's budget of comparisons has room,
+    // or puts the login off (in the reply) until then.
+    void attemptLogin(const Opening& opening, const QByteArray& token, Reply& reply);
+    void attemptLater(QTcpSocket* socket, const Opening& opening, const QByteArray& token,
+                      std::chrono::milliseconds wait);
     // The session's start, the same for the token and a pairing code.
-    void opened(const QHttpServerRequest& request, Reply& reply, const QString& device, bool paired);
+    void opened(const Opening& opening, Reply& reply, bool paired);
     // The origin and the throttle, before a token or a code is compared; false: refused.
     bool mayTry(const QHttpServerRequest& request, Reply& reply);
     void action(const QHttpServerRequest& request, Reply& reply);
@@ -52,8 +62,11 @@ private:
     std::optional<QByteArray> changingSession(const QHttpServerRequest& request, Reply& reply);
     // A paired device's cookie outlives the browser's own restarts.
     QByteArray cookie(const QByteArray& value, bool clear, bool lasting = false) const;
+    // The reply as bytes, for one written after its request was handled.
+    QByteArray closingReply(const Reply& reply) const;
 
     actions::FrontEndActions& actions_;
+    frontends::TokenChecks& tokenChecks_;
     SessionStore& sessions_;
     ActionRouter& router_;
     Pairing& pairing_;

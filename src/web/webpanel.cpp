@@ -39,8 +39,8 @@ WebPanel::WebPanel(frontends::ClientActions& clients, WebSettings settings, WebL
     });
     sessions_->setReplaceableAfter(limits_.sessionReplaceableAfter);
     router_ = std::make_unique<ActionRouter>(clients);
-    http_ = std::make_unique<PanelHttp>(clients.actions(), *sessions_, *router_, *pairing_, settings_.token, limits_,
-                                        https);
+    http_ = std::make_unique<PanelHttp>(clients.actions(), clients.tokenChecks(), *sessions_, *router_, *pairing_,
+                                        settings_.token, limits_, https);
     sockets_ = std::make_unique<PanelSockets>(clients.actions(), *sessions_, *router_, limits_);
 
     connect(http_.get(), &QAbstractHttpServer::newWebSocketConnection, this, [this] {

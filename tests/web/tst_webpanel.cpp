@@ -10,6 +10,7 @@
 
 #include "control/controlcommand.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QSignalSpy>
 #include <QTest>
@@ -112,6 +113,7 @@ private Q_SLOTS:
     void loginRefusesBadRequests_data();
     void loginRefusesBadRequests();
     void fiveWrongTokensTurnTheAddressAwayForAWhile();
+    void tokensWaitForTheProgramsBudgetGuessersLast();
     void staleSessionIsRefusedEverywhere();
     void logoutNeedsTheCsrfValueAndEndsTheSession();
     void webSocketNeedsItsOriginAndASession_data();
@@ -208,12 +210,11 @@ void TestWebPanel::fiveWrongTokensTurnTheAddressAwayForAWhile()
     Panel p(limits);
     for (int k = 0; k < 5; ++k)
         QCOMPARE(p.login("wrong-token-" + QByteArray::number(k)).status, 401);
-    // Each is reported by address, never with what was typed.
-    QCOMPARE(p.actions.refusedLogins.size(), 5);
-    for (const auto& refused : p.actions.refusedLogins) {
-        QCOMPARE(refused.origin, actions::Origin::Web);
-        QCOMPARE(refused.peer, QStringLiteral("127.0.0.1"));
-    }
+    // Reported by address, never with what was typed: the first at once, the
+    // rest of the minute later in one line.
+    QCOMPARE(p.actions.refusedLogins.size(), 1);
+    QCOMPARE(p.actions.refusedLogins.front().origin, actions::Origin::Web);
+    QCOMPARE(p.actions.refusedLogins.front().peer, QStringLiteral("127.0.0.1"));
     // Even the right token, from that address, for the lockout.
     const HttpResponse locked = p.login();
     QCOMPARE(locked.status, 429);
@@ -233,6 +234,35 @@ void TestWebPanel::fiveWrongTokensTurnTheAddressAwayForAWhile()
     for (int k = 0; k < 4; ++k)
         QCOMPARE(p.login("wrong").status, 401);
     QCOMPARE(p.login().status, 200);
+}
+
+void TestWebPanel::tokensWaitForTheProgramsBudgetGuessersLast()
+{
+    Panel p;
+    // A few comparisons a second for the whole program: guesses from several
+    // addresses, each under its own lockout, wait their turn rather than fail.
+    QElapsedTimer clock;
+    clock.start();
+    for (const char* from : {"127.0.0.2", "127.0.0.3", "127.0.0.4"}) {
+        HttpClient guesser = p.http;
+        guesser.from = QHostAddress(QString::fromLatin1(from));
+        for (int k = 0; k < 4; ++k) {
+            const HttpResponse r =
+                guesser.request("POST", "/api/login", {"Content-Type: application/json"}, json({{"token", "guess"}}));
+            QCOMPARE(r.status, 401);
+            QCOMPARE(r.header("X-Content-Type-Options"), QByteArray("nosniff"));  // a reply written later is whole too
+        }
+    }
+    QVERIFY2(clock.elapsed() >= 1000, qPrintable(QString::number(clock.elapsed())));
+    // Comparisons are kept for a token from an address that has not guessed wrong.
+    clock.restart();
+    QCOMPARE(p.login().status, 200);
+    QVERIFY2(clock.elapsed() < 200, qPrintable(QString::number(clock.elapsed())));
+    // And a good token's comparison is given back: logins alone never wait.
+    clock.restart();
+    for (int k = 0; k < 12; ++k)
+        QCOMPARE(p.login().status, 200);
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
 }
 
 void TestWebPanel::staleSessionIsRefusedEverywhere()
