@@ -30,6 +30,54 @@ void setShown(QObject* target, bool on)
     }
 }
 
+QString toolTipOf(QObject* target)
+{
+    if (auto* w = qobject_cast<QWidget*>(target))
+        return w->toolTip();
+    if (auto* a = qobject_cast<QAction*>(target))
+        return a->toolTip();
+    return {};
+}
+
+void setToolTip(QObject* target, const QString& text)
+{
+    if (auto* w = qobject_cast<QWidget*>(target))
+        w->setToolTip(text);
+    else if (auto* a = qobject_cast<QAction*>(target))
+        a->setToolTip(text);
+}
+
+// Why the control cannot act, as its tooltip; empty: its own tooltip again.
+void explain(QObject* target, const QString& why)
+{
+    static const char* const kOwn = "qvOwnToolTip";
+    static const char* const kShown = "qvWhyToolTip";
+    const QVariant own = target->property(kOwn);
+    if (why.isEmpty()) {
+        if (own.isValid()) {
+            setToolTip(target, own.toString());
+            target->setProperty(kOwn, QVariant());
+            target->setProperty(kShown, QVariant());
+        }
+        return;
+    }
+    // A caption retranslated meanwhile is the control's own tooltip now.
+    const QString current = toolTipOf(target);
+    if (!own.isValid() || current != target->property(kShown).toString())
+        target->setProperty(kOwn, current);
+    setToolTip(target, why);
+    target->setProperty(kShown, why);
+}
+
+QString linkWhy(const RightsState& s)
+{
+    if (s.reopening)
+        return s.english ? QStringLiteral("The link is being reopened") : QStringLiteral("连接正在重新打开");
+    if (s.connecting)
+        return s.english ? QStringLiteral("The link is connecting") : QStringLiteral("正在连接");
+    return s.english ? QStringLiteral("The link is not open: open it first") : QStringLiteral("连接未打开，请先打开连接");
+}
+
 std::optional<bool> decided(wall::Visibility v)
 {
     if (v == wall::Visibility::Unchanged)
@@ -121,11 +169,36 @@ void RightsPolicy::applyTo(const Entry& e) const
         return;
     const RightsState& s = current_;
     switch (e.rule) {
-    case Rule::LinkOpen: setEnabled(t, s.linkOpen); break;
-    case Rule::LinkClosed: setEnabled(t, !s.linkOpen && !s.connecting); break;
-    case Rule::LinkOpenOrReopening: setEnabled(t, s.linkOpen || s.reopening); break;
-    case Rule::TimedFunctionButton: setEnabled(t, s.linkOpen || (s.reopening && e.running && e.running())); break;
-    case Rule::LinkOpenAdministrator: setEnabled(t, s.linkOpen && s.administrator); break;
+    case Rule::LinkOpen:
+        setEnabled(t, s.linkOpen);
+        explain(t, s.linkOpen ? QString() : linkWhy(s));
+        break;
+    case Rule::LinkClosed: {
+        const bool on = !s.linkOpen && !s.connecting;
+        setEnabled(t, on);
+        explain(t, on ? QString() : s.english ? QStringLiteral("Close the link first") : QStringLiteral("请先关闭连接"));
+        break;
+    }
+    case Rule::LinkOpenOrReopening:
+        setEnabled(t, s.linkOpen || s.reopening);
+        explain(t, s.linkOpen || s.reopening ? QString() : linkWhy(s));
+        break;
+    case Rule::TimedFunctionButton: {
+        const bool on = s.linkOpen || (s.reopening && e.running && e.running());
+        setEnabled(t, on);
+        explain(t, on ? QString() : linkWhy(s));
+        break;
+    }
+    case Rule::LinkOpenAdministrator: {
+        setEnabled(t, s.linkOpen && s.administrator);
+        QString why;
+        if (!s.linkOpen)
+            why = linkWhy(s);
+        else if (!s.administrator)
+            why = s.english ? QStringLiteral("An administrator must log in first") : QStringLiteral("请先以管理员身份登录");
+        explain(t, why);
+        break;
+    }
     case Rule::SuperAdministratorPage:
         if (!s.superAdministrator || mayShowPages_)
             setPageVisible_(qobject_cast<QWidget*>(t), s.superAdministrator);
