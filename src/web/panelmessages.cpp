@@ -113,6 +113,8 @@ QJsonObject unitJson(const actions::UnitView& u)
     o.insert(QStringLiteral("power"), wall::powerName(k));
     // The faces in both languages, for a page in either; only where they say more than the text.
     for (const bool en : {false, true}) {
+        if (k == wall::UnitKnowledge{})
+            break;  // nothing known beyond the text
         const wall::UnitFace f = wall::unitFace(k, en);
         if (f.text == u.text && f.mark.isEmpty())
             continue;

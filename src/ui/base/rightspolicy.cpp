@@ -1,6 +1,8 @@
 #include "base/rightspolicy.h"
 
 #include <QAction>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QWidget>
 
 #include <algorithm>
@@ -30,43 +32,43 @@ void setShown(QObject* target, bool on)
     }
 }
 
-QString toolTipOf(QObject* target)
+const char* const kWhyDisabled = "qvWhyDisabled";
+
+// A disabled control's tooltip: its own text, then why it cannot act. Its
+// own tooltip stays as it is, so a retranslation never meets ours.
+class WhyDisabledTips : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::ToolTip)
+            return false;
+        auto* w = qobject_cast<QWidget*>(watched);
+        const QString why = watched->property(kWhyDisabled).toString();
+        if (!w || w->isEnabled() || why.isEmpty())
+            return false;
+        const QString own = w->toolTip();
+        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(),
+                           own.isEmpty() ? why : own + QStringLiteral("\n") + why, w);
+        return true;
+    }
+};
+
+WhyDisabledTips* tips()
 {
-    if (auto* w = qobject_cast<QWidget*>(target))
-        return w->toolTip();
-    if (auto* a = qobject_cast<QAction*>(target))
-        return a->toolTip();
-    return {};
+    static WhyDisabledTips* shared = new WhyDisabledTips;  // lives as long as the controls may
+    return shared;
 }
 
-void setToolTip(QObject* target, const QString& text)
-{
-    if (auto* w = qobject_cast<QWidget*>(target))
-        w->setToolTip(text);
-    else if (auto* a = qobject_cast<QAction*>(target))
-        a->setToolTip(text);
-}
-
-// Why the control cannot act, as its tooltip; empty: its own tooltip again.
+// Why the control cannot act; empty: it can.
 void explain(QObject* target, const QString& why)
 {
-    static const char* const kOwn = "qvOwnToolTip";
-    static const char* const kShown = "qvWhyToolTip";
-    const QVariant own = target->property(kOwn);
-    if (why.isEmpty()) {
-        if (own.isValid()) {
-            setToolTip(target, own.toString());
-            target->setProperty(kOwn, QVariant());
-            target->setProperty(kShown, QVariant());
-        }
+    if (target->property(kWhyDisabled).toString() == why)
         return;
+    target->setProperty(kWhyDisabled, why.isEmpty() ? QVariant() : QVariant(why));
+    if (!why.isEmpty() && qobject_cast<QWidget*>(target)) {
+        target->removeEventFilter(tips());
+        target->installEventFilter(tips());
     }
-    // A caption retranslated meanwhile is the control's own tooltip now.
-    const QString current = toolTipOf(target);
-    if (!own.isValid() || current != target->property(kShown).toString())
-        target->setProperty(kOwn, current);
-    setToolTip(target, why);
-    target->setProperty(kShown, why);
 }
 
 QString linkWhy(const RightsState& s)
@@ -86,6 +88,11 @@ std::optional<bool> decided(wall::Visibility v)
 }
 
 }  // namespace
+
+QString RightsPolicy::whyDisabled(const QObject* control)
+{
+    return control ? control->property(kWhyDisabled).toString() : QString();
+}
 
 RightsPolicy::RightsPolicy(StateSource state, SetPageVisible setPageVisible)
     : source_(std::move(state))

@@ -52,8 +52,8 @@ struct RightsState {
 };
 
 // The one place where rights, link state and model reach the controls. A
-// control the link state or the rights disable says why in its tooltip
-// (its own tooltip comes back once it can act). Each
+// control the link state or the rights disable says why in its tooltip,
+// after its own text. Each
 // control is registered once with its rule; refresh() applies the current
 // state to all of them. A control registered later (a page built when first
 // shown) gets the current state at once.
@@ -78,6 +78,8 @@ public:
     void modelApplied(const wall::ModelControls& controls);
 
     const RightsState& state() const { return current_; }
+    // Why the link state or the rights keep this control from acting; empty when they do not.
+    static QString whyDisabled(const QObject* control);
 
 private:
     struct Entry {
