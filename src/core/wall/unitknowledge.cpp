@@ -41,6 +41,9 @@ UnitFace unitFace(const UnitKnowledge& u, bool en)
     UnitFace f;
     if (u.scene > 0) {
         f.text = (en ? QStringLiteral("Scene %1") : QStringLiteral("预案 %1")).arg(u.scene);
+    } else if (u.matrix == MatrixState::Switched && u.matrixInput > 0) {
+        const QString source = u.source.isEmpty() ? (en ? QStringLiteral("Input") : QStringLiteral("输入")) : u.source;
+        f.text = source + u' ' + QString::number(u.matrixInput);
     } else if (u.matrix == MatrixState::Switched || u.source.isEmpty()) {
         f.text = shownCellText(u.text);
     } else {

@@ -32,6 +32,7 @@ struct UnitKnowledge {
     MatrixState matrix = MatrixState::None;
     KnowledgeReason reason = KnowledgeReason::None;
     int scene = 0;            // the scene last recalled, when that came after the last unit frame
+    int matrixInput = 0;      // the input a browse or a cycle switched to it since; 0: none
     bool powerKnown = false;  // a power command was sent to it
     bool poweredOff = false;
     bool frozen = false;
@@ -41,7 +42,9 @@ struct UnitKnowledge {
 
 // How a grid draws one unit, the window's and the page's alike.
 struct UnitFace {
-    QString text;    // the source, with the channel only when the matrix switched it; "Scene N" after a recall
+    // The source, with the channel only when the matrix switched it ("RGB 5",
+    // or the input a browse or a cycle switched); "Scene N" after a recall.
+    QString text;
     QString mark;    // "!" not switched, "?" not known; empty when the text says it all
     QString reason;  // why, for the tooltip or title; empty with no mark
     QString flag;    // "关"/"off" when powered off, "静止"/"still" when frozen

@@ -67,6 +67,7 @@ void WallCells::setTexts(const QList<CellText>& cells)
             u.matrix = MatrixState::None;
             u.reason = KnowledgeReason::None;
             u.scene = 0;
+            u.matrixInput = 0;
             u.frozen = false;
         },
         &newTexts);
@@ -91,6 +92,7 @@ void WallCells::setSent(const QList<SentUnit>& units)
             u.matrix = s.matrix;
             u.reason = s.reason;
             u.scene = 0;
+            u.matrixInput = 0;
             u.frozen = false;
         },
         &newTexts);
@@ -108,10 +110,25 @@ void WallCells::setMatrix(const QList<QPoint>& units, MatrixState state, Knowled
     });
 }
 
+void WallCells::setMatrixInput(const QList<QPoint>& units, int input)
+{
+    if (units.isEmpty())
+        return;
+    change(units, [input](UnitKnowledge& u, qsizetype) {
+        // A unit holding a scene's sources keeps them: its signal type is still not known.
+        if (u.scene > 0)
+            return;
+        u.matrix = MatrixState::Switched;
+        u.reason = KnowledgeReason::None;
+        u.matrixInput = input;
+    });
+}
+
 void WallCells::sceneRecalled(int scene)
 {
     forBlock(Selection{1, 1, std::max(1, columns_), std::max(1, rows_)}, [scene](UnitKnowledge& u) {
         u.scene = scene;
+        u.matrixInput = 0;
         u.matrix = MatrixState::Unknown;
         u.reason = KnowledgeReason::SceneRecalled;
         u.frozen = false;

@@ -48,6 +48,8 @@ public:
     void setSent(const QList<SentUnit>& units);
     // What became known of the matrix inputs of units whose frames went out.
     void setMatrix(const QList<QPoint>& units, MatrixState state, KnowledgeReason reason);
+    // A browse or a cycle switched the matrix output of these units to an input.
+    void setMatrixInput(const QList<QPoint>& units, int input);
     // Every unit of the wall now holds what scene n holds.
     void sceneRecalled(int scene);
     // Power and freeze as sent; a source switch or a power command ends a freeze.

@@ -267,6 +267,19 @@ QString OperatorActions::matrixNotSwitched(const Plan& plan, const QString& sign
     return {};
 }
 
+QList<QPoint> OperatorActions::unitsOfOutput(int output) const
+{
+    QList<QPoint> units;
+    for (int r = 1; r <= d_.wall.rows(); ++r) {
+        for (int c = 1; c <= d_.wall.columns(); ++c) {
+            const int entry = d_.maps.currentEntry(matrix::unitNumber(r, c, d_.wall.columns()));
+            if (entry != 0 && matrix::outputIndexOf(entry) == output)
+                units.append(QPoint(c, r));
+        }
+    }
+    return units;
+}
+
 wall::KnowledgeReason OperatorActions::whyNotReached(PortId port) const
 {
     if (port != PortId::Video && port != PortId::RgbDvi)
@@ -345,7 +358,8 @@ PlanId OperatorActions::sendToSelection(const Selection& selection, int command,
     return enqueue(plan, label, origin, std::move(running));
 }
 
-PlanId OperatorActions::run(const Plan& plan, const ActionLabel& label, Origin origin)
+PlanId OperatorActions::run(const Plan& plan, const ActionLabel& label, Origin origin,
+                            const QList<matrix::OutputSwitch>& switches)
 {
     if (plan.isEmpty())
         return 0;
@@ -360,6 +374,9 @@ PlanId OperatorActions::run(const Plan& plan, const ActionLabel& label, Origin o
     // The light-up, the switch-off, the schedule and the console power the
     // whole wall too: the units show it as the power buttons' frames do (see enqueue).
     Running running;
+    if (!switches.isEmpty())
+        running.watches << std::make_shared<OutputSwitchWatch>(d_.wall, switches,
+                                                               [this](int output) { return unitsOfOutput(output); });
     return enqueue(plan, label, origin, std::move(running));
 }
 

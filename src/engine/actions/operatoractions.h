@@ -84,8 +84,10 @@ public:
     // A unit command to a block with the shared addressing rules (front-end
     // addressing, the one-shot override flag), as the window's buttons send.
     PlanId sendToSelection(const Selection& selection, int command, int value, actions::Origin origin);
-    // A plan a page or a timed function built itself.
-    PlanId run(const Plan& plan, const ActionLabel& label, actions::Origin origin);
+    // A plan a page or a timed function built itself; a browse or a cycle
+    // names the matrix outputs it switches, so that their units show the input.
+    PlanId run(const Plan& plan, const ActionLabel& label, actions::Origin origin,
+               const QList<matrix::OutputSwitch>& switches = {});
     // Builds with the shared addressing for this block and hands back the override flag it used.
     PlanId runAddressed(const Selection& selection, const std::function<Plan(const WallLink&, Addressing&)>& build,
                         const ActionLabel& label, actions::Origin origin);
@@ -177,6 +179,8 @@ private:
     std::optional<actions::Queued> refusal(actions::Origin origin, const QString& action);
     // Why an execute with matrix linkage switches no matrix on this link; empty when it does.
     QString matrixNotSwitched(const Plan& plan, const QString& signalName) const;
+    // The units the output (an index) feeds through the current output map.
+    QList<QPoint> unitsOfOutput(int output) const;
     // Why a write to this matrix port goes nowhere now.
     wall::KnowledgeReason whyNotReached(PortId port) const;
     // A plan with writes while the link is closed: refused before it queues, with a notice.

@@ -115,4 +115,29 @@ void WholeWallWatch::stepHandedOn(int index, const Step&, bool reached)
         (*it)();
 }
 
+OutputSwitchWatch::OutputSwitchWatch(wall::WallCells& wall, const QList<matrix::OutputSwitch>& switches,
+                                     const std::function<QList<QPoint>(int)>& unitsOf)
+    : wall_(wall)
+{
+    for (const matrix::OutputSwitch& s : switches) {
+        const QList<QPoint> units = unitsOf(s.output);
+        if (units.isEmpty() || s.writeSteps.isEmpty())
+            continue;
+        for (const int step : s.writeSteps)
+            switchOfStep_.insert(step, int(switches_.size()));
+        switches_.append({units, s.input, s.writeSteps.size()});
+    }
+}
+
+void OutputSwitchWatch::stepHandedOn(int index, const Step&, bool reached)
+{
+    const auto it = switchOfStep_.constFind(index);
+    if (it == switchOfStep_.constEnd())
+        return;
+    Switch& s = switches_[*it];
+    s.allReached = s.allReached && reached;
+    if (++s.handed == s.writes && s.allReached)
+        wall_.setMatrixInput(s.units, s.input);
+}
+
 }  // namespace qv

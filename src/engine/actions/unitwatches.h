@@ -1,6 +1,7 @@
 #pragma once
 
 #include "actions/runtracker.h"
+#include "matrix/switchcontext.h"
 #include "wall/execute.h"
 
 #include <QHash>
@@ -55,6 +56,31 @@ public:
 private:
     wall::WallCells& wall_;
     QHash<int, std::function<void()>> actions_;
+};
+
+// A browse's or a cycle's outputs: the units they feed show the input once
+// every write of its switch reached a matrix port; a switch that went
+// nowhere changes no unit (the journal says it was not switched).
+class OutputSwitchWatch : public PlanWatch {
+public:
+    // unitsOf(output index): the units that output feeds.
+    OutputSwitchWatch(wall::WallCells& wall, const QList<matrix::OutputSwitch>& switches,
+                      const std::function<QList<QPoint>(int)>& unitsOf);
+
+    void stepHandedOn(int index, const Step& step, bool reached) override;
+    void ended(PlanOutcome) override {}
+
+private:
+    struct Switch {
+        QList<QPoint> units;
+        int input = 0;
+        qsizetype writes = 0;
+        qsizetype handed = 0;
+        bool allReached = true;
+    };
+    wall::WallCells& wall_;
+    QList<Switch> switches_;
+    QHash<int, int> switchOfStep_;
 };
 
 }  // namespace qv

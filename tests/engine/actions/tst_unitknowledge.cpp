@@ -7,6 +7,7 @@
 #include "config/schema.h"
 #include "link/linklifetime.h"
 #include "matrix/batch.h"
+#include "scenes/cycle.h"
 #include "scenes/schedule.h"
 #include "wall/wallgrid.h"
 
@@ -21,11 +22,12 @@ using wall::KnowledgeReason;
 namespace {
 
 enum class Situation { SerialWithMatrix, SerialWallOnly, Network, Closed, StoppedMidway, LostMidway };
-enum class Action { Execute, ExecuteBadVgaId, SceneRecall, SceneSave, PowerOff };
+enum class Action { Execute, ExecuteBadVgaId, SceneRecall, SceneSave, PowerOff, MatrixCycle };
 
 const QString kWallHost = QStringLiteral("10.0.0.20");
-// A slow interval, so that a test can act between two matrix commands.
-const QString kSettings = QStringLiteral("mux_delay1=5\r\nmux_delay2=150\r\n");
+// A slow interval, so that a test can act between two matrix commands; a
+// video matrix protocol for the cycle.
+const QString kSettings = QStringLiteral("mux_delay1=5\r\nmux_delay2=150\r\nvideomux=7\r\nvideo_id=01\r\n");
 
 QString reasonWord(KnowledgeReason r)
 {
@@ -168,6 +170,14 @@ void TestUnitKnowledge::actionsOnEachLink_data()
     QTest::newRow("power off, network link") << Situation::Network << Action::PowerOff << "done" << off << off;
     QTest::newRow("power off, link closed")
         << Situation::Closed << Action::PowerOff << "refused: link closed" << untouched << untouched;
+
+    // Inputs 5 and 6 to outputs 1 and 2, which feed units 1,1 and 2,1.
+    QTest::newRow("matrix cycle, serial with matrix ports")
+        << Situation::SerialWithMatrix << Action::MatrixCycle << "done" << "Input 5 | switched | power unknown"
+        << "Input 6 | switched | power unknown";
+    QTest::newRow("matrix cycle, network link")
+        << Situation::Network << Action::MatrixCycle
+        << R"(done: matrix not switched \(network link has no matrix control port\))" << untouched << untouched;
 }
 
 void TestUnitKnowledge::actionsOnEachLink()
@@ -197,6 +207,15 @@ void TestUnitKnowledge::actionsOnEachLink()
     }
     case Action::SceneRecall: f.layer.actions->runScene(actions::SceneOp::Recall, 3, Origin::Window); break;
     case Action::SceneSave: f.layer.actions->runScene(actions::SceneOp::Save, 1, Origin::Window); break;
+    case Action::MatrixCycle: {
+        f.layer.state.currentSignalName = QStringLiteral("VIDEO");
+        scenes::MatrixCycle cycle;
+        QList<matrix::OutputSwitch> switches;
+        const Plan plan = cycle.start({5, 6, 1, 2, 3}, f.layer.actions->switchContext(), &switches);
+        f.layer.actions->run(plan, {QStringLiteral("matrix cycle"), QStringLiteral("矩阵循环"), QStringLiteral("Matrix cycle")},
+                             Origin::Window, switches);
+        break;
+    }
     case Action::PowerOff: {
         Plan plan;
         sendSixBytes(plan, f.layer.actions->wallLink(), unitFrame(kWholeWall, cmd::Power, 0));
