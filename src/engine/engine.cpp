@@ -120,6 +120,8 @@ void Engine::reload()
     if (same(before, after))
         return;
     actions_->stopAll(OperatorActions::StopReason::LinkClosed);
+    if (link_->isOpen())
+        actions_->note(actions::Origin::Link, QStringLiteral("close"), QStringLiteral("closed by reload of its settings"));
     link_->close();
     link_->configure(after);
     link_->open();

@@ -106,12 +106,36 @@ ParsedRequest parseRequest(QByteArrayView json, int rows, int columns)
     return p;
 }
 
+QJsonObject unitJson(const actions::UnitView& u)
+{
+    QJsonObject o{{QStringLiteral("c"), u.column}, {QStringLiteral("r"), u.row}, {QStringLiteral("text"), u.text},
+                  {QStringLiteral("off"), u.poweredOff}, {QStringLiteral("frozen"), u.frozen}};
+    const wall::UnitKnowledge& k = u.knowledge;
+    o.insert(QStringLiteral("source"), k.scene > 0 ? QStringLiteral("scene %1").arg(k.scene) : k.source);
+    o.insert(QStringLiteral("matrix"), wall::matrixStateName(k.matrix));
+    o.insert(QStringLiteral("power"), wall::powerName(k));
+    // The faces in both languages, for a page in either; only where they say more than the text.
+    for (const bool en : {false, true}) {
+        if (k == wall::UnitKnowledge{})
+            break;  // nothing known beyond the text
+        const wall::UnitFace f = wall::unitFace(k, en);
+        if (f.text == u.text && f.mark.isEmpty())
+            continue;
+        QJsonObject face{{QStringLiteral("text"), f.text}};
+        if (!f.mark.isEmpty()) {
+            face.insert(QStringLiteral("mark"), f.mark);
+            face.insert(QStringLiteral("title"), f.reason);
+        }
+        o.insert(en ? QStringLiteral("en") : QStringLiteral("zh"), face);
+    }
+    return o;
+}
+
 QJsonObject wallJson(const actions::WallView& wall)
 {
     QJsonArray units;
     for (const actions::UnitView& u : wall.units)
-        units.append(QJsonObject{{QStringLiteral("c"), u.column}, {QStringLiteral("r"), u.row}, {QStringLiteral("text"), u.text}, {QStringLiteral("off"), u.poweredOff},
-                                 {QStringLiteral("frozen"), u.frozen}});
+        units.append(unitJson(u));
     return {{QStringLiteral("name"), wall.name},
             {QStringLiteral("rows"), wall.rows},
             {QStringLiteral("columns"), wall.columns},

@@ -37,6 +37,10 @@ struct ParsedRequest {
 // One message of the page, checked against the wall as the grid shows it.
 ParsedRequest parseRequest(QByteArrayView json, int rows, int columns);
 
+// One unit: its face text, power and freeze, and what the grid's data
+// attributes carry (source, matrix, power); its face in each language with
+// the mark and its reason where the text alone does not say it.
+QJsonObject unitJson(const actions::UnitView& unit);
 QJsonObject wallJson(const actions::WallView& wall);
 QJsonObject sourceJson(const actions::SourceView& source);
 QJsonObject progressJson(const actions::ProgressView& progress);

@@ -110,10 +110,10 @@ private:
             r_.click("BitBtn3");
             if (!r_.waitIdle())
                 return QStringLiteral("the execute did not end");
+            // What the window's grid draws there, as the page draws it too.
             out << QStringLiteral("text ")
-                       + r_.main().grid()->cellText(std::min(selection->left, selection->right),
-                                                    std::min(selection->top, selection->bottom))
-                             .section(u'\r', 0, 0);
+                       + r_.main().grid()->unitFace(std::min(selection->left, selection->right),
+                                                    std::min(selection->top, selection->bottom)).text;
         } else if (verb == u"link" && words.size() == 2) {
             const bool open = words[1] == u"open";
             r_.click(open ? "BitBtn1" : "BitBtn2");

@@ -188,9 +188,21 @@ void TestPanelInProgram::windowActionsReachThePage()
     while (!wall || unitText(*wall, 3, 2).isEmpty())
         QVERIFY((wall = page->next("wall", 1000)));
     QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
-    // The grid's first line; the lines under it are the DIP hints.
-    QCOMPARE(unitText(*wall, 3, 2), main.grid()->cellText(3, 2).section(u'\r', 0, 0));
-    QCOMPARE(unitText(*wall, 3, 2), QStringLiteral("HDMI 7"));
+    // What the window's grid draws in the cell. HDMI goes to the RGB/DVI
+    // matrix, whose port is not linked here: the channel is not claimed.
+    QCOMPARE(unitText(*wall, 3, 2), main.grid()->unitFace(3, 2).text);
+    QCOMPARE(unitText(*wall, 3, 2), QStringLiteral("HDMI"));
+    // Its matrix command is still to come when the unit frame has gone; then it is said not switched.
+    const auto matrixOf = [](const QJsonObject& w) {
+        for (const QJsonValue& u : w.value(u"units").toArray()) {
+            if (u[u"c"].toInt() == 3 && u[u"r"].toInt() == 2)
+                return u[u"matrix"].toString();
+        }
+        return QString();
+    };
+    while (matrixOf(*wall) == u"unknown")
+        QVERIFY((wall = page->next("wall", 2000)));
+    QCOMPARE(matrixOf(*wall), QStringLiteral("not-switched"));
     const auto entry = page->next("journal", 3000);
     QVERIFY(entry);
     const QJsonObject last = entry->value(u"append").toArray().last().toObject();

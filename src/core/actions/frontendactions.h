@@ -10,6 +10,7 @@
 #include "actions/origin.h"
 #include "link/frames.h"
 #include "plan/sequencer.h"
+#include "wall/unitknowledge.h"
 
 #include <QList>
 #include <QObject>
@@ -44,9 +45,10 @@ QString linkStateName(LinkState state);
 struct UnitView {
     int column = 1;
     int row = 1;
-    QString text;             // the cell text
+    QString text;             // the cell's face text in the interface language (see wall::unitFace)
     bool poweredOff = false;  // the last power command this program sent it was off
     bool frozen = false;      // the last command it was sent was "画面静止"
+    wall::UnitKnowledge knowledge = {};  // what the text and the flags come from
     bool operator==(const UnitView&) const = default;
 };
 

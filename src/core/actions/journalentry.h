@@ -23,7 +23,7 @@ struct ClientIdentity {
 // queued as and the client that asked.
 struct JournalEntry {
     QDateTime time;   // local time
-    QString origin;   // "window", "remote", "schedule", "cycle", "browse", "web"
+    QString origin;   // "window", "remote", "schedule", "cycle", "browse", "web", "link"
     QString action;   // "execute 1,1:2,2 RGB 3", "scene recall 5", "power off", ...
     QString outcome;  // "done", "stopped: REASON", "error: MESSAGE", "refused: REASON"
     quint64 plan = 0;  // the plan id its asker was told; 0 when nothing was queued

@@ -11,6 +11,7 @@ QString originName(Origin origin)
     case Origin::Cycle: return QStringLiteral("cycle");
     case Origin::Browse: return QStringLiteral("browse");
     case Origin::Web: return QStringLiteral("web");
+    case Origin::Link: return QStringLiteral("link");
     }
     return QStringLiteral("window");
 }

@@ -32,11 +32,16 @@ void sendToSelection(Plan& plan, const WallLink& link, Addressing& addressing, i
     sendSixBytes(plan, link, unitFrame(range, command, value));
 }
 
-void sendSerialPowerFrame(Plan& plan, bool superAdmin, int value)
+void sendPowerFrame(Plan& plan, const WallLink& link, int value)
 {
     const UnitFrame frame = unitFrame(kWholeWall, cmd::Power, value);
-    plan.write(PortId::Wall, frameBytes(frame));
-    if (superAdmin)
+    if (link.mode == LinkMode::Serial)
+        plan.write(PortId::Wall, frameBytes(frame));
+    else if (link.networkClient)
+        networkSend(plan, frameBytes(frame));
+    else
+        return;  // no client made yet: nowhere to send
+    if (link.superAdmin)
         plan.log(frameEcho(frame));
 }
 

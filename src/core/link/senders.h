@@ -35,7 +35,8 @@ void sendSixBytes(Plan& plan, const WallLink& link, const UnitFrame& frame);
 // D5 start end command value AA with the selection or the front-end range.
 void sendToSelection(Plan& plan, const WallLink& link, Addressing& addressing, int command, int value);
 
-// D5 11 FF 10 value AA straight to the wall port whatever the link; no pause.
-void sendSerialPowerFrame(Plan& plan, bool superAdmin, int value);
+// D5 11 FF 10 value AA over the link in use: to the wall port without a
+// pause on the serial link, as one message (with its pause) on the network link.
+void sendPowerFrame(Plan& plan, const WallLink& link, int value);
 
 }  // namespace qv

@@ -78,4 +78,19 @@ std::optional<Field> unconvertedSetting(const MatrixSettings& settings)
     return std::nullopt;
 }
 
+void buildSwitch(Plan& plan, const SwitchContext& ctx, int o, int i, QList<OutputSwitch>* noted)
+{
+    const qsizetype from = plan.steps().size();
+    buildSwitch(plan, ctx, o, i);
+    if (!noted)
+        return;
+    OutputSwitch s{o, i, {}};
+    for (qsizetype k = from; k < plan.steps().size(); ++k) {
+        if (plan.steps()[k].kind == Step::Kind::Write)
+            s.writeSteps.append(int(k));
+    }
+    if (!s.writeSteps.isEmpty())
+        noted->append(s);
+}
+
 }  // namespace qv::matrix

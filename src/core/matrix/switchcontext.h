@@ -21,4 +21,14 @@ struct SwitchContext {
 // to the plan. A name of no family, or a family with nothing picked, adds nothing.
 void buildSwitch(Plan& plan, const SwitchContext& ctx, int o, int i);
 
+// One output switched by a browse or a cycle, and the plan's writes that do it.
+struct OutputSwitch {
+    int output = 0;  // index, from 0
+    int input = 0;   // from 1
+    QList<int> writeSteps;
+    bool operator==(const OutputSwitch&) const = default;
+};
+// Switch(o, i), noting which writes switch output o (when `noted` is given).
+void buildSwitch(Plan& plan, const SwitchContext& ctx, int o, int i, QList<OutputSwitch>* noted);
+
 }  // namespace qv::matrix

@@ -50,7 +50,7 @@ Plan MatrixBrowse::start(const QString& startInput)
     return plan;
 }
 
-Plan MatrixBrowse::tick(const MatrixBrowseFields& f, const matrix::SwitchContext& ctx)
+Plan MatrixBrowse::tick(const MatrixBrowseFields& f, const matrix::SwitchContext& ctx, QList<matrix::OutputSwitch>* noted)
 {
     Plan plan;
     if (!due(plan, f.interval))
@@ -61,7 +61,7 @@ Plan MatrixBrowse::tick(const MatrixBrowseFields& f, const matrix::SwitchContext
     const auto output = boundedNumber(plan, f.output, field::matrixOutput());
     if (!output)
         return plan;
-    matrix::buildSwitch(plan, ctx, *output - 1, *input);
+    matrix::buildSwitch(plan, ctx, *output - 1, *input, noted);
     if (!plan.stopped())
         stepped();
     return plan;

@@ -49,8 +49,9 @@ public:
     // "信号浏览" pressed while idle: the browse starts at the start input.
     // A plan with a Stop when the start is no number.
     Plan start(const QString& startInput);
-    // One clock tick: an empty plan until a step is due.
-    Plan tick(const MatrixBrowseFields& fields, const matrix::SwitchContext& ctx);
+    // One clock tick: an empty plan until a step is due. `noted` gets the output switched.
+    Plan tick(const MatrixBrowseFields& fields, const matrix::SwitchContext& ctx,
+              QList<matrix::OutputSwitch>* noted = nullptr);
 };
 
 class SceneBrowse : public Browse {

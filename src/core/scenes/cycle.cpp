@@ -38,7 +38,8 @@ void MatrixCycle::setSettings(const MatrixCycleSettings& s)
     settings_ = s.held();
 }
 
-Plan MatrixCycle::start(const MatrixCycleSettings& settings, const matrix::SwitchContext& ctx)
+Plan MatrixCycle::start(const MatrixCycleSettings& settings, const matrix::SwitchContext& ctx,
+                        QList<matrix::OutputSwitch>* noted)
 {
     settings_ = settings.held();
     Plan plan;
@@ -47,12 +48,12 @@ Plan MatrixCycle::start(const MatrixCycleSettings& settings, const matrix::Switc
         ++input_;
         if (input_ > settings_.matrixEnd)
             input_ = settings_.matrixStart;
-        matrix::buildSwitch(plan, ctx, o - 1, input_);
+        matrix::buildSwitch(plan, ctx, o - 1, input_, noted);
     }
     return plan;
 }
 
-Plan MatrixCycle::tick(const matrix::SwitchContext& ctx)
+Plan MatrixCycle::tick(const matrix::SwitchContext& ctx, QList<matrix::OutputSwitch>* noted)
 {
     Plan plan;
     for (int o = settings_.panelStart; o <= lastOutput() && !plan.stopped(); ++o) {
@@ -61,7 +62,7 @@ Plan MatrixCycle::tick(const matrix::SwitchContext& ctx)
             input_ = settings_.matrixStart - 1;
             break;
         }
-        matrix::buildSwitch(plan, ctx, o - 1, input_);
+        matrix::buildSwitch(plan, ctx, o - 1, input_, noted);
     }
     return plan;
 }

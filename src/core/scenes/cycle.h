@@ -29,10 +29,12 @@ public:
     // must not build a plan the window needs minutes to play.
     static constexpr int kMaxOutputs = 900;
 
-    // "开始": takes the settings and switches every output once.
-    Plan start(const MatrixCycleSettings& settings, const matrix::SwitchContext& ctx);
+    // "开始": takes the settings and switches every output once. `noted`
+    // gets the outputs switched, here and in tick().
+    Plan start(const MatrixCycleSettings& settings, const matrix::SwitchContext& ctx,
+               QList<matrix::OutputSwitch>* noted = nullptr);
     // One timer tick: the outputs from the first on, until the inputs wrap.
-    Plan tick(const matrix::SwitchContext& ctx);
+    Plan tick(const matrix::SwitchContext& ctx, QList<matrix::OutputSwitch>* noted = nullptr);
 
     const MatrixCycleSettings& settings() const { return settings_; }
     void setSettings(const MatrixCycleSettings& s);

@@ -72,13 +72,13 @@ PowerSchedule::Due PowerSchedule::tick(const QDateTime& now)
     return due;
 }
 
-Plan PowerSchedule::plan(Due due, bool superAdmin)
+Plan PowerSchedule::plan(Due due, const WallLink& link)
 {
     Plan p;
     if (due.powerOn)
-        sendSerialPowerFrame(p, superAdmin, 1);
+        sendPowerFrame(p, link, 1);
     if (due.powerOff)
-        sendSerialPowerFrame(p, superAdmin, 0);
+        sendPowerFrame(p, link, 0);
     return p;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/senders.h"
+
 #include "plan/plan.h"
 
 #include <QDateTime>
@@ -36,9 +38,9 @@ public:
 
     Due tick(const QDateTime& now);
 
-    // The plan of the due commands: power on, then power off, each straight
-    // to the wall's serial port.
-    static Plan plan(Due due, bool superAdmin);
+    // The plan of the due commands: power on, then power off, each over the
+    // link in use (the wall's serial port, or one network message).
+    static Plan plan(Due due, const WallLink& link);
 
 private:
     bool passed(QTime target, int which, const QDateTime& from, const QDateTime& to);

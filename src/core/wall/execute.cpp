@@ -3,8 +3,11 @@
 #include "config/configstore.h"
 
 #include "matrix/batch.h"
+#include "matrix/family.h"
 #include "wall/signalcodes.h"
 #include "wall/wallgrid.h"
+
+#include <QScopeGuard>
 
 namespace qv::wall {
 
@@ -38,6 +41,9 @@ private:
     bool screenFirst();
     bool matrixFirst();
     void switchUnits();
+    // The writes from step `from` on switch this unit's output(s).
+    void recordSwitch(int row, int column, qsizetype from);
+    void classifyUnitMatrix();
 
     bool pauseFor(const QString& text, const FieldName& field);
     bool pauseInterval() { return pauseFor(s_.settings.intervalTime, matrix::intervalTimeField()); }
@@ -92,6 +98,7 @@ ExecuteResult ExecuteBuilder::run()
             screenFirst();
     }
     r_.overrideFlag = addressing_.overrideFlag;
+    classifyUnitMatrix();
     return std::move(r_);
 }
 
@@ -201,6 +208,8 @@ bool ExecuteBuilder::screenFirst()
 
 bool ExecuteBuilder::unitScreenFirst(int row, int column)
 {
+    const qsizetype from = plan().steps().size();
+    const auto recorded = qScopeGuard([this, row, column, from] { recordSwitch(row, column, from); });
     const int t = unitNumber(row, column) - 1;
     if (quad_) {
         if (!pauseInterval())
@@ -230,7 +239,10 @@ bool ExecuteBuilder::matrixFirst()
     if (quad_ && s_.signalPosition == kAllFourPosition && s_.linkage) {
         for (int row = s_.selection.top; row <= s_.selection.bottom; ++row) {
             for (int column = s_.selection.left; column <= s_.selection.right; ++column) {
-                if (!quadAllFour(unitNumber(row, column) - 1))
+                const qsizetype from = plan().steps().size();
+                const bool ok = quadAllFour(unitNumber(row, column) - 1);
+                recordSwitch(row, column, from);
+                if (!ok)
                     return false;
             }
         }
@@ -242,6 +254,8 @@ bool ExecuteBuilder::matrixFirst()
 
 bool ExecuteBuilder::unitMatrixFirst(int row, int column)
 {
+    const qsizetype from = plan().steps().size();
+    const auto recorded = qScopeGuard([this, row, column, from] { recordSwitch(row, column, from); });
     const int t = unitNumber(row, column) - 1;
     if (quad_) {
         if (!pauseInterval())
@@ -277,6 +291,58 @@ bool ExecuteBuilder::quadAllFour(int t)
            && switchTo(4 * t + 1, s_.v2Text, quadField("V2")) && pauseInterval()
            && switchTo(4 * t + 2, s_.v3Text, quadField("V3")) && pauseInterval()
            && switchTo(4 * t + 3, s_.v4Text, quadField("V4")) && pauseInterval();
+}
+
+void ExecuteBuilder::recordSwitch(int row, int column, qsizetype from)
+{
+    UnitMatrixPlan* unit = nullptr;
+    for (UnitMatrixPlan& u : r_.unitMatrix) {
+        if (u.column == column && u.row == row)
+            unit = &u;
+    }
+    if (!unit) {
+        r_.unitMatrix.append({column, row, {}});
+        unit = &r_.unitMatrix.back();
+    }
+    const auto& steps = plan().steps();
+    for (qsizetype k = from; k < steps.size(); ++k) {
+        if (steps[k].kind == Step::Kind::Write)
+            unit->writeSteps.append(int(k));
+    }
+}
+
+void ExecuteBuilder::classifyUnitMatrix()
+{
+    const bool meant = s_.linkage && matrix::familyOfSignal(r_.signalName) != matrix::Family::None;
+    const bool stopped = plan().stopped();
+    // Screen first with both linkage switches off leaves the matrix out altogether.
+    const bool leftOut = s_.settings.sendOrder != 1 && !s_.videoLinkage && !s_.rgbDviLinkage;
+    QList<UnitMatrixPlan> all;
+    for (const CellText& cell : r_.cells) {
+        UnitMatrixPlan u{cell.column, cell.row, {}};
+        bool built = false;
+        for (const UnitMatrixPlan& recorded : r_.unitMatrix) {
+            if (recorded.column == cell.column && recorded.row == cell.row) {
+                u = recorded;
+                built = true;
+            }
+        }
+        const bool lastBuilt = built && !r_.unitMatrix.isEmpty() && r_.unitMatrix.back().column == u.column
+                               && r_.unitMatrix.back().row == u.row;
+        if (meant && u.writeSteps.isEmpty()) {
+            if (stopped && (!built || lastBuilt)) {
+                u.withoutWrites = MatrixState::NotSwitched;
+                u.reason = KnowledgeReason::CommandError;
+            } else if (leftOut) {
+                u.withoutWrites = MatrixState::NotSwitched;
+                u.reason = KnowledgeReason::LinkageOff;
+            }
+        }
+        if (!meant)
+            u.writeSteps.clear();
+        all.append(u);
+    }
+    r_.unitMatrix = all;
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "link/senders.h"
 #include "matrix/outputmaps.h"
 #include "matrix/matrixsettings.h"
+#include "wall/unitknowledge.h"
 #include "wall/unitmodels.h"
 
 #include <QList>
@@ -70,6 +71,17 @@ struct CellText {
     bool operator==(const CellText&) const = default;
 };
 
+// One selected unit's matrix part of the plan.
+struct UnitMatrixPlan {
+    int column = 0;
+    int row = 0;
+    QList<int> writeSteps;  // the plan's writes that switch its output(s)
+    // What is known of its matrix input when writeSteps is empty.
+    MatrixState withoutWrites = MatrixState::None;
+    KnowledgeReason reason = KnowledgeReason::None;
+    bool operator==(const UnitMatrixPlan&) const = default;
+};
+
 struct ExecuteResult {
     Plan plan;
     QString signalName;   // the new current signal-type name
@@ -80,6 +92,8 @@ struct ExecuteResult {
     // The plan's step where the unit frames begin (the cells show the new
     // source from then on); -1 when the plan stops before them.
     int unitFramesStep = -1;
+    // Every selected unit, in the order of cells.
+    QList<UnitMatrixPlan> unitMatrix;
     // The shared one-shot override flag after the plan: the execute sets it and
     // the first unit frame consumes it; it stays set when the plan stops before.
     bool overrideFlag = false;

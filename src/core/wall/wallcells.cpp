@@ -22,39 +22,126 @@ bool WallCells::contains(const Selection& s) const
 }
 
 template <typename F>
+void WallCells::change(const QList<QPoint>& units, F&& f, QList<QPoint>* newTexts)
+{
+    QList<QPoint> changedUnits;
+    for (qsizetype k = 0; k < units.size(); ++k) {
+        const QPoint at = units[k];
+        UnitKnowledge& u = units_[at];
+        const UnitKnowledge before = u;
+        f(u, k);
+        if (u != before && !changedUnits.contains(at))
+            changedUnits.append(at);
+        if (newTexts && u.text != before.text && !newTexts->contains(at))
+            newTexts->append(at);
+    }
+    Q_EMIT changed();
+    if (!changedUnits.isEmpty())
+        Q_EMIT unitsChanged(changedUnits);
+}
+
+template <typename F>
 void WallCells::forBlock(const Selection& s, F&& f)
 {
+    QList<QPoint> block;
     for (int c = std::min(s.left, s.right); c <= std::max(s.left, s.right); ++c) {
         for (int r = std::min(s.top, s.bottom); r <= std::max(s.top, s.bottom); ++r)
-            f(units_[QPoint(c, r)]);
+            block.append(QPoint(c, r));
     }
+    change(block, [&f](UnitKnowledge& u, qsizetype) { f(u); });
 }
 
 void WallCells::setTexts(const QList<CellText>& cells)
 {
     if (cells.isEmpty())
         return;
+    QList<QPoint> at;
+    for (const CellText& cell : cells)
+        at.append(QPoint(cell.column, cell.row));
     QList<QPoint> newTexts;
-    for (const CellText& cell : cells) {
-        const QPoint at(cell.column, cell.row);
-        Unit& u = units_[at];
-        if (u.text != cell.text && !newTexts.contains(at))
-            newTexts.append(at);
-        u.text = cell.text;
-        u.frozen = false;
-    }
-    Q_EMIT changed();
+    change(
+        at,
+        [&cells](UnitKnowledge& u, qsizetype k) {
+            u.text = cells[k].text;
+            u.source.clear();
+            u.matrix = MatrixState::None;
+            u.reason = KnowledgeReason::None;
+            u.scene = 0;
+            u.matrixInput = 0;
+            u.frozen = false;
+        },
+        &newTexts);
     if (!newTexts.isEmpty())
         Q_EMIT textsChanged(newTexts);
 }
 
+void WallCells::setSent(const QList<SentUnit>& units)
+{
+    if (units.isEmpty())
+        return;
+    QList<QPoint> at;
+    for (const SentUnit& s : units)
+        at.append(QPoint(s.column, s.row));
+    QList<QPoint> newTexts;
+    change(
+        at,
+        [&units](UnitKnowledge& u, qsizetype k) {
+            const SentUnit& s = units[k];
+            u.text = s.text;
+            u.source = s.source;
+            u.matrix = s.matrix;
+            u.reason = s.reason;
+            u.scene = 0;
+            u.matrixInput = 0;
+            u.frozen = false;
+        },
+        &newTexts);
+    if (!newTexts.isEmpty())
+        Q_EMIT textsChanged(newTexts);
+}
+
+void WallCells::setMatrix(const QList<QPoint>& units, MatrixState state, KnowledgeReason reason)
+{
+    if (units.isEmpty())
+        return;
+    change(units, [state, reason](UnitKnowledge& u, qsizetype) {
+        u.matrix = state;
+        u.reason = reason;
+    });
+}
+
+void WallCells::setMatrixInput(const QList<QPoint>& units, int input)
+{
+    if (units.isEmpty())
+        return;
+    change(units, [input](UnitKnowledge& u, qsizetype) {
+        // A unit holding a scene's sources keeps them: its signal type is still not known.
+        if (u.scene > 0)
+            return;
+        u.matrix = MatrixState::Switched;
+        u.reason = KnowledgeReason::None;
+        u.matrixInput = input;
+    });
+}
+
+void WallCells::sceneRecalled(int scene)
+{
+    forBlock(Selection{1, 1, std::max(1, columns_), std::max(1, rows_)}, [scene](UnitKnowledge& u) {
+        u.scene = scene;
+        u.matrixInput = 0;
+        u.matrix = MatrixState::Unknown;
+        u.reason = KnowledgeReason::SceneRecalled;
+        u.frozen = false;
+    });
+}
+
 void WallCells::setPower(const Selection& block, bool on)
 {
-    forBlock(block, [on](Unit& u) {
+    forBlock(block, [on](UnitKnowledge& u) {
+        u.powerKnown = true;
         u.poweredOff = !on;
         u.frozen = false;
     });
-    Q_EMIT changed();
 }
 
 void WallCells::setPowerAll(bool on)
@@ -64,8 +151,7 @@ void WallCells::setPowerAll(bool on)
 
 void WallCells::setFrozen(const Selection& block)
 {
-    forBlock(block, [](Unit& u) { u.frozen = true; });
-    Q_EMIT changed();
+    forBlock(block, [](UnitKnowledge& u) { u.frozen = true; });
 }
 
 }  // namespace qv::wall

@@ -1,6 +1,7 @@
 #include "actions/operatoractions.h"
 
 #include "actions/actionjournal.h"
+#include "actions/unitwatches.h"
 #include "session/appstate.h"
 #include "config/configstore.h"
 #include "link/commsettings.h"
@@ -12,6 +13,8 @@
 #include "wall/wallgrid.h"
 
 #include <QTimer>
+
+#include <algorithm>
 
 namespace qv {
 
@@ -68,6 +71,17 @@ OperatorActions::OperatorActions(OperatorActionsDeps deps, QObject* parent)
     connect(&stops_, &StopPolicy::stopWaiting, this, &OperatorActions::stopWaiting);
     connect(&stops_, &StopPolicy::uncuttableEnded, this, &OperatorActions::uncuttableEnded);
     connect(&stops_, &StopPolicy::logLine, this, &OperatorActions::logLine);
+    runs_.setPortReach({[this](PortId port) { return d_.link.reaches(port); },
+                        [this](PortId port) { return whyNotReached(port); }});
+    // A browse or a cycle says once that its steps switch no matrix, not at every step.
+    connect(&runs_, &RunTracker::matrixNotSwitched, this, [this](const QString& origin, wall::KnowledgeReason why) {
+        if (origin != actions::originName(Origin::Browse) && origin != actions::originName(Origin::Cycle))
+            return;
+        if (matrixNoted_.value(origin, wall::KnowledgeReason::None) == why)
+            return;
+        matrixNoted_.insert(origin, why);
+        Q_EMIT statusNote(wall::knowledgeReasonText(why, 0, d_.state.english()));
+    });
     connect(&d_.wall, &wall::WallCells::changed, this, &OperatorActions::wallChanged);
     connect(&d_.wall, &wall::WallCells::resized, this, &OperatorActions::wallChanged);
 }
@@ -199,12 +213,19 @@ PlanId OperatorActions::execute(const ExecuteRequest& q, Origin origin)
                       QStringLiteral("执行 %1").arg(blockSize(q.selection)),
                       QStringLiteral("Run %1").arg(blockSize(q.selection))};
     Running running;
-    running.wallStep = r.unitFramesStep;
-    running.cells = r.cells;
+    running.watches << std::make_shared<ExecuteWatch>(d_.wall, r, [this](PortId port) { return whyNotReached(port); });
+    for (const wall::UnitMatrixPlan& u : r.unitMatrix) {
+        if (u.writeSteps.isEmpty() && u.withoutWrites == wall::MatrixState::NotSwitched
+            && u.reason == wall::KnowledgeReason::LinkageOff)
+            running.matrixLeftOut = u.reason;
+    }
     if (q.linkage) {
         if (const QString why = matrixNotSwitched(r.plan, r.signalName); !why.isEmpty())
             Q_EMIT statusNote(why);
     }
+    // A closed link takes nothing: refused before anything is said of it.
+    if (refusedForNothingToSend(r.plan, label, origin))
+        return 0;
     // Before it is queued: a plan without pauses plays, and the system
     // configuration is saved, inside enqueue(), and that one write of
     // cfg.ini is to hold the choice the execute made too.
@@ -244,6 +265,31 @@ QString OperatorActions::matrixNotSwitched(const Plan& plan, const QString& sign
         return said(QStringLiteral("通讯设置中两个矩阵控制端口的矩阵联动都未选中"),
                     QStringLiteral("matrix linkage is off for both matrix control ports in the communication settings"));
     return {};
+}
+
+QList<QPoint> OperatorActions::unitsOfOutput(int output) const
+{
+    QList<QPoint> units;
+    for (int r = 1; r <= d_.wall.rows(); ++r) {
+        for (int c = 1; c <= d_.wall.columns(); ++c) {
+            const int entry = d_.maps.currentEntry(matrix::unitNumber(r, c, d_.wall.columns()));
+            if (entry != 0 && matrix::outputIndexOf(entry) == output)
+                units.append(QPoint(c, r));
+        }
+    }
+    return units;
+}
+
+wall::KnowledgeReason OperatorActions::whyNotReached(PortId port) const
+{
+    if (port != PortId::Video && port != PortId::RgbDvi)
+        return wall::KnowledgeReason::None;
+    if (wallLink().mode == LinkMode::Network)
+        return wall::KnowledgeReason::NetworkLink;
+    const bool video = port == PortId::Video;
+    if (!(video ? d_.comm.videoLinkage : d_.comm.rgbDviLinkage))
+        return wall::KnowledgeReason::LinkageOff;
+    return video ? wall::KnowledgeReason::VideoPortShut : wall::KnowledgeReason::RgbDviPortShut;
 }
 
 PlanId OperatorActions::loopThrough(const wall::LoopThroughSnapshot& inputs, Origin origin)
@@ -312,7 +358,8 @@ PlanId OperatorActions::sendToSelection(const Selection& selection, int command,
     return enqueue(plan, label, origin, std::move(running));
 }
 
-PlanId OperatorActions::run(const Plan& plan, const ActionLabel& label, Origin origin)
+PlanId OperatorActions::run(const Plan& plan, const ActionLabel& label, Origin origin,
+                            const QList<matrix::OutputSwitch>& switches)
 {
     if (plan.isEmpty())
         return 0;
@@ -325,20 +372,11 @@ PlanId OperatorActions::run(const Plan& plan, const ActionLabel& label, Origin o
         return 0;
     }
     // The light-up, the switch-off, the schedule and the console power the
-    // whole wall too: the units show it as the power buttons' frames do.
+    // whole wall too: the units show it as the power buttons' frames do (see enqueue).
     Running running;
-    const auto& steps = plan.steps();
-    for (int k = 0; k < steps.size(); ++k) {
-        const Step& s = steps[k];
-        if (s.kind != Step::Kind::Write || (s.port != PortId::Wall && s.port != PortId::Net))
-            continue;
-        for (const bool on : {false, true}) {
-            if (s.bytes == frameBytes(unitFrame(kWholeWall, cmd::Power, on ? 1 : 0))) {
-                running.wallStep = k;
-                running.onWallStep = [this, on] { d_.wall.setPowerAll(on); };
-            }
-        }
-    }
+    if (!switches.isEmpty())
+        running.watches << std::make_shared<OutputSwitchWatch>(d_.wall, switches,
+                                                               [this](int output) { return unitsOfOutput(output); });
     return enqueue(plan, label, origin, std::move(running));
 }
 
@@ -407,10 +445,7 @@ Queued OperatorActions::power(bool on, Origin origin)
     // The whole wall, as the light-up at start does, whatever the grid's selection.
     Plan plan;
     sendSixBytes(plan, wallLink(), unitFrame(kWholeWall, cmd::Power, on ? 1 : 0));
-    Running running;
-    running.wallStep = firstWallWrite(plan);
-    running.onWallStep = [this, on] { d_.wall.setPowerAll(on); };
-    return Queued{enqueue(plan, label, origin, std::move(running)), {}};
+    return Queued{enqueue(plan, label, origin), {}};
 }
 
 Queued OperatorActions::unitCommand(const Selection& selection, int command, int value, Origin origin)
@@ -454,10 +489,12 @@ actions::WallView OperatorActions::wall() const
     v.name = d_.config.get(keys::Name);
     v.rows = d_.wall.rows();
     v.columns = d_.wall.columns();
+    const bool en = d_.state.english();
     for (int c = 1; c <= v.columns; ++c) {
-        for (int r = 1; r <= v.rows; ++r)
-            v.units << actions::UnitView{c, r, shownCellText(d_.wall.text(c, r)), d_.wall.poweredOff(c, r),
-                                         d_.wall.frozen(c, r)};
+        for (int r = 1; r <= v.rows; ++r) {
+            const wall::UnitKnowledge k = d_.wall.knowledge(c, r);
+            v.units << actions::UnitView{c, r, wall::unitFace(k, en).text, k.poweredOff, k.frozen, k};
+        }
     }
     return v;
 }
@@ -520,7 +557,31 @@ int OperatorActions::language() const
 PlanId OperatorActions::enqueue(const Plan& plan, const ActionLabel& label, Origin origin, Running running)
 {
     running.entry.client = askingClient();
+    if (refusedForNothingToSend(plan, label, origin))
+        return 0;
+    // Whole-wall power and scene recalls, from whichever action sends them.
+    if (auto whole = std::make_shared<WholeWallWatch>(d_.wall, plan); whole->watchesAnything())
+        running.watches << whole;
     return runs_.enqueue(plan, label, origin, std::move(running));
+}
+
+bool OperatorActions::refusedForNothingToSend(const Plan& plan, const ActionLabel& label, Origin origin)
+{
+    // On an open link a write that goes nowhere (a matrix port the link
+    // lacks) is said in the action's outcome; a closed link takes nothing.
+    if (d_.link.isOpen())
+        return false;
+    const auto& steps = plan.steps();
+    if (std::none_of(steps.begin(), steps.end(), [](const Step& s) { return s.kind == Step::Kind::Write; }))
+        return false;
+    const bool back = linkState() == actions::LinkState::Reconnecting;
+    note(origin, label.journal, back ? QStringLiteral("refused: link reconnecting") : QStringLiteral("refused: link closed"));
+    const bool en = d_.state.english();
+    const QString what = en ? label.english : label.chinese;
+    const QString why = back ? (en ? QStringLiteral("the link is being reopened") : QStringLiteral("连接正在重新打开"))
+                             : (en ? QStringLiteral("the link is not open") : QStringLiteral("连接未打开"));
+    Q_EMIT statusNote(en ? QStringLiteral("%1 not sent: %2").arg(what, why) : QStringLiteral("%1未发送：%2").arg(what, why));
+    return true;
 }
 
 void OperatorActions::note(Origin origin, const QString& action, const QString& outcome)

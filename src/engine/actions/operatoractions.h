@@ -84,8 +84,10 @@ public:
     // A unit command to a block with the shared addressing rules (front-end
     // addressing, the one-shot override flag), as the window's buttons send.
     PlanId sendToSelection(const Selection& selection, int command, int value, actions::Origin origin);
-    // A plan a page or a timed function built itself.
-    PlanId run(const Plan& plan, const ActionLabel& label, actions::Origin origin);
+    // A plan a page or a timed function built itself; a browse or a cycle
+    // names the matrix outputs it switches, so that their units show the input.
+    PlanId run(const Plan& plan, const ActionLabel& label, actions::Origin origin,
+               const QList<matrix::OutputSwitch>& switches = {});
     // Builds with the shared addressing for this block and hands back the override flag it used.
     PlanId runAddressed(const Selection& selection, const std::function<Plan(const WallLink&, Addressing&)>& build,
                         const ActionLabel& label, actions::Origin origin);
@@ -140,7 +142,11 @@ public:
     // The parts that change what the views show say so through these.
     void notifySourceChanged() { Q_EMIT sourceChanged(); }
     void notifySceneNamesChanged() { Q_EMIT sceneNamesChanged(); }
-    void notifyLinkStateChanged() { Q_EMIT linkStateChanged(linkState()); }
+    void notifyLinkStateChanged()
+    {
+        matrixNoted_.clear();  // a browse's note is said again on the link as it is now
+        Q_EMIT linkStateChanged(linkState());
+    }
     void notifyLanguageChanged() { Q_EMIT languageChanged(language()); }
     // A timed function's recall put scene n in the window's list.
     void notifySceneChosen(int n) { Q_EMIT sceneChosen(n); }
@@ -162,7 +168,8 @@ Q_SIGNALS:
     void uncuttableEnded();
     // A line for the command log (the journal's own trouble).
     void logLine(const QString& text);
-    // A short word for the status bar: an execute whose matrix part went nowhere.
+    // A short word for the status bar: an execute whose matrix part went
+    // nowhere, an action refused because nothing it sends could go out.
     void statusNote(const QString& text);
 
 private:
@@ -172,6 +179,12 @@ private:
     std::optional<actions::Queued> refusal(actions::Origin origin, const QString& action);
     // Why an execute with matrix linkage switches no matrix on this link; empty when it does.
     QString matrixNotSwitched(const Plan& plan, const QString& signalName) const;
+    // The units the output (an index) feeds through the current output map.
+    QList<QPoint> unitsOfOutput(int output) const;
+    // Why a write to this matrix port goes nowhere now.
+    wall::KnowledgeReason whyNotReached(PortId port) const;
+    // A plan with writes while the link is closed: refused before it queues, with a notice.
+    bool refusedForNothingToSend(const Plan& plan, const ActionLabel& label, actions::Origin origin);
 
     OperatorActionsDeps d_;
     SourceChoices* source_ = nullptr;
@@ -180,6 +193,8 @@ private:
     bool closing_ = false;
     RunTracker runs_;
     StopPolicy stops_;
+    // The reason a browse's or a cycle's steps were last said to leave the matrix unswitched.
+    QHash<QString, wall::KnowledgeReason> matrixNoted_;
 };
 
 // The first step of a plan that writes to the wall (serial or network).

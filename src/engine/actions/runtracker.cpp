@@ -9,8 +9,15 @@
 namespace qv {
 
 namespace {
+
 constexpr int kRecentEntries = 200;
+
+bool isMatrixPort(PortId port)
+{
+    return port == PortId::Video || port == PortId::RgbDvi;
 }
+
+}  // namespace
 
 RunTracker::RunTracker(Sequencer& sequencer, wall::WallCells& wall, const AppState& state,
                        actions::ActionJournal* journal, QObject* parent)
@@ -22,10 +29,7 @@ RunTracker::RunTracker(Sequencer& sequencer, wall::WallCells& wall, const AppSta
 {
     connect(&sequencer_, &Sequencer::planEnded, this, &RunTracker::planEnded);
     connect(&sequencer_, &Sequencer::stepStarted, this, &RunTracker::stepStarted);
-    connect(&sequencer_, &Sequencer::planStarted, this, [this] {
-        msLeft_ = msTotal_ = 0;
-        Q_EMIT progressChanged();
-    });
+    connect(&sequencer_, &Sequencer::planStarted, this, &RunTracker::planStarted);
     connect(&sequencer_, &Sequencer::progress, this, [this](int, int, qint64 msLeft, qint64 msTotal) {
         msLeft_ = msLeft;
         msTotal_ = msTotal;
@@ -76,15 +80,67 @@ void RunTracker::dropping(const QString& why, const std::function<void()>& drop)
     dropReason_.clear();
 }
 
-void RunTracker::stepStarted()
+void RunTracker::planStarted(PlanId id)
+{
+    msLeft_ = msTotal_ = 0;
+    if (const auto it = running_.find(id); it != running_.end()) {
+        it->started = true;
+        for (const PortId port : {PortId::Wall, PortId::Video, PortId::RgbDvi, PortId::Net})
+            it->portExisted[size_t(port)] = reach_.reaches(port);
+        playing_ = sequencer_.playing();
+    }
+    Q_EMIT progressChanged();
+}
+
+void RunTracker::stepStarted(const Step& step)
 {
     const auto it = running_.find(sequencer_.currentPlan());
-    if (it == running_.end() || it->wallStep < 0 || sequencer_.stepsTaken() - 1 != it->wallStep)
+    if (it == running_.end())
         return;
-    if (!it->cells.isEmpty())
-        wall_.setTexts(std::exchange(it->cells, {}));
-    if (it->onWallStep)
-        std::exchange(it->onWallStep, {})();
+    const int index = sequencer_.stepsTaken() - 1;
+    it->stepsHanded = index + 1;
+    const bool write = step.kind == Step::Kind::Write;
+    const bool reached = !write || reach_.reaches(step.port);
+    if (write && !reached) {
+        if (isMatrixPort(step.port)) {
+            if (it->matrixMissed++ == 0)
+                it->matrixWhy = reach_.whyNot(step.port);
+        } else {
+            ++it->wallMissed;
+        }
+    }
+    // A frame that goes nowhere changes nothing the units hold.
+    if (index == it->wallStep && reached) {
+        if (!it->cells.isEmpty())
+            wall_.setTexts(std::exchange(it->cells, {}));
+        if (it->onWallStep)
+            std::exchange(it->onWallStep, {})();
+    }
+    const auto watches = it->watches;  // a watch's change may end the plan
+    for (const auto& w : watches)
+        w->stepHandedOn(index, step, reached);
+}
+
+PlanTally RunTracker::tallyOf(const RunningAction& action, const Plan& plan, int stepsTaken) const
+{
+    PlanTally t;
+    const auto& steps = plan.steps();
+    for (qsizetype k = 0; k < steps.size(); ++k) {
+        if (steps[k].kind != Step::Kind::Write || !action.portExisted[size_t(steps[k].port)])
+            continue;
+        const bool matrix = isMatrixPort(steps[k].port);
+        (matrix ? t.matrixTotal : t.wallTotal) += 1;
+        (matrix ? t.matrixDone : t.wallDone) += k < stepsTaken ? 1 : 0;
+    }
+    return t;
+}
+
+PlanTally RunTracker::currentTally() const
+{
+    const auto it = running_.constFind(sequencer_.currentPlan());
+    if (it == running_.constEnd())
+        return tally(sequencer_.playing(), sequencer_.stepsTaken());
+    return tallyOf(*it, sequencer_.playing(), sequencer_.stepsTaken());
 }
 
 void RunTracker::planEnded(PlanId id, PlanOutcome outcome)
@@ -92,20 +148,54 @@ void RunTracker::planEnded(PlanId id, PlanOutcome outcome)
     const auto it = running_.find(id);
     if (it == running_.end())
         return;
+    // How far it got, before the sequencer forgets.
     RunningAction ended = std::move(*it);
     running_.erase(it);
+    const Plan plan = ended.started ? std::exchange(playing_, {}) : Plan{};
+    const int stepsTaken = outcome == PlanOutcome::Dropped ? ended.stepsHanded : int(plan.steps().size());
     QString message;
+    // Every write handed on: the plan played to its end, whatever cut the pause after it.
+    if (outcome == PlanOutcome::Dropped && ended.started) {
+        const PlanTally t = tally(plan, stepsTaken);
+        if (t.wallDone + t.matrixDone == t.wallTotal + t.matrixTotal && t.wallTotal + t.matrixTotal > 0)
+            outcome = PlanOutcome::Played;
+    }
     switch (outcome) {
-    case PlanOutcome::Played: ended.entry.outcome = QStringLiteral("done"); break;
+    case PlanOutcome::Played: {
+        wall::KnowledgeReason why = ended.matrixMissed > 0 ? ended.matrixWhy : ended.matrixLeftOut;
+        if (ended.wallMissed > 0) {
+            const PlanTally t = tally(plan, int(plan.steps().size()));
+            ended.entry.outcome = QStringLiteral("error: %1 of %2 wall frames reached no port").arg(ended.wallMissed).arg(t.wallTotal);
+        } else if (ended.matrixMissed > 0 || ended.matrixLeftOut != wall::KnowledgeReason::None) {
+            ended.entry.outcome = QStringLiteral("done: matrix not switched (%1)").arg(wall::journalReason(why));
+            Q_EMIT matrixNotSwitched(ended.entry.origin, why);
+        } else {
+            ended.entry.outcome = QStringLiteral("done");
+        }
+        break;
+    }
     case PlanOutcome::Stopped:
         message = ended.stopMessage;
         ended.entry.outcome = QStringLiteral("error: ") + message;
         break;
-    case PlanOutcome::Dropped:
+    case PlanOutcome::Dropped: {
         message = cancelled_.value(id, dropReason_.isEmpty() ? QStringLiteral("stopped") : dropReason_);
         ended.entry.outcome = QStringLiteral("stopped: ") + message;
+        if (ended.started) {
+            const PlanTally t = tallyOf(ended, plan, stepsTaken);
+            QStringList parts;
+            if (t.wallTotal > 0)
+                parts << QStringLiteral("%1 of %2 wall frames").arg(t.wallDone).arg(t.wallTotal);
+            if (t.matrixTotal > 0)
+                parts << QStringLiteral("%1 of %2 matrix commands").arg(t.matrixDone).arg(t.matrixTotal);
+            if (!parts.isEmpty())
+                ended.entry.outcome += QStringLiteral(" after ") + parts.join(QStringLiteral(", "));
+        }
         break;
     }
+    }
+    for (const auto& w : ended.watches)
+        w->ended(outcome);
     journal(ended.entry);
     Q_EMIT actionEnded(id, outcome, message);
     Q_EMIT progressChanged();

@@ -66,7 +66,7 @@ QString StopPolicy::stopAll(StopReason reason, actions::Origin origin)
     }
     const QString cut = reason == StopReason::LinkLost ? cutMessage() : QString();
     const bool busy = sequencer_.isBusy();
-    const PlanTally t = tally(sequencer_.playing(), sequencer_.stepsTaken());
+    const PlanTally t = runs_.currentTally();
     const int queued = sequencer_.pendingPlans();
     runs_.dropping(stopText(reason, origin), [this] { sequencer_.cut(); });
     waitingStop_.reset();
@@ -86,7 +86,7 @@ void StopPolicy::stretchEnded()
     if (!waitingStop_ || !sequencer_.isBusy())
         return;
     const WaitingStop w = *std::exchange(waitingStop_, std::nullopt);
-    const PlanTally t = tally(sequencer_.playing(), sequencer_.stepsTaken());
+    const PlanTally t = runs_.currentTally();
     // Only the upgrade ends here: what was asked for after the stop still plays.
     Q_EMIT stoppedCounts(StopCounts{w.reason, t, w.queued});
     Q_EMIT stopped(stopSummary(w.reason, t, w.queued));

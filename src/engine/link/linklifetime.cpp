@@ -24,7 +24,7 @@ LinkLifetime::LinkLifetime(LinkLifetimeDeps deps, QObject* parent)
 
     connect(&d_.actions, &OperatorActions::uncuttableEnded, this, [this] {
         if (std::exchange(closeWhenUncut_, false))
-            close();
+            close(closeBy_);
     });
 
     if (d_.link.isOpen())
@@ -119,11 +119,30 @@ void LinkLifetime::stopRetrying()
     retrying_ = false;
 }
 
-void LinkLifetime::close()
+void LinkLifetime::journal(const QString& action, const QString& outcome)
+{
+    d_.actions.note(actions::Origin::Link, action, outcome);
+}
+
+QString LinkLifetime::linkName() const
+{
+    const LinkSettings& s = d_.link.settings();
+    if (s.mode == LinkMode::Network)
+        return QStringLiteral("network %1:%2").arg(s.host, s.portText);
+    QStringList ports{QStringLiteral("wall %1").arg(s.wallPortName())};
+    if (s.videoPort >= 0)
+        ports << QStringLiteral("video %1").arg(s.videoPortName());
+    if (s.rgbDviPort >= 0)
+        ports << QStringLiteral("rgbdvi %1").arg(s.rgbDviPortName());
+    return QStringLiteral("serial ") + ports.join(QStringLiteral(", "));
+}
+
+void LinkLifetime::close(actions::Origin by)
 {
     if (d_.actions.uncuttableUnderWay() && d_.link.isOpen()) {
         // Units left between the upgrade's steps do not start again.
         closeWhenUncut_ = true;
+        closeBy_ = by;
         const QString why = text("固件升级不能中途停止：升级命令全部发出后关闭连接",
                                  "The firmware upgrade cannot be cut: the link closes once its last command has gone out");
         sayNote(why);
@@ -132,6 +151,7 @@ void LinkLifetime::close()
     }
     closeWhenUncut_ = false;
     const bool wasReconnecting = retrying_ || retryTimer_.isActive();
+    const bool wasOpen = d_.link.isOpen();
     stopRetrying();
     attempt_ = 0;
     retryMs_ = firstRetryMs_;
@@ -142,6 +162,9 @@ void LinkLifetime::close()
     d_.link.close();
     if (wasReconnecting)
         sayNote(text("重新连接已停止", "Reconnecting stopped"));
+    if (wasOpen || wasReconnecting)
+        journal(QStringLiteral("close"), wasReconnecting ? QStringLiteral("closed by %1 while reconnecting").arg(actions::originName(by))
+                                                         : QStringLiteral("closed by %1").arg(actions::originName(by)));
     setState(LinkState::Closed);
     Q_EMIT controlsChanged();
 }
@@ -183,8 +206,14 @@ void LinkLifetime::openChanged(bool open)
         lossMessage_.clear();
         if (std::exchange(retrying_, false)) {
             Q_EMIT logLine(text("连接已恢复", "The link is back"));
+            journal(QStringLiteral("reconnect"), QStringLiteral("back after %1 %2, down %3 s")
+                                                     .arg(attempt_)
+                                                     .arg(attempt_ == 1 ? QStringLiteral("try") : QStringLiteral("tries"))
+                                                     .arg(QString::number(down_.elapsed() / 1000.0, 'f', 1)));
             attempt_ = 0;
             retryMs_ = firstRetryMs_;
+        } else {
+            journal(QStringLiteral("open ") + linkName(), QStringLiteral("opened"));
         }
         setState(LinkState::Open);
     } else if (state_ == LinkState::Open) {
@@ -211,6 +240,8 @@ void LinkLifetime::connectingChanged(bool connecting)
 
 void LinkLifetime::lost(const QString& message)
 {
+    down_.start();
+    journal(QStringLiteral("lost ") + linkName(), QStringLiteral("lost: ") + message.simplified());
     closeWhenUncut_ = false;
     lossMessage_ = message;
     lossBoxPending_ = true;  // the link's message follows
@@ -342,6 +373,8 @@ void LinkLifetime::closeAtExit()
 {
     retryTimer_.stop();
     countdown_.stop();
+    if (d_.link.isOpen())
+        journal(QStringLiteral("close"), QStringLiteral("closed by the program closing"));
     d_.link.close();
 }
 

@@ -3,6 +3,7 @@
 #include "actions/operatoractions.h"
 #include "link/linkstatus.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
@@ -41,8 +42,9 @@ public:
 
     // The operator's open: it takes over from the automatic attempts.
     void open();
-    // The operator's close; inside an uncuttable stretch it waits for its end.
-    void close();
+    // The operator's close (or a front end's, named in the journal); inside
+    // an uncuttable stretch it waits for its end.
+    void close(actions::Origin by = actions::Origin::Window);
     // Start-up: the settings handed to the ports, the link opened or closed
     // as "打开软件时自动点亮大屏" says.
     void start();
@@ -95,6 +97,9 @@ private:
     void connectingChanged(bool connecting);
     void lost(const QString& message);
     void sayNote(const QString& text);
+    // A line in the journal under origin "link".
+    void journal(const QString& action, const QString& outcome);
+    QString linkName() const;
     void errorMessage(const QString& caption, const QString& text);
     void stopSending(OperatorActions::StopReason reason);
     void stopRetrying();
@@ -122,6 +127,8 @@ private:
     int attempt_ = 0;
     bool retrying_ = false;  // an attempt's own failure boxes are not shown
     bool closeWhenUncut_ = false;  // the close waits for the uncuttable stretch
+    actions::Origin closeBy_ = actions::Origin::Window;
+    QElapsedTimer down_;  // since the link was lost
 };
 
 }  // namespace qv

@@ -71,7 +71,7 @@ void BrowseRunner::tick()
         slot_.report(plan, stepLabel(plan));
         return;
     }
-    slot_.play(plan, stepLabel(plan));
+    slot_.play(plan, stepLabel(plan), stepSwitches());
 }
 
 MatrixBrowseRunner::MatrixBrowseRunner(const TimedDeps& deps, QObject* parent)
@@ -93,8 +93,9 @@ Plan MatrixBrowseRunner::begin()
 Plan MatrixBrowseRunner::step()
 {
     const BrowseSettings& s = settings();
+    switches_.clear();
     return browse_.tick({s.text(StartInput), s.text(EndInput), s.text(Output), s.text(Interval)},
-                        d_.actions.switchContext());
+                        d_.actions.switchContext(), &switches_);
 }
 
 ActionLabel MatrixBrowseRunner::stepLabel(const Plan& plan) const

@@ -50,6 +50,8 @@ protected:
     virtual Plan step() = 0;
     // What a step is called in the journal and on the progress display.
     virtual ActionLabel stepLabel(const Plan& plan) const = 0;
+    // The matrix outputs the last step() switches.
+    virtual QList<matrix::OutputSwitch> stepSwitches() const { return {}; }
 
     TimedDeps d_;
 
@@ -76,9 +78,11 @@ protected:
     Plan begin() override;
     Plan step() override;
     ActionLabel stepLabel(const Plan& plan) const override;
+    QList<matrix::OutputSwitch> stepSwitches() const override { return switches_; }
 
 private:
     scenes::MatrixBrowse browse_;
+    QList<matrix::OutputSwitch> switches_;
 };
 
 // "预案浏览": the wall and the matrices step through a range of scenes.

@@ -44,9 +44,11 @@ void MatrixCycleRunner::closing()
 void MatrixCycleRunner::start()
 {
     slot_.cancel();  // a tick still waiting gives way to the new start
-    const Plan plan = cycle_.start(scenes::MatrixCycleSettings::fromTexts(settings_.texts), d_.actions.switchContext());
+    QList<matrix::OutputSwitch> switches;
+    const Plan plan = cycle_.start(scenes::MatrixCycleSettings::fromTexts(settings_.texts), d_.actions.switchContext(),
+                                   &switches);
     settings_.started = cycle_.settings();
-    slot_.play(plan, cycleLabel(plan));
+    slot_.play(plan, cycleLabel(plan), switches);
     if (plan.stopped())
         return;  // a matrix ID that is no number: the cycle does not start
     if (const int ms = cycle_.intervalMs(); ms > 0)
@@ -74,13 +76,14 @@ void MatrixCycleRunner::tick()
 {
     if (slot_.busy())
         return;
-    const Plan plan = cycle_.tick(d_.actions.switchContext());
+    QList<matrix::OutputSwitch> switches;
+    const Plan plan = cycle_.tick(d_.actions.switchContext(), &switches);
     if (plan.stopped()) {
         stop();  // a matrix ID that is no number: said once, not at every tick
         slot_.report(plan, cycleLabel(plan));
         return;
     }
-    slot_.play(plan, cycleLabel(plan));
+    slot_.play(plan, cycleLabel(plan), switches);
 }
 
 }  // namespace qv::timed

@@ -9,11 +9,11 @@ bool PlanSlot::busy() const
     return id_ != 0 && sequencer_.isPending(id_);
 }
 
-PlanId PlanSlot::play(const Plan& plan, const ActionLabel& label)
+PlanId PlanSlot::play(const Plan& plan, const ActionLabel& label, const QList<matrix::OutputSwitch>& switches)
 {
     if (plan.isEmpty())
         return 0;
-    id_ = actions_.run(plan, label, origin_);
+    id_ = actions_.run(plan, label, origin_, switches);
     return id_;
 }
 

@@ -2,6 +2,7 @@
 
 #include "actions/actionlabel.h"
 #include "actions/origin.h"
+#include "matrix/switchcontext.h"
 #include "plan/sequencer.h"
 
 namespace qv {
@@ -24,7 +25,8 @@ public:
     }
 
     bool busy() const;
-    PlanId play(const Plan& plan, const ActionLabel& label);
+    // `switches`: the matrix outputs the plan switches, for the units they feed.
+    PlanId play(const Plan& plan, const ActionLabel& label, const QList<matrix::OutputSwitch>& switches = {});
     // A plan that only reports (a field that is no number): played, not held.
     void report(const Plan& plan, const ActionLabel& label);
     // Drops the plan if it is still waiting; one already playing finishes.

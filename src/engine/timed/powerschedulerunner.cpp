@@ -78,7 +78,7 @@ void PowerScheduleRunner::checkNow()
         label = {label.journal + QStringLiteral(", ") + off.journal, label.chinese + QStringLiteral("、") + off.chinese,
                  label.english + QStringLiteral(", ") + off.english};
     }
-    d_.actions.run(scenes::PowerSchedule::plan(due, d_.state.superAdministrator), label, actions::Origin::Schedule);
+    d_.actions.run(scenes::PowerSchedule::plan(due, d_.actions.wallLink()), label, actions::Origin::Schedule);
 }
 
 void PowerScheduleRunner::reportStoreFailure()

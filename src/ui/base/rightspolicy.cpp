@@ -1,6 +1,8 @@
 #include "base/rightspolicy.h"
 
 #include <QAction>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QWidget>
 
 #include <algorithm>
@@ -30,6 +32,54 @@ void setShown(QObject* target, bool on)
     }
 }
 
+const char* const kWhyDisabled = "qvWhyDisabled";
+
+// A disabled control's tooltip: its own text, then why it cannot act. Its
+// own tooltip stays as it is, so a retranslation never meets ours.
+class WhyDisabledTips : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::ToolTip)
+            return false;
+        auto* w = qobject_cast<QWidget*>(watched);
+        const QString why = watched->property(kWhyDisabled).toString();
+        if (!w || w->isEnabled() || why.isEmpty())
+            return false;
+        const QString own = w->toolTip();
+        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(),
+                           own.isEmpty() ? why : own + QStringLiteral("\n") + why, w);
+        return true;
+    }
+};
+
+WhyDisabledTips* tips()
+{
+    static WhyDisabledTips* shared = new WhyDisabledTips;  // lives as long as the controls may
+    return shared;
+}
+
+// Why the control cannot act; empty: it can.
+void explain(QObject* target, const QString& why)
+{
+    if (target->property(kWhyDisabled).toString() == why)
+        return;
+    target->setProperty(kWhyDisabled, why.isEmpty() ? QVariant() : QVariant(why));
+    if (!why.isEmpty() && qobject_cast<QWidget*>(target)) {
+        target->removeEventFilter(tips());
+        target->installEventFilter(tips());
+    }
+}
+
+QString linkWhy(const RightsState& s)
+{
+    if (s.reopening)
+        return s.english ? QStringLiteral("The link is being reopened") : QStringLiteral("连接正在重新打开");
+    if (s.connecting)
+        return s.english ? QStringLiteral("The link is connecting") : QStringLiteral("正在连接");
+    return s.english ? QStringLiteral("The link is not open: open it first") : QStringLiteral("连接未打开，请先打开连接");
+}
+
 std::optional<bool> decided(wall::Visibility v)
 {
     if (v == wall::Visibility::Unchanged)
@@ -38,6 +88,11 @@ std::optional<bool> decided(wall::Visibility v)
 }
 
 }  // namespace
+
+QString RightsPolicy::whyDisabled(const QObject* control)
+{
+    return control ? control->property(kWhyDisabled).toString() : QString();
+}
 
 RightsPolicy::RightsPolicy(StateSource state, SetPageVisible setPageVisible)
     : source_(std::move(state))
@@ -121,11 +176,36 @@ void RightsPolicy::applyTo(const Entry& e) const
         return;
     const RightsState& s = current_;
     switch (e.rule) {
-    case Rule::LinkOpen: setEnabled(t, s.linkOpen); break;
-    case Rule::LinkClosed: setEnabled(t, !s.linkOpen && !s.connecting); break;
-    case Rule::LinkOpenOrReopening: setEnabled(t, s.linkOpen || s.reopening); break;
-    case Rule::TimedFunctionButton: setEnabled(t, s.linkOpen || (s.reopening && e.running && e.running())); break;
-    case Rule::LinkOpenAdministrator: setEnabled(t, s.linkOpen && s.administrator); break;
+    case Rule::LinkOpen:
+        setEnabled(t, s.linkOpen);
+        explain(t, s.linkOpen ? QString() : linkWhy(s));
+        break;
+    case Rule::LinkClosed: {
+        const bool on = !s.linkOpen && !s.connecting;
+        setEnabled(t, on);
+        explain(t, on ? QString() : s.english ? QStringLiteral("Close the link first") : QStringLiteral("请先关闭连接"));
+        break;
+    }
+    case Rule::LinkOpenOrReopening:
+        setEnabled(t, s.linkOpen || s.reopening);
+        explain(t, s.linkOpen || s.reopening ? QString() : linkWhy(s));
+        break;
+    case Rule::TimedFunctionButton: {
+        const bool on = s.linkOpen || (s.reopening && e.running && e.running());
+        setEnabled(t, on);
+        explain(t, on ? QString() : linkWhy(s));
+        break;
+    }
+    case Rule::LinkOpenAdministrator: {
+        setEnabled(t, s.linkOpen && s.administrator);
+        QString why;
+        if (!s.linkOpen)
+            why = linkWhy(s);
+        else if (!s.administrator)
+            why = s.english ? QStringLiteral("An administrator must log in first") : QStringLiteral("请先以管理员身份登录");
+        explain(t, why);
+        break;
+    }
     case Rule::SuperAdministratorPage:
         if (!s.superAdministrator || mayShowPages_)
             setPageVisible_(qobject_cast<QWidget*>(t), s.superAdministrator);

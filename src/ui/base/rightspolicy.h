@@ -48,9 +48,12 @@ struct RightsState {
     bool subtitleSync = false;
     bool subtitleMenu = false;
     bool reopening = false;  // a lost link is being opened again on its own
+    bool english = false;    // the language of the tooltips that say why a control cannot act
 };
 
-// The one place where rights, link state and model reach the controls. Each
+// The one place where rights, link state and model reach the controls. A
+// control the link state or the rights disable says why in its tooltip,
+// after its own text. Each
 // control is registered once with its rule; refresh() applies the current
 // state to all of them. A control registered later (a page built when first
 // shown) gets the current state at once.
@@ -75,6 +78,8 @@ public:
     void modelApplied(const wall::ModelControls& controls);
 
     const RightsState& state() const { return current_; }
+    // Why the link state or the rights keep this control from acting; empty when they do not.
+    static QString whyDisabled(const QObject* control);
 
 private:
     struct Entry {

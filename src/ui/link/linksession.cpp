@@ -32,7 +32,7 @@ LinkSession::LinkSession(LinkSessionDeps deps, QObject* parent)
     d_.policy.add(closeButton_, Rule::LinkOpenOrReopening);
     // The operator takes over from the automatic attempts.
     connect(openButton_, &QPushButton::clicked, &d_.lifetime, &LinkLifetime::open);
-    connect(closeButton_, &QPushButton::clicked, &d_.lifetime, &LinkLifetime::close);
+    connect(closeButton_, &QPushButton::clicked, &d_.lifetime, [this] { d_.lifetime.close(); });
 
     LinkLifetime* lifetime = &d_.lifetime;
     connect(lifetime, &LinkLifetime::statusText, this, &LinkSession::statusText);

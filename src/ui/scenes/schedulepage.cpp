@@ -87,7 +87,7 @@ void SchedulePage::showSchedule()
 void SchedulePage::sendPower(int value)
 {
     Plan plan;
-    sendSerialPowerFrame(plan, context_.state.superAdministrator, value);
+    sendPowerFrame(plan, context_.commands->wallLink(), value);
     context_.commands->run(plan, powerLabel(value == 1), actions::Origin::Window);
 }
 

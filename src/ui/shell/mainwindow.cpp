@@ -472,6 +472,8 @@ void MainWindow::toggleLanguage()
     d_.config.set(keys::Language, d_.state.language);
     d_.link.setLanguage(d_.state.language);
     applyLanguage();
+    if (policy_)
+        policy_->refresh();  // the tooltips that say why a control cannot act
     d_.actions.notifyLanguageChanged();
     Q_EMIT languageChanged(d_.state.language);
 }
@@ -485,6 +487,7 @@ void MainWindow::applyLanguage()
     }
     setWindowTitle(QString::fromLatin1(kFixedTitle));
     const bool english = language == 1;
+    grid()->setEnglish(english);
     linkPlace_->refresh();
     eventListButton_->setText(english ? QStringLiteral("Events") : QStringLiteral("事件"));
     eventListButton_->setToolTip(eventListCaption(english));

@@ -24,6 +24,7 @@ RightsState rightsState(const AppState& state, const LinkController& link, int m
     r.subtitleSettings = state.subtitleAccess.settingsButton;
     r.subtitleSync = state.subtitleAccess.syncButton;
     r.subtitleMenu = state.subtitleAccess.menuEntry;
+    r.english = state.english();
     return r;
 }
 

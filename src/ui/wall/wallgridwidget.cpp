@@ -17,6 +17,8 @@ namespace {
 
 const QColor kCream(255, 251, 240);
 const QColor kHeaderGrey(164, 160, 160);
+const QColor kOffGrey(200, 200, 196);   // a unit last sent power off
+const QColor kMarkColour(200, 60, 0);   // "!" and "?"
 
 bool isHeader(const QModelIndex& index)
 {
@@ -43,7 +45,10 @@ public:
         if (isHeader(index)) {
             p->drawText(r, Qt::AlignCenter | Qt::TextWordWrap, text);
         } else if (!grid_->dipHints()) {
-            const CellTextLayout layout = grid_->layoutCellText(r, shownCellText(text));
+            const wall::UnitFace face = grid_->unitFace(index.column(), index.row());
+            if (grid_->knowledge(index.column(), index.row()).poweredOff && !selected)
+                p->fillRect(r, kOffGrey);
+            const CellTextLayout layout = grid_->layoutCellText(r, face.text);
             p->setFont(layout.font);
             const QFontMetrics fm(layout.font);
             QPoint at = r.topLeft() + QPoint(kCellTextMargin, kCellTextMargin + fm.ascent());
@@ -51,6 +56,7 @@ public:
                 p->drawText(at, line);
                 at.ry() += fm.lineSpacing();
             }
+            drawCorners(p, r, face, selected ? pal.highlightedText().color() : QColor());
         } else {
             QFont small = p->font();
             small.setPointSize(6);
@@ -72,6 +78,27 @@ public:
     }
 
 private:
+    // The mark at the top right, the power or freeze flag at the bottom right,
+    // in a small bold type that a 15 × 15 wall still leaves room for.
+    static void drawCorners(QPainter* p, const QRect& r, const wall::UnitFace& face, const QColor& selectedColour)
+    {
+        if (face.mark.isEmpty() && face.flag.isEmpty())
+            return;
+        QFont small = p->font();
+        small.setPixelSize(std::clamp(r.height() / 3, kLeastCellFontPixels, 14));
+        small.setBold(true);
+        p->setFont(small);
+        const QRect inner = r.adjusted(kCellTextMargin, 0, -kCellTextMargin - 1, -1);
+        if (!face.mark.isEmpty()) {
+            p->setPen(selectedColour.isValid() ? selectedColour : kMarkColour);
+            p->drawText(inner, Qt::AlignRight | Qt::AlignTop, face.mark);
+        }
+        if (!face.flag.isEmpty()) {
+            p->setPen(selectedColour.isValid() ? selectedColour : QColor(Qt::darkGray));
+            p->drawText(inner, Qt::AlignRight | Qt::AlignBottom, face.flag);
+        }
+    }
+
     WallGridWidget* grid_;
 };
 
@@ -81,12 +108,12 @@ WallGridModel::WallGridModel(wall::WallCells& cells, QObject* parent)
     : QAbstractTableModel(parent)
     , cells_(cells)
 {
-    // The grid shows the texts only: a new text repaints its own cell, and a
-    // unit beyond the grid (its text kept for a larger wall) none.
-    connect(&cells_, &wall::WallCells::textsChanged, this, [this](const QList<QPoint>& units) {
+    // A unit whose knowledge changed repaints its own cell, and a unit
+    // beyond the grid (kept for a larger wall) none.
+    connect(&cells_, &wall::WallCells::unitsChanged, this, [this](const QList<QPoint>& units) {
         for (const QPoint& unit : units) {
             if (unit.x() >= 1 && unit.x() <= columns_ && unit.y() >= 1 && unit.y() <= rows_)
-                Q_EMIT dataChanged(index(unit.y(), unit.x()), index(unit.y(), unit.x()), {Qt::DisplayRole});
+                Q_EMIT dataChanged(index(unit.y(), unit.x()), index(unit.y(), unit.x()), {Qt::DisplayRole, Qt::ToolTipRole});
         }
     });
 }
@@ -120,6 +147,10 @@ int WallGridModel::columnCount(const QModelIndex& parent) const
 
 QVariant WallGridModel::data(const QModelIndex& index, int role) const
 {
+    if (role == Qt::ToolTipRole && index.isValid() && !isHeader(index)) {
+        const QString why = wall::unitFace(cells_.knowledge(index.column(), index.row()), english_).reason;
+        return why.isEmpty() ? QVariant() : QVariant(why);
+    }
     if (role != Qt::DisplayRole || !index.isValid())
         return {};
     if (index.row() == 0)
@@ -213,7 +244,7 @@ CellTextLayout WallGridWidget::layoutCellText(const QRect& cell, const QString& 
 
 CellTextLayout WallGridWidget::cellTextLayout(int column, int row) const
 {
-    return layoutCellText(visualRect(model_.index(row, column)), shownCellText(cellText(column, row)));
+    return layoutCellText(visualRect(model_.index(row, column)), unitFace(column, row).text);
 }
 
 QSize WallGridWidget::minimumSizeHint() const
@@ -273,6 +304,17 @@ void WallGridWidget::normaliseSelection()
         return;
     }
     select(Selection{left, top, right, bottom});
+}
+
+void WallGridWidget::setEnglish(bool english)
+{
+    model_.setEnglish(english);
+    viewport()->update();
+}
+
+wall::UnitFace WallGridWidget::unitFace(int column, int row) const
+{
+    return wall::unitFace(knowledge(column, row), model_.english());
 }
 
 void WallGridWidget::setDipHints(bool on)

@@ -29,6 +29,10 @@ public:
 
     QString cellText(int column, int row) const { return cells_.text(column, row); }
     void setCellText(int column, int row, const QString& text);
+    wall::UnitKnowledge knowledge(int column, int row) const { return cells_.knowledge(column, row); }
+    // The language of the faces and their tooltips.
+    void setEnglish(bool english) { english_ = english; }
+    bool english() const { return english_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -39,6 +43,7 @@ private:
     wall::WallCells& cells_;
     int rows_ = 0;
     int columns_ = 0;
+    bool english_ = false;
 };
 
 // StringGrid1: the wall as a grid the operator drags a block of units on.
@@ -61,6 +66,11 @@ public:
 
     Selection selection() const { return selection_; }
     void select(const Selection& s);
+
+    // What a unit cell shows (its tooltip gives the face's reason), in the grid's language.
+    wall::UnitKnowledge knowledge(int column, int row) const { return model_.knowledge(column, row); }
+    wall::UnitFace unitFace(int column, int row) const;
+    void setEnglish(bool english);
 
     bool dipHints() const { return dipHints_; }
     void setDipHints(bool on);

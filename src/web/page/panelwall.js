@@ -54,7 +54,8 @@ function buildWall(grid, rows, columns) {
       cell.dataset.r = r;
       cell.setAttribute('role', 'gridcell');
       cell.tabIndex = -1;
-      cell.innerHTML = '<span class="where"></span><span class="text"></span><span class="flag" hidden></span>';
+      cell.innerHTML = '<span class="where"></span><span class="text"></span><span class="mark" hidden></span>'
+        + '<span class="flag" hidden></span>';
       cell.querySelector('.where').textContent = `${c}-${r}`;
       row.appendChild(cell);
     }
@@ -99,16 +100,33 @@ function renderWall() {
     const n = Number(button.dataset.n);
     button.setAttribute('aria-label', button.dataset.kind === 'row' ? t('selectRow')(n) : t('selectColumn')(n));
   }
-  for (const cell of wallUnits()) {
-    const u = unitAt(Number(cell.dataset.c), Number(cell.dataset.r)) || {};
-    cell.querySelector('.text').textContent = u.text || '';
-    cell.classList.toggle('off', !!u.off);
-    cell.classList.toggle('frozen', !!u.frozen);
-    const flag = cell.querySelector('.flag');
-    flag.hidden = !u.off && !u.frozen;
-    flag.textContent = u.off ? t('unitOff') : t('unitStill');
-  }
+  for (const cell of wallUnits()) showUnit(cell, unitAt(Number(cell.dataset.c), Number(cell.dataset.r)) || {});
   renderSelection();
+}
+
+// The unit's face as the server drew it (the window's grid draws the same),
+// in the page's language: text, a mark when the matrix was not switched or
+// the source is not known, and why in the title.
+function unitFace(u) {
+  const face = u[lang()] || {};
+  return { text: face.text !== undefined ? face.text : (u.text || ''), mark: face.mark || '', title: face.title || '' };
+}
+
+function showUnit(cell, u) {
+  const face = unitFace(u);
+  cell.querySelector('.text').textContent = face.text;
+  const mark = cell.querySelector('.mark');
+  mark.hidden = !face.mark;
+  mark.textContent = face.mark;
+  if (face.title) cell.title = face.title; else cell.removeAttribute('title');
+  cell.dataset.source = u.source || '';
+  cell.dataset.matrix = u.matrix || 'none';
+  cell.dataset.power = u.power || 'unknown';
+  cell.classList.toggle('off', !!u.off);
+  cell.classList.toggle('frozen', !!u.frozen);
+  const flag = cell.querySelector('.flag');
+  flag.hidden = !u.off && !u.frozen;
+  flag.textContent = u.off ? t('unitOff') : t('unitStill');
 }
 
 // --- the wall's size and zoom ----------------------------------------------------

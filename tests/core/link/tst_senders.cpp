@@ -138,11 +138,18 @@ void TestSenders::sixByteSenderPerLink()
 void TestSenders::serialPowerFrame()
 {
     Plan p;
-    sendSerialPowerFrame(p, true, 1);
+    sendPowerFrame(p, WallLink{LinkMode::Serial, false, true}, 1);
     QCOMPARE(p.toLines(), expect({w(PortId::Wall, "D511FF1001AA"), logLine("D5,11,FF,10,01,AA")}).toLines());
     Plan quiet;
-    sendSerialPowerFrame(quiet, false, 0);
+    sendPowerFrame(quiet, WallLink{LinkMode::Serial, true, false}, 0);
     QCOMPARE(quiet.toLines(), QStringList{QStringLiteral("write wall D5 11 FF 10 00 AA")});
+    // On the network link: one message with the network's pause, as the console sends.
+    Plan net;
+    sendPowerFrame(net, WallLink{LinkMode::Network, true, false}, 1);
+    QCOMPARE(net.toLines(), (QStringList{QStringLiteral("write net D5 11 FF 10 01 AA"), QStringLiteral("pause 100")}));
+    Plan noClient;
+    sendPowerFrame(noClient, WallLink{LinkMode::Network, false, true}, 1);
+    QVERIFY(noClient.isEmpty());
 }
 
 void TestSenders::identificationAndSoftAddressFrames()

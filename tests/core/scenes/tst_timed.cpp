@@ -328,11 +328,11 @@ void TestTimed::schedule()
             names << QStringLiteral("off");
         QCOMPARE(names.join(u' '), fired[k]);
     }
-    // Unchecked, nothing fires; the plan of both goes to the wall's serial port.
+    // Unchecked, nothing fires; on the serial link the plan of both goes to the wall's port.
     s.disable();
     const PowerSchedule::Due none = s.tick(at(qPrintable(ticks.back())).addDays(1));
     QVERIFY(!none.powerOn && !none.powerOff);
-    QCOMPARE(PowerSchedule::plan({true, true}, true).toLines(),
+    QCOMPARE(PowerSchedule::plan({true, true}, WallLink{LinkMode::Serial, false, true}).toLines(),
              (QStringList{"write wall D5 11 FF 10 01 AA", "log D5,11,FF,10,01,AA", "write wall D5 11 FF 10 00 AA",
                           "log D5,11,FF,10,00,AA"}));
 }

@@ -334,7 +334,7 @@ void TestOperatorActions::queueingBehindAnotherIsToldAsProgress()
 void TestOperatorActions::wholeWallPowerFromAnyPlanShowsInTheUnits_data()
 {
     QTest::addColumn<QList<int>>("powerFrames");  // values of D5 11 FF 10 v AA, in order
-    QTest::addColumn<bool>("serialOnly");         // the schedule's frame, straight to the wall port
+    QTest::addColumn<bool>("serialOnly");         // the schedule's frame, with no pause after it
     QTest::addColumn<int>("origin");
     QTest::addColumn<bool>("offAfter");
     QTest::newRow("the schedule switches off") << QList<int>{0} << true << int(Origin::Schedule) << true;
@@ -357,7 +357,7 @@ void TestOperatorActions::wholeWallPowerFromAnyPlanShowsInTheUnits()
     Plan plan;
     for (const int v : powerFrames) {
         if (serialOnly)
-            sendSerialPowerFrame(plan, false, v);
+            sendPowerFrame(plan, l.actions->wallLink(), v);
         else
             sendSixBytes(plan, l.actions->wallLink(), unitFrame(kWholeWall, cmd::Power, v));
     }

@@ -56,6 +56,9 @@ void TestBrowseRunners::matrixBrowseStepsThroughItsInputs()
     // Output 3 gets inputs 1, 2, 1 ("FF id 03 input output AA").
     QCOMPARE(l.written, (QStringList{"FF 01 03 01 03 AA", "FF 01 03 02 03 AA", "FF 01 03 01 03 AA"}));
     QCOMPARE(l.journalLines(1), QStringList{"browse: matrix browse: send FF 01 03 01 03 AA = done"});
+    // Output 3 feeds unit 3,1 of the 3 × 3 wall: it shows the input last sent.
+    QCOMPARE(wall::unitFace(l.wall.knowledge(3, 1), true).text, QStringLiteral("Input 1"));
+    QCOMPARE(l.wall.knowledge(3, 1).matrix, wall::MatrixState::Switched);
     browse.toggle();
     QVERIFY(!browse.browsing());
     QVERIFY(secondsPass(l, 2));

@@ -62,6 +62,10 @@ void TestCycleRunners::matrixCycleRunsWhatItStartedWithAndStoresIt()
     QVERIFY(l.waitIdle());
     QCOMPARE(l.written, (QStringList{"FF 01 03 05 01 AA", "FF 01 03 06 02 AA", "FF 01 03 05 01 AA", "FF 01 03 06 02 AA"}));
     QCOMPARE(l.journalLines(1), QStringList{"cycle: matrix cycle: send FF 01 03 05 01 AA … = done"});
+    // The units that outputs 1 and 2 feed show the inputs last sent to them (no unit frame yet: no signal type).
+    QCOMPARE(wall::unitFace(l.wall.knowledge(1, 1), true).text, QStringLiteral("Input 5"));
+    QCOMPARE(wall::unitFace(l.wall.knowledge(2, 1), true).text, QStringLiteral("Input 6"));
+    QCOMPARE(l.wall.knowledge(3, 1).matrix, wall::MatrixState::None);
     QVERIFY(l.timed->stopTimedSending());
     QVERIFY(!cycle.running());
     // Typed but not started: the exit stores what it started with.

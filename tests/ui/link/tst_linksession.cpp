@@ -10,7 +10,10 @@
 
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QApplication>
+#include <QHelpEvent>
 #include <QTest>
+#include <QToolTip>
 
 using namespace qv;
 using namespace qv::ui;
@@ -82,6 +85,7 @@ private Q_SLOTS:
     void theOperatorsCloseEndsTheAttempts();
     void withoutReconnectingTheTimedFunctionsStopAndSaySo();
     void theButtonsFollowTheLink();
+    void aButtonThatCannotActSaysWhy();
 };
 
 void TestLinkSession::aLostLinkComesBackOnItsOwn()
@@ -185,6 +189,38 @@ void TestLinkSession::theButtonsFollowTheLink()
     close->click();
     QVERIFY(!s.layer.link.isOpen());
     QCOMPARE(s.session.linkState(), LinkState::Closed);
+}
+
+void TestLinkSession::aButtonThatCannotActSaysWhy()
+{
+    Session s;
+    QPushButton execute(QStringLiteral("执行"));
+    execute.setToolTip(QStringLiteral("切换选中单元的信号源"));
+    s.policy.add(&execute, Rule::LinkOpen);
+    s.session.start();  // closed
+    s.policy.refresh();
+    QVERIFY(!execute.isEnabled());
+    QCOMPARE(RightsPolicy::whyDisabled(&execute), QStringLiteral("连接未打开，请先打开连接"));
+    QCOMPARE(execute.toolTip(), QStringLiteral("切换选中单元的信号源"));  // its own text stays
+    // Hovering shows both, its own text first.
+    execute.show();
+    QHelpEvent hover(QEvent::ToolTip, QPoint(2, 2), execute.mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(&execute, &hover);
+    QCOMPARE(QToolTip::text(), QStringLiteral("切换选中单元的信号源\n连接未打开，请先打开连接"));
+    QToolTip::hideText();
+    QCOMPARE(RightsPolicy::whyDisabled(s.session.openButton()), QString());  // the open button can act
+
+    s.session.openButton()->click();
+    QVERIFY(execute.isEnabled());
+    QCOMPARE(RightsPolicy::whyDisabled(&execute), QString());
+    QCOMPARE(RightsPolicy::whyDisabled(s.session.openButton()), QStringLiteral("请先关闭连接"));
+
+    s.failOpens(true);
+    s.loseLine();
+    QTRY_VERIFY(s.session.reopening());
+    s.policy.refresh();
+    QVERIFY(!execute.isEnabled());
+    QCOMPARE(RightsPolicy::whyDisabled(&execute), QStringLiteral("连接正在重新打开"));
 }
 
 QTEST_MAIN(TestLinkSession)

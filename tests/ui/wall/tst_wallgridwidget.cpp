@@ -308,10 +308,12 @@ void TestWallGridWidget::aNewTextRepaintsOnlyItsCell()
     QCOMPARE(repaint.at(0).at(0).toModelIndex(), cell);
     QCOMPARE(repaint.at(0).at(1).toModelIndex(), cell);
     QCOMPARE(cell.data().toString(), QStringLiteral("VIDEO 1"));
-    // A unit beyond the grid keeps its text for a larger wall; power shows nowhere.
+    // A unit beyond the grid keeps its text for a larger wall and repaints nothing.
     cells.setTexts({{5, 1, QStringLiteral("VIDEO 2")}});
-    cells.setPowerAll(false);
     QCOMPARE(repaint.size(), 1);
+    // Power shows in the cells: each of the grid's 3 × 4 repaints once.
+    cells.setPowerAll(false);
+    QCOMPARE(repaint.size(), 1 + 3 * 4);
 }
 
 void TestWallGridWidget::aBuildRebuildsOnlyForAnotherSize_data()

@@ -197,6 +197,18 @@ def recall_a_scene(page, token, backend):
         expect(frames == ['wall D5 11 FF A1 03 AA'], f'the wall got {frames}')
 
 
+def recall_shows_in_the_cells(page, token, backend):
+    needs(backend, 'frames')  # the program's own engine knows what it sent
+    def attributes():
+        return page.browser.script(
+            'const c = document.querySelector(`[data-testid="unit-1-1"]`);'
+            'return c ? [c.dataset.source, c.dataset.matrix, c.dataset.power, c.title] : null;') or [None] * 4
+    shown = wait_for(lambda: attributes()[0] == 'scene 3', timeout=1.0 * TIME_SCALE, interval=0.01)
+    source, matrix, power, title = attributes()
+    expect(shown and matrix == 'unknown' and power in ('on', 'off', 'unknown') and title,
+           f'unit 1-1 carries source {source!r}, matrix {matrix!r}, power {power!r}, title {title!r}')
+
+
 def window_execute_shows_within_a_second(page, token, backend):
     window_execute = needs(backend, 'window_execute')
     before = page.unit_text(3, 2)
@@ -708,7 +720,7 @@ def tablet_pairs_by_its_code(page, token, backend):
 
 CHECKS = [login_page_raises_no_alarm, wrong_token_is_refused, log_in, panel_comes_without_layout_shift,
           drag_select_and_run, window_sends_the_same_frames, drag_with_a_mouse_too,
-          result_shows_as_a_notice, recall_a_scene, pushed_update_shows_within_a_second,
+          result_shows_as_a_notice, recall_a_scene, recall_shows_in_the_cells, pushed_update_shows_within_a_second,
           window_execute_shows_within_a_second, power_off_asks_first, scene_save_asks_first,
           closed_link_is_said_plainly, link_opens_and_closes_from_the_page, reconnect_countdown_is_shown,
           language_toggles, headers_select_rows_columns_and_all, keyboard_moves_extends_and_runs,

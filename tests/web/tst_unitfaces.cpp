@@ -1,0 +1,166 @@
+// The window's grid and the web page draw what the program knows of a unit
+// the same way: the same text, the same mark, the window's tooltip as the
+// page's title, in either language, and whole in the cells of a 15 × 15 wall.
+
+#include "actionlayer.h"
+#include "panelmessages.h"
+#include "wall/wallgridwidget.h"
+
+#include "wall/wallgrid.h"
+
+#include <QApplication>
+#include <QRegularExpression>
+#include <QJsonObject>
+#include <QTest>
+
+using namespace qv;
+using wall::KnowledgeReason;
+using wall::MatrixState;
+
+namespace {
+
+enum class Known { Nothing, Typed, Switched, NotSwitchedNetwork, StoppedBefore, Pending, SceneRecalled, PoweredOff, Frozen };
+
+constexpr int kColumn = 3;
+constexpr int kRow = 4;
+
+void apply(wall::WallCells& cells, Known known)
+{
+    const QString rgb5 = QStringLiteral("RGB 5\r") + dipText(kRow) + u'\r' + dipText(kColumn);
+    const auto sent = [&](MatrixState m, KnowledgeReason r) { cells.setSent({{kColumn, kRow, rgb5, QStringLiteral("RGB"), m, r}}); };
+    switch (known) {
+    case Known::Nothing: break;
+    case Known::Typed: cells.setTexts({{kColumn, kRow, rgb5}}); break;
+    case Known::Switched: sent(MatrixState::Switched, KnowledgeReason::None); break;
+    case Known::NotSwitchedNetwork: sent(MatrixState::NotSwitched, KnowledgeReason::NetworkLink); break;
+    case Known::StoppedBefore:
+        sent(MatrixState::Unknown, KnowledgeReason::Pending);
+        cells.setMatrix({QPoint(kColumn, kRow)}, MatrixState::NotSwitched, KnowledgeReason::Stopped);
+        break;
+    case Known::Pending: sent(MatrixState::Unknown, KnowledgeReason::Pending); break;
+    case Known::SceneRecalled:
+        sent(MatrixState::Switched, KnowledgeReason::None);
+        cells.sceneRecalled(12);
+        break;
+    case Known::PoweredOff:
+        sent(MatrixState::Switched, KnowledgeReason::None);
+        cells.setPowerAll(false);
+        break;
+    case Known::Frozen:
+        sent(MatrixState::Switched, KnowledgeReason::None);
+        cells.setFrozen(Selection{kColumn, kRow, kColumn, kRow});
+        break;
+    }
+}
+
+// What the page shows of a unit in a language, read as panel.js reads it.
+struct PageFace {
+    QString text, mark, title, source, matrix, power;
+};
+PageFace pageFace(const QJsonObject& unit, bool english)
+{
+    const QJsonObject face = unit.value(english ? u"en" : u"zh").toObject();
+    return {face.contains(u"text") ? face.value(u"text").toString() : unit.value(u"text").toString(),
+            face.value(u"mark").toString(),
+            face.value(u"title").toString(),
+            unit.value(u"source").toString(),
+            unit.value(u"matrix").toString(),
+            unit.value(u"power").toString()};
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Known)
+
+class TestUnitFaces : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void gridAndPageDrawTheSame_data();
+    void gridAndPageDrawTheSame();
+};
+
+void TestUnitFaces::gridAndPageDrawTheSame_data()
+{
+    QTest::addColumn<Known>("known");
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("mark");
+    QTest::addColumn<QString>("matrix");  // data-matrix
+    QTest::addColumn<QString>("source");  // data-source
+    QTest::addColumn<QString>("power");   // data-power
+    QTest::addColumn<QString>("flag");    // what the window draws in the corner, the page its own word
+
+    QTest::newRow("nothing sent") << Known::Nothing << true << "" << "" << "none" << "" << "unknown" << "";
+    QTest::newRow("a text typed into the grid") << Known::Typed << false << "RGB 5" << "" << "none" << "" << "unknown" << "";
+    QTest::newRow("switched: the channel shows") << Known::Switched << true << "RGB 5" << "" << "switched" << "RGB"
+                                                 << "unknown" << "";
+    QTest::newRow("not switched on the network link, English")
+        << Known::NotSwitchedNetwork << true << "RGB" << "!" << "not-switched" << "RGB" << "unknown" << "";
+    QTest::newRow("not switched on the network link, Chinese")
+        << Known::NotSwitchedNetwork << false << "RGB" << "!" << "not-switched" << "RGB" << "unknown" << "";
+    QTest::newRow("stopped before its matrix command")
+        << Known::StoppedBefore << true << "RGB" << "!" << "not-switched" << "RGB" << "unknown" << "";
+    QTest::newRow("its matrix command still to come") << Known::Pending << true << "RGB" << "?" << "unknown" << "RGB"
+                                                      << "unknown" << "";
+    QTest::newRow("scene 12 recalled, English") << Known::SceneRecalled << true << "Scene 12" << "?" << "unknown"
+                                                << "scene 12" << "unknown" << "";
+    QTest::newRow("scene 12 recalled, Chinese") << Known::SceneRecalled << false << "预案 12" << "?" << "unknown"
+                                                << "scene 12" << "unknown" << "";
+    QTest::newRow("powered off") << Known::PoweredOff << false << "RGB 5" << "" << "switched" << "RGB" << "off" << "关";
+    QTest::newRow("frozen") << Known::Frozen << true << "RGB 5" << "" << "switched" << "RGB" << "unknown" << "still";
+}
+
+void TestUnitFaces::gridAndPageDrawTheSame()
+{
+    QFETCH(Known, known);
+    QFETCH(bool, english);
+    QFETCH(QString, text);
+    QFETCH(QString, mark);
+    QFETCH(QString, matrix);
+    QFETCH(QString, source);
+    QFETCH(QString, power);
+    QFETCH(QString, flag);
+
+    test::ActionLayer l;
+    l.state.language = english ? 1 : 0;
+    ui::WallGridWidget grid(l.wall);
+    grid.setEnglish(english);
+    grid.build(15, 15);
+    grid.resize(655, 446);
+    grid.sizeCells(QSize(655, 446));
+    apply(l.wall, known);
+
+    // The window.
+    const wall::UnitFace window = grid.unitFace(kColumn, kRow);
+    QCOMPARE(window.text, text);
+    QCOMPARE(window.mark, mark);
+    QCOMPARE(window.flag, flag);
+    const QString tooltip = grid.model()->data(grid.model()->index(kRow, kColumn), Qt::ToolTipRole).toString();
+    QCOMPARE(tooltip.isEmpty(), mark.isEmpty());
+    if (!mark.isEmpty())  // the reason, in the interface language
+        QCOMPARE(tooltip.contains(QRegularExpression(QStringLiteral("[\\x{4e00}-\\x{9fff}]"))), !english);
+    // Readable at 15 × 15: the text is drawn whole, not cut.
+    QCOMPARE(grid.cellTextLayout(kColumn, kRow).lines.join(u' '), text);
+
+    // The page, from the same engine.
+    QJsonObject unit;
+    for (const actions::UnitView& u : l.actions->wall().units) {
+        if (u.column == kColumn && u.row == kRow)
+            unit = web::unitJson(u);
+    }
+    const PageFace page = pageFace(unit, english);
+    QCOMPARE(page.text, window.text);
+    QCOMPARE(page.mark, window.mark);
+    QCOMPARE(page.title, tooltip);
+    QCOMPARE(page.matrix, matrix);
+    QCOMPARE(page.source, source);
+    QCOMPARE(page.power, power);
+    QCOMPARE(unit.value(u"off").toBool(), power == QStringLiteral("off"));
+    QCOMPARE(unit.value(u"frozen").toBool(), known == Known::Frozen);
+    // A page in the other language than the program's gets its face too.
+    const PageFace other = pageFace(unit, !english);
+    QCOMPARE(other.text, wall::unitFace(l.wall.knowledge(kColumn, kRow), !english).text);
+}
+
+QTEST_MAIN(TestUnitFaces)
+#include "tst_unitfaces.moc"
