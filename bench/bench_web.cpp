@@ -121,7 +121,7 @@ private:
 class Clients : public QObject {
 public:
     std::atomic<long long> sentAt{0};
-    std::atomic<long long> wallAt{0};  // when the page last got the grid
+    std::atomic<long long> wallAt{0};  // when the page first got the grid since it was cleared
     std::atomic<int> updates{0};
     std::atomic<bool> pageOpen{false};
     std::atomic<bool> lineOpen{false};
@@ -132,8 +132,10 @@ public:
         page_ = new QWebSocket(origin, QWebSocketProtocol::VersionLatest, this);
         connect(page_, &QWebSocket::connected, this, [this] { pageOpen = true; });
         connect(page_, &QWebSocket::textMessageReceived, this, [this](const QString& text) {
+            // A unit's later news (its matrix switched) follows; the first tells of the change.
+            long long unset = 0;
             if (text.contains(u"\"type\":\"wall\""))
-                wallAt = nowNs();
+                wallAt.compare_exchange_strong(unset, nowNs());
             ++updates;
         });
         QNetworkRequest request(page);
