@@ -31,9 +31,9 @@ QString FrontEndLink::open(actions::Origin origin)
         actions_.note(origin, kOpen, QStringLiteral("already open"));
         return {};
     }
-    lifetime_.open();
+    lifetime_.open(origin);
     // A serial port opens at once; a network connect is still under way and
-    // its end shows in the link state. A failure has its box in the window.
+    // its end shows in the link state. A failure is a notice in the window.
     const LinkState now = lifetime_.linkState();
     const QString outcome = now == LinkState::Open         ? QStringLiteral("done")
                             : now == LinkState::Connecting ? QStringLiteral("connecting")

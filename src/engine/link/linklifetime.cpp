@@ -92,8 +92,9 @@ void LinkLifetime::sayNote(const QString& text)
 
 // ---- Open and close ----------------------------------------------------------------
 
-void LinkLifetime::open()
+void LinkLifetime::open(actions::Origin by)
 {
+    openedBy_ = by;
     const bool wasReconnecting = retrying_;
     stopRetrying();
     lossMessage_.clear();
@@ -199,6 +200,7 @@ void LinkLifetime::stopSending(OperatorActions::StopReason reason)
 void LinkLifetime::openChanged(bool open)
 {
     if (open) {
+        openedBy_ = actions::Origin::Window;
         retryTimer_.stop();
         countdown_.stop();
         // The box that said the link was lost has had its day.
@@ -285,6 +287,13 @@ void LinkLifetime::errorMessage(const QString& caption, const QString& message)
     }
     if (std::exchange(lossBoxPending_, false)) {
         // It waits for nobody and goes when the link is back.
+        QTimer::singleShot(0, this, [this, boxCaption, shown] {
+            if (!d_.link.isOpen())
+                Q_EMIT standingErrorToShow(QString::fromLatin1(kLossBox), boxCaption, shown);
+        });
+        return;
+    }
+    if (std::exchange(openedBy_, actions::Origin::Window) != actions::Origin::Window) {
         QTimer::singleShot(0, this, [this, boxCaption, shown] {
             if (!d_.link.isOpen())
                 Q_EMIT standingErrorToShow(QString::fromLatin1(kLossBox), boxCaption, shown);

@@ -40,8 +40,10 @@ public:
 
     void setTimedSending(timed::TimedSending* timed) { d_.timed = timed; }
 
-    // The operator's open: it takes over from the automatic attempts.
-    void open();
+    // The operator's open (or a front end's): it takes over from the
+    // automatic attempts. A failure asked for elsewhere than the window is a
+    // notice there, never a box: nobody at the window waits for it.
+    void open(actions::Origin by = actions::Origin::Window);
     // The operator's close (or a front end's, named in the journal); inside
     // an uncuttable stretch it waits for its end.
     void close(actions::Origin by = actions::Origin::Window);
@@ -114,6 +116,7 @@ private:
     bool powerOnPending_ = false;
     // The box that reports a lost link is taken back once the link is open again.
     bool lossBoxPending_ = false;
+    actions::Origin openedBy_ = actions::Origin::Window;
     // Said in the lost link's box, after what the link says.
     QString lossNote_;
     // What the link said when it went away, until it is open again or closed by the operator.

@@ -46,6 +46,8 @@ private Q_SLOTS:
     void closeStopsWhatWaits();
     void closeWaitsForTheUncuttableStretch();
     void theWaitBeforeTheNextAttemptIsTold();
+    void aFailedOpenIsABoxOnlyForTheWindow_data();
+    void aFailedOpenIsABoxOnlyForTheWindow();
 };
 
 void TestFrontEndLink::openAndCloseAreTheWindowsJournaledAsTheAskers_data()
@@ -144,6 +146,40 @@ void TestFrontEndLink::theWaitBeforeTheNextAttemptIsTold()
     QCOMPARE(w.link.secondsToRetry(), 0);
     QCOMPARE(w.layer.actions->linkState(), LinkState::Closed);
     QCOMPARE(w.journaled(), QStringLiteral("web|link close|done"));
+}
+
+void TestFrontEndLink::aFailedOpenIsABoxOnlyForTheWindow_data()
+{
+    QTest::addColumn<bool>("fromWindow");
+    QTest::addColumn<int>("boxes");
+    QTest::addColumn<int>("notices");
+    QTest::newRow("the window's button") << true << 1 << 0;
+    QTest::newRow("the page") << false << 0 << 1;
+}
+
+void TestFrontEndLink::aFailedOpenIsABoxOnlyForTheWindow()
+{
+    QFETCH(bool, fromWindow);
+    QFETCH(int, boxes);
+    QFETCH(int, notices);
+    WebLink w;
+    w.lifetime.close();
+    test::TransportScript fails;
+    fails.openFails = true;
+    w.layer.factory.script(QStringLiteral("ttyWALL"), fails);
+    QSignalSpy box(&w.lifetime, &LinkLifetime::errorToShow);
+    QSignalSpy notice(&w.lifetime, &LinkLifetime::standingErrorToShow);
+    if (fromWindow)
+        w.lifetime.open();
+    else
+        QCOMPARE(w.link.open(Origin::Web), QString());
+    QTRY_COMPARE(box.size() + notice.size(), 1);
+    QTest::qWait(20);
+    QCOMPARE(box.size(), boxes);
+    QCOMPARE(notice.size(), notices);
+    // The next failure, the window's own, is a box again.
+    w.lifetime.open();
+    QTRY_COMPARE(box.size(), boxes + 1);
 }
 
 QTEST_MAIN(TestFrontEndLink)
