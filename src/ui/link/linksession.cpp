@@ -31,7 +31,7 @@ LinkSession::LinkSession(LinkSessionDeps deps, QObject* parent)
     // "关闭连接" also ends the attempts to open a lost link again.
     d_.policy.add(closeButton_, Rule::LinkOpenOrReopening);
     // The operator takes over from the automatic attempts.
-    connect(openButton_, &QPushButton::clicked, &d_.lifetime, &LinkLifetime::open);
+    connect(openButton_, &QPushButton::clicked, &d_.lifetime, [this] { d_.lifetime.open(); });
     connect(closeButton_, &QPushButton::clicked, &d_.lifetime, [this] { d_.lifetime.close(); });
 
     LinkLifetime* lifetime = &d_.lifetime;
