@@ -28,7 +28,9 @@ bool FrontEndTimed::running(TimedFunction function) const
 QString FrontEndTimed::setRunning(TimedFunction function, bool run, actions::Origin origin)
 {
     const QString action = actions::timedFunctionName(function) + (run ? QStringLiteral(" on") : QStringLiteral(" off"));
+    timed_.setAskedBy(origin);
     const QString why = apply(function, run);
+    timed_.setAskedBy(actions::Origin::Window);
     actions_.note(origin, action, why.isEmpty() ? QStringLiteral("done") : QStringLiteral("refused: ") + why);
     return why;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "actions/origin.h"
 #include "timed/browserunners.h"
 #include "timed/matrixcyclerunner.h"
 #include "timed/powerschedulerunner.h"
@@ -41,6 +42,11 @@ public:
     // One second of the browses' clock, as the timer runs it.
     void secondTick();
 
+    // Who switches a function now: an error its switch meets is a box only
+    // for the window's own press (read while errorToShow is emitted).
+    actions::Origin askedBy() const { return askedBy_; }
+    void setAskedBy(actions::Origin origin) { askedBy_ = origin; }
+
 Q_SIGNALS:
     // A function's settings could not be stored: why, in the interface language.
     void errorToShow(const QString& message);
@@ -52,6 +58,7 @@ private:
     MatrixCycleRunner matrixCycle_;
     PowerScheduleRunner schedule_;
     QTimer browseClock_;
+    actions::Origin askedBy_ = actions::Origin::Window;
 };
 
 }  // namespace qv::timed

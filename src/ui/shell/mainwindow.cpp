@@ -280,9 +280,14 @@ void MainWindow::connectParts()
     context_->setRightsStatus = [this](const QString& text) { rightsStatus_->setText(text); };
     // A nightly power-off must not run unseen by an operator who cannot open its page.
     connect(&d_.engine.timed().schedule(), &timed::PowerScheduleRunner::enabledChanged, scheduleStatus_, &QLabel::setVisible);
-    // A setting the operator's press could not store: where it was pressed.
-    connect(&d_.engine.timed(), &timed::TimedFunctions::errorToShow, this,
-            [this](const QString& message) { d_.notifier.error(this, errorCaption(d_.state.english()), message); });
+    // A setting the operator's press could not store: where it was pressed;
+    // a remote client's switch has its reply, the window a notice.
+    connect(&d_.engine.timed(), &timed::TimedFunctions::errorToShow, this, [this](const QString& message) {
+        if (d_.engine.timed().askedBy() != actions::Origin::Window)
+            notice_->post(message);
+        else
+            d_.notifier.error(this, errorCaption(d_.state.english()), message);
+    });
 
     // The link's state has its place; what the link says in words goes to its tooltip, notes beside it.
     LinkLifetime& lifetime = d_.engine.linkLifetime();

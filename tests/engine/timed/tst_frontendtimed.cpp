@@ -4,6 +4,8 @@
 #include "timed/frontendtimed.h"
 #include "timedlayer.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTest>
 
 using namespace qv;
@@ -18,6 +20,7 @@ private Q_SLOTS:
     void switchesWhatThePagesSwitch_data();
     void switchesWhatThePagesSwitch();
     void offStopsAndAgainChangesNothing();
+    void aStoreFailureIsToldAsTheClients();
 };
 
 void TestFrontEndTimed::switchesWhatThePagesSwitch_data()
@@ -90,6 +93,23 @@ void TestFrontEndTimed::offStopsAndAgainChangesNothing()
     QCOMPARE(l.journalLines(5),
              (QStringList{"remote: scene-browse on = done", "remote: scene-browse on = done",
                           "remote: scene-browse off = done", "remote: schedule on = done", "remote: schedule off = done"}));
+}
+
+void TestFrontEndTimed::aStoreFailureIsToldAsTheClients()
+{
+    Layer l;
+    l.timed->load();
+    timed::FrontEndTimed timed(*l.timed, *l.actions);
+    QList<actions::Origin> askers;
+    connect(l.timed.get(), &timed::TimedFunctions::errorToShow, this,
+            [&](const QString&) { askers << l.timed->askedBy(); });
+    // cfg.ini has become a folder: no write can succeed.
+    QVERIFY(QFile::remove(l.cfg.path()));
+    QVERIFY(QDir().mkdir(l.cfg.path()));
+    QCOMPARE(timed.setRunning(TimedFunction::SceneBrowse, true, actions::Origin::Remote), QString());
+    l.timed->sceneBrowse().toggle();  // the page's own press
+    // The window boxes only its own press's error; the client's is a notice there.
+    QCOMPARE(askers, (QList<actions::Origin>{actions::Origin::Remote, actions::Origin::Window}));
 }
 
 QTEST_MAIN(TestFrontEndTimed)
