@@ -62,23 +62,38 @@ bool fits(const QStringList& lines, const QFont& font, QSize area)
     return true;
 }
 
+// The largest size from low to high that fits, where every size below a
+// fitting one fits too; low - 1 when none does. Each size tried loads a font
+// (a quarter of a millisecond at first), so sizes are halved, not counted down.
+template <class Fits>
+int largestFitting(int low, int high, Fits fits)
+{
+    int best = low - 1;
+    while (low <= high) {
+        const int mid = low + (high - low) / 2;
+        if (fits(mid)) {
+            best = mid;
+            low = mid + 1;
+        } else {
+            high = mid - 1;
+        }
+    }
+    return best;
+}
+
 }  // namespace
 
 QFont cellFont(const QFont& base, QSize area)
 {
     // Room to spare: the type grows until two lines fill half the cell's height.
     const int own = pixelsOf(base);
-    for (int px = kLargestCellFontFactor * own; px > own; --px) {
-        const QFont font = withPixels(base, px);
-        if (2 * blockHeight(QFontMetrics(font), 2) <= area.height())
-            return font;
-    }
-    for (int px = own; px > kLeastCellFontPixels; --px) {
-        const QFont font = withPixels(base, px);
-        if (blockHeight(QFontMetrics(font), 2) <= area.height())
-            return font;
-    }
-    return withPixels(base, kLeastCellFontPixels);
+    const auto twoLinesAt = [&](int px) { return blockHeight(QFontMetrics(withPixels(base, px)), 2); };
+    const int roomy = largestFitting(own + 1, kLargestCellFontFactor * own,
+                                     [&](int px) { return 2 * twoLinesAt(px) <= area.height(); });
+    if (roomy > own)
+        return withPixels(base, roomy);
+    const int snug = largestFitting(kLeastCellFontPixels + 1, own, [&](int px) { return twoLinesAt(px) <= area.height(); });
+    return withPixels(base, std::max(snug, kLeastCellFontPixels));
 }
 
 CellTextLayout layoutCellText(const QString& text, const QFont& font, QSize area)

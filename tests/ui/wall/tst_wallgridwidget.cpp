@@ -69,6 +69,7 @@ private Q_SLOTS:
     void dipHintsStayInsideTheirCell_data();
     void dipHintsStayInsideTheirCell();
     void textGrowsWithItsCells();
+    void cellFontIsTheLargestThatFits();
     void rightClickSelectsTheUnitFirst_data();
     void rightClickSelectsTheUnitFirst();
     void gridKeysThatTypeNothingLeaveTheMode_data();
@@ -227,6 +228,31 @@ void TestWallGridWidget::textGrowsWithItsCells()
     const auto [many, wrongMany] = layout();
     QVERIFY2(wrongMany.isEmpty(), qPrintable(wrongMany));
     QVERIFY2(many < larger, qPrintable(QStringLiteral("%1 px at 15 x 15, %2 px at 3 x 3").arg(many).arg(larger)));
+}
+
+void TestWallGridWidget::cellFontIsTheLargestThatFits()
+{
+    // Every cell height from one that holds nothing to one that holds the largest type.
+    QFont base;
+    base.setPixelSize(12);
+    const auto twoLines = [&](int px) {
+        QFont f = base;
+        f.setPixelSize(px);
+        const QFontMetrics fm(f);
+        return fm.lineSpacing() + fm.height();
+    };
+    for (int height = 4; height <= 8 * twoLines(kLargestCellFontFactor * 12); ++height) {
+        const int px = QFontInfo(cellFont(base, QSize(200, height))).pixelSize();
+        const QString at = QStringLiteral("%1 px in %2 px").arg(px).arg(height);
+        QVERIFY2(px >= kLeastCellFontPixels && px <= kLargestCellFontFactor * 12, qPrintable(at));
+        if (px > 12) {
+            QVERIFY2(2 * twoLines(px) <= height, qPrintable(at));
+            QVERIFY2(px == kLargestCellFontFactor * 12 || 2 * twoLines(px + 1) > height, qPrintable(at));
+        } else {
+            QVERIFY2(px == kLeastCellFontPixels || twoLines(px) <= height, qPrintable(at));
+            QVERIFY2(px == 12 ? 2 * twoLines(13) > height : twoLines(px + 1) > height, qPrintable(at));
+        }
+    }
 }
 
 void TestWallGridWidget::rightClickSelectsTheUnitFirst_data()
