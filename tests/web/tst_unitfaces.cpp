@@ -19,7 +19,7 @@ using wall::MatrixState;
 
 namespace {
 
-enum class Known { Nothing, Typed, Switched, NotSwitchedNetwork, StoppedBefore, Pending, SceneRecalled, PoweredOff, Frozen };
+enum class Known { Nothing, Typed, Switched, NotSwitchedNetwork, StoppedBefore, Pending, SceneRecalled, SceneThenInput, PoweredOff, Frozen };
 
 constexpr int kColumn = 3;
 constexpr int kRow = 4;
@@ -41,6 +41,11 @@ void apply(wall::WallCells& cells, Known known)
     case Known::SceneRecalled:
         sent(MatrixState::Switched, KnowledgeReason::None);
         cells.sceneRecalled(12);
+        break;
+    case Known::SceneThenInput:
+        sent(MatrixState::Switched, KnowledgeReason::None);
+        cells.sceneRecalled(12);
+        cells.setMatrixInput({QPoint(kColumn, kRow)}, 7);
         break;
     case Known::PoweredOff:
         sent(MatrixState::Switched, KnowledgeReason::None);
@@ -106,6 +111,11 @@ void TestUnitFaces::gridAndPageDrawTheSame_data()
                                                 << "scene 12" << "unknown" << "";
     QTest::newRow("scene 12 recalled, Chinese") << Known::SceneRecalled << false << "预案 12" << "?" << "unknown"
                                                 << "scene 12" << "unknown" << "";
+    // A browse after the recall: the output carries input 7; what the unit shows is still the scene's to say.
+    QTest::newRow("an input switched after scene 12, English")
+        << Known::SceneThenInput << true << "Input 7" << "?" << "unknown" << "scene 12" << "unknown" << "";
+    QTest::newRow("an input switched after scene 12, Chinese")
+        << Known::SceneThenInput << false << "输入 7" << "?" << "unknown" << "scene 12" << "unknown" << "";
     QTest::newRow("powered off") << Known::PoweredOff << false << "RGB 5" << "" << "switched" << "RGB" << "off" << "关";
     QTest::newRow("frozen") << Known::Frozen << true << "RGB 5" << "" << "switched" << "RGB" << "unknown" << "still";
 }

@@ -46,18 +46,41 @@ LoopThroughResult buildLoopThrough(const LoopThroughSnapshot& s)
             r.cells.append({column, row, text});
     }
 
+    r.source = QStringLiteral("M") + s.label + u' ' + s.loopSignal;
+
     sendSixBytes(r.plan, s.link, pickFrame(s.chosen, s.loopSignal, s.startup));
     r.plan.pause(kLoopThroughShowDelayMs);
     Addressing addressing{s.selection, s.backEnd, s.overrideFlag};
+    r.unitFramesStep = int(r.plan.steps().size());
     sendToSelection(r.plan, s.link, addressing, cmd::LoopThroughShow, 1);
     r.overrideFlag = addressing.overrideFlag;
     if (!s.linkage)
         return r;
 
+    // Every selected unit shows the chosen unit's output: one switch decides them all.
+    const qsizetype switchFrom = r.plan.steps().size();
+    const auto unitsShowTheSwitch = [&] {
+        UnitMatrixPlan m;
+        for (qsizetype k = switchFrom; k < r.plan.steps().size(); ++k) {
+            if (r.plan.steps()[k].kind == Step::Kind::Write)
+                m.writeSteps.append(int(k));
+        }
+        if (m.writeSteps.isEmpty() && r.plan.stopped()) {
+            m.withoutWrites = MatrixState::NotSwitched;
+            m.reason = KnowledgeReason::CommandError;
+        }
+        for (const CellText& cell : r.cells) {
+            m.column = cell.column;
+            m.row = cell.row;
+            r.unitMatrix.append(m);
+        }
+    };
     const auto input = toIntOrStop(r.plan, s.loopChannel,
                                     {QStringLiteral("环接 矩阵输入通道"), QStringLiteral("Loop-through Matrix input")});
-    if (!input)
+    if (!input) {
+        unitsShowTheSwitch();
         return r;
+    }
     matrix::SwitchContext ctx;
     ctx.settings = s.settings;
     ctx.signalName = s.currentSignalName;
@@ -65,6 +88,7 @@ LoopThroughResult buildLoopThrough(const LoopThroughSnapshot& s)
     ctx.channelPosition = *input - 1;
     ctx.channelText = s.loopChannel;
     matrix::buildSwitch(r.plan, ctx, matrix::unitNumber(s.chosen.row, s.chosen.column, s.wallColumns) - 1, *input);
+    unitsShowTheSwitch();
     r.plan.pause(kLoopThroughSettleMs);
     return r;
 }

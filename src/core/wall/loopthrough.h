@@ -49,6 +49,12 @@ struct LoopThroughResult {
     Plan plan;
     QList<CellText> cells;  // columns left to right, rows top to bottom; not shown by the grid
     bool overrideFlag = false;
+    // What the units come to show, as an execute's: the source without the
+    // channel ("M3,1 VIDEO"), the first frame that makes them show it, and
+    // with linkage the switch of the chosen unit's output (the same for every unit).
+    QString source;
+    int unitFramesStep = -1;
+    QList<UnitMatrixPlan> unitMatrix;
 };
 
 // The loop-through "执行": cell texts "M" + label + " " + signal (with

@@ -39,12 +39,15 @@ QString knowledgeReasonText(KnowledgeReason reason, int scene, bool en)
 UnitFace unitFace(const UnitKnowledge& u, bool en)
 {
     UnitFace f;
-    if (u.scene > 0) {
+    if (u.scene > 0 && u.matrixInput > 0) {
+        f.text = (en ? QStringLiteral("Input %1") : QStringLiteral("输入 %1")).arg(u.matrixInput);
+    } else if (u.scene > 0) {
         f.text = (en ? QStringLiteral("Scene %1") : QStringLiteral("预案 %1")).arg(u.scene);
     } else if (u.matrix == MatrixState::Switched && u.matrixInput > 0) {
         const QString source = u.source.isEmpty() ? (en ? QStringLiteral("Input") : QStringLiteral("输入")) : u.source;
         f.text = source + u' ' + QString::number(u.matrixInput);
-    } else if (u.matrix == MatrixState::Switched || u.source.isEmpty()) {
+    } else if (u.matrix == MatrixState::Switched || u.source.isEmpty() || shownCellText(u.text).isEmpty()) {
+        // A loop-through's text shows nothing, whatever became of its switch.
         f.text = shownCellText(u.text);
     } else {
         f.text = u.source;
@@ -55,6 +58,14 @@ UnitFace unitFace(const UnitKnowledge& u, bool en)
         f.mark = QStringLiteral("?");
     if (!f.mark.isEmpty())
         f.reason = knowledgeReasonText(u.reason, u.scene, en);
+    if (u.scene > 0 && u.matrixInput > 0)
+        f.reason = en ? QStringLiteral("Matrix output switched to input %1; whether the unit shows it depends on the signal "
+                                       "type scene %2 gave it, which the program does not know")
+                            .arg(u.matrixInput)
+                            .arg(u.scene)
+                      : QStringLiteral("矩阵输出已切换到输入 %1；单元是否显示它取决于预案 %2 所设的信号类型，本程序无从得知")
+                            .arg(u.matrixInput)
+                            .arg(u.scene);
     if (u.poweredOff)
         f.flag = en ? QStringLiteral("off") : QStringLiteral("关");
     else if (u.frozen)

@@ -28,7 +28,7 @@ enum class KnowledgeReason {
 // What the program knows of one unit: only what it sent, and what it cannot know.
 struct UnitKnowledge {
     QString text;    // the cell text of the last unit frame that went out (signal, DIP lines)
-    QString source;  // that frame's signal type ("VIDEO"); empty: none went out
+    QString source;  // that frame's signal type ("VIDEO"), a loop-through's "M3,1 VIDEO"; empty: none went out
     MatrixState matrix = MatrixState::None;
     KnowledgeReason reason = KnowledgeReason::None;
     int scene = 0;            // the scene last recalled, when that came after the last unit frame
@@ -43,7 +43,8 @@ struct UnitKnowledge {
 // How a grid draws one unit, the window's and the page's alike.
 struct UnitFace {
     // The source, with the channel only when the matrix switched it ("RGB 5",
-    // or the input a browse or a cycle switched); "Scene N" after a recall.
+    // or the input a browse or a cycle switched); "Scene N" after a recall,
+    // "Input N" marked not known when a browse or a cycle switched its output since.
     QString text;
     QString mark;    // "!" not switched, "?" not known; empty when the text says it all
     QString reason;  // why, for the tooltip or title; empty with no mark

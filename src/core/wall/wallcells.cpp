@@ -115,12 +115,13 @@ void WallCells::setMatrixInput(const QList<QPoint>& units, int input)
     if (units.isEmpty())
         return;
     change(units, [input](UnitKnowledge& u, qsizetype) {
-        // A unit holding a scene's sources keeps them: its signal type is still not known.
+        u.matrixInput = input;
+        // After a scene the output carries the input, but whether the unit
+        // shows that output is up to the scene's signal type: still not known.
         if (u.scene > 0)
             return;
         u.matrix = MatrixState::Switched;
         u.reason = KnowledgeReason::None;
-        u.matrixInput = input;
     });
 }
 

@@ -55,7 +55,7 @@ int firstWallWrite(const Plan& plan)
 OperatorActions::OperatorActions(OperatorActionsDeps deps, QObject* parent)
     : FrontEndActions(parent)
     , d_(deps)
-    , runs_(d_.sequencer, d_.wall, d_.state, d_.journal)
+    , runs_(d_.sequencer, d_.state, d_.journal)
     , stops_(d_.sequencer, runs_, d_.state)
 {
     connect(&runs_, &RunTracker::actionEnded, this, &OperatorActions::actionEnded);
@@ -304,8 +304,7 @@ PlanId OperatorActions::loopThrough(const wall::LoopThroughSnapshot& inputs, Ori
     const wall::LoopThroughResult r = wall::buildLoopThrough(s);
     d_.state.selectionOverride = r.overrideFlag;
     Running running;
-    running.wallStep = firstWallWrite(r.plan);
-    running.cells = r.cells;
+    running.watches << std::make_shared<ExecuteWatch>(d_.wall, r, [this](PortId port) { return whyNotReached(port); });
     ActionLabel label{QStringLiteral("loop-through %1 from %2 %3 %4")
                           .arg(selectionText(s.selection), s.chosen.labelText(), s.loopSignal, s.loopChannel),
                       QStringLiteral("环接 %1").arg(blockSize(s.selection)),

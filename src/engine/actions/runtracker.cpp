@@ -19,11 +19,9 @@ bool isMatrixPort(PortId port)
 
 }  // namespace
 
-RunTracker::RunTracker(Sequencer& sequencer, wall::WallCells& wall, const AppState& state,
-                       actions::ActionJournal* journal, QObject* parent)
+RunTracker::RunTracker(Sequencer& sequencer, const AppState& state, actions::ActionJournal* journal, QObject* parent)
     : QObject(parent)
     , sequencer_(sequencer)
-    , wall_(wall)
     , state_(state)
     , journal_(journal)
 {
@@ -110,12 +108,8 @@ void RunTracker::stepStarted(const Step& step)
         }
     }
     // A frame that goes nowhere changes nothing the units hold.
-    if (index == it->wallStep && reached) {
-        if (!it->cells.isEmpty())
-            wall_.setTexts(std::exchange(it->cells, {}));
-        if (it->onWallStep)
-            std::exchange(it->onWallStep, {})();
-    }
+    if (index == it->wallStep && reached && it->onWallStep)
+        std::exchange(it->onWallStep, {})();
     const auto watches = it->watches;  // a watch's change may end the plan
     for (const auto& w : watches)
         w->stepHandedOn(index, step, reached);

@@ -2,7 +2,7 @@
 
 #include "actions/actionlabel.h"
 #include "actions/frontendactions.h"
-#include "wall/wallcells.h"
+#include "wall/unitknowledge.h"
 #include "wall/execute.h"
 
 #include <QHash>
@@ -40,8 +40,7 @@ struct RunningAction {
     actions::JournalEntry entry;
     ActionLabel label;
     QString stopMessage;      // the plan's own error, if it has one
-    int wallStep = -1;        // the step whose write puts the cells on the wall
-    QList<wall::CellText> cells;
+    int wallStep = -1;                 // the step whose write reaches the units
     std::function<void()> onWallStep;  // unit states, when that write goes out
     QList<std::shared_ptr<PlanWatch>> watches;
     // A matrix part left out of the plan altogether, and why (none: nothing left out).
@@ -63,8 +62,7 @@ struct RunningAction {
 class RunTracker : public QObject {
     Q_OBJECT
 public:
-    RunTracker(Sequencer& sequencer, wall::WallCells& wall, const AppState& state, actions::ActionJournal* journal,
-               QObject* parent = nullptr);
+    RunTracker(Sequencer& sequencer, const AppState& state, actions::ActionJournal* journal, QObject* parent = nullptr);
 
     void setPortReach(PortReach reach) { reach_ = std::move(reach); }
     PlanId enqueue(const Plan& plan, const ActionLabel& label, actions::Origin origin, RunningAction running = {});
@@ -100,7 +98,6 @@ private:
     void journal(const actions::JournalEntry& entry);
 
     Sequencer& sequencer_;
-    wall::WallCells& wall_;
     const AppState& state_;
     actions::ActionJournal* journal_;
     PortReach reach_;

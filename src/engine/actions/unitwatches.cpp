@@ -4,23 +4,35 @@
 #include "scenes/sceneplans.h"
 #include "wall/wallcells.h"
 
+#include <map>
+
 namespace qv {
 
 using wall::KnowledgeReason;
 using wall::MatrixState;
 
-ExecuteWatch::ExecuteWatch(wall::WallCells& wall, const wall::ExecuteResult& r,
-                           std::function<KnowledgeReason(PortId)> whyNot)
+ExecuteWatch::ExecuteWatch(wall::WallCells& wall, const wall::ExecuteResult& r, WhyNot whyNot)
+    : ExecuteWatch(wall, r.cells, r.unitMatrix, r.signalName, r.unitFramesStep, std::move(whyNot))
+{
+}
+
+ExecuteWatch::ExecuteWatch(wall::WallCells& wall, const wall::LoopThroughResult& r, WhyNot whyNot)
+    : ExecuteWatch(wall, r.cells, r.unitMatrix, r.source, r.unitFramesStep, std::move(whyNot))
+{
+}
+
+ExecuteWatch::ExecuteWatch(wall::WallCells& wall, const QList<wall::CellText>& cells,
+                           const QList<wall::UnitMatrixPlan>& unitMatrix, QString source, int framesStep, WhyNot whyNot)
     : wall_(wall)
     , whyNot_(std::move(whyNot))
-    , source_(r.signalName)
-    , framesStep_(r.unitFramesStep)
+    , source_(std::move(source))
+    , framesStep_(framesStep)
 {
-    for (const wall::CellText& cell : r.cells) {
+    for (const wall::CellText& cell : cells) {
         Unit u;
         u.at = QPoint(cell.column, cell.row);
         u.text = cell.text;
-        for (const wall::UnitMatrixPlan& m : r.unitMatrix) {
+        for (const wall::UnitMatrixPlan& m : unitMatrix) {
             if (m.column == cell.column && m.row == cell.row) {
                 u.writes = m.writeSteps;
                 if (m.writeSteps.isEmpty()) {
@@ -33,7 +45,7 @@ ExecuteWatch::ExecuteWatch(wall::WallCells& wall, const wall::ExecuteResult& r,
         if (u.writes.isEmpty())
             u.decided = true;
         for (const int step : u.writes)
-            unitOfStep_.insert(step, int(units_.size()));
+            unitsOfStep_[step].append(int(units_.size()));
         units_.append(u);
     }
 }
@@ -53,22 +65,28 @@ void ExecuteWatch::stepHandedOn(int index, const Step& step, bool reached)
         wall_.setSent(sent);
         return;
     }
-    const auto it = unitOfStep_.constFind(index);
-    if (it == unitOfStep_.constEnd() || step.kind != Step::Kind::Write)
+    const auto it = unitsOfStep_.constFind(index);
+    if (it == unitsOfStep_.constEnd() || step.kind != Step::Kind::Write)
         return;
-    Unit& u = units_[*it];
-    ++u.handed;
-    if (!reached && u.allReached) {
-        u.allReached = false;
-        u.why = whyNot_(step.port);
+    std::map<std::pair<MatrixState, KnowledgeReason>, QList<QPoint>> decided;  // one change per outcome
+    for (const int k : *it) {
+        Unit& u = units_[k];
+        ++u.handed;
+        if (!reached && u.allReached) {
+            u.allReached = false;
+            u.why = whyNot_(step.port);
+        }
+        if (u.handed < u.writes.size())
+            continue;
+        u.decided = true;
+        u.state = u.allReached ? MatrixState::Switched : MatrixState::NotSwitched;
+        u.reason = u.allReached ? KnowledgeReason::None : u.why;
+        decided[{u.state, u.reason}].append(u.at);
     }
-    if (u.handed < u.writes.size())
+    if (!framesOut_)
         return;
-    u.decided = true;
-    u.state = u.allReached ? MatrixState::Switched : MatrixState::NotSwitched;
-    u.reason = u.allReached ? KnowledgeReason::None : u.why;
-    if (framesOut_)
-        wall_.setMatrix({u.at}, u.state, u.reason);
+    for (const auto& [known, units] : decided)
+        wall_.setMatrix(units, known.first, known.second);
 }
 
 void ExecuteWatch::ended(PlanOutcome outcome)

@@ -3,6 +3,8 @@
 #include "actions/runtracker.h"
 #include "matrix/switchcontext.h"
 #include "wall/execute.h"
+#include "wall/loopthrough.h"
+#include "wall/wallcells.h"
 
 #include <QHash>
 #include <QPoint>
@@ -11,17 +13,22 @@
 
 namespace qv {
 
-// An execute's units as its frames are handed on: the sources when the unit
-// frames go out, each unit's matrix input when its own commands have gone
-// (or at the end, what never went and why).
+// An execute's or a loop-through's units as their frames are handed on: the
+// sources when the unit frames go out, each unit's matrix input when its own
+// commands have gone (or at the end, what never went and why).
 class ExecuteWatch : public PlanWatch {
 public:
-    ExecuteWatch(wall::WallCells& wall, const wall::ExecuteResult& execute, std::function<wall::KnowledgeReason(PortId)> whyNot);
+    using WhyNot = std::function<wall::KnowledgeReason(PortId)>;
+    ExecuteWatch(wall::WallCells& wall, const wall::ExecuteResult& execute, WhyNot whyNot);
+    ExecuteWatch(wall::WallCells& wall, const wall::LoopThroughResult& loopThrough, WhyNot whyNot);
 
     void stepHandedOn(int index, const Step& step, bool reached) override;
     void ended(PlanOutcome outcome) override;
 
 private:
+    ExecuteWatch(wall::WallCells& wall, const QList<wall::CellText>& cells, const QList<wall::UnitMatrixPlan>& unitMatrix,
+                 QString source, int framesStep, WhyNot whyNot);
+
     struct Unit {
         QPoint at;
         QString text;
@@ -37,7 +44,7 @@ private:
     wall::WallCells& wall_;
     std::function<wall::KnowledgeReason(PortId)> whyNot_;
     QList<Unit> units_;
-    QHash<int, int> unitOfStep_;  // a matrix write's step: which unit it switches
+    QHash<int, QList<int>> unitsOfStep_;  // a matrix write's step: which units it switches
     QString source_;
     int framesStep_ = -1;
     bool framesOut_ = false;

@@ -9,6 +9,7 @@
 #include "matrix/batch.h"
 #include "scenes/cycle.h"
 #include "scenes/schedule.h"
+#include "wall/loopthrough.h"
 #include "wall/wallgrid.h"
 
 #include <QRegularExpression>
@@ -22,7 +23,8 @@ using wall::KnowledgeReason;
 namespace {
 
 enum class Situation { SerialWithMatrix, SerialWallOnly, Network, Closed, StoppedMidway, LostMidway };
-enum class Action { Execute, ExecuteBadVgaId, SceneRecall, SceneSave, PowerOff, MatrixCycle };
+enum class Action { Execute, ExecuteBadVgaId, LoopThrough, LoopThroughBadChannel, SceneRecall, SceneSave, PowerOff, MatrixCycle,
+                    SceneThenMatrixCycle };
 
 const QString kWallHost = QStringLiteral("10.0.0.20");
 // A slow interval, so that a test can act between two matrix commands; a
@@ -155,6 +157,19 @@ void TestUnitKnowledge::actionsOnEachLink_data()
     QTest::newRow("execute with a VGA ID that is no number")
         << Situation::SerialWithMatrix << Action::ExecuteBadVgaId << "error: .*" << untouched << untouched;
 
+    // Loop-through from unit 1,1 to both: its text shows nothing (no line of its own), the mark still tells.
+    QTest::newRow("loop-through, serial with matrix ports")
+        << Situation::SerialWithMatrix << Action::LoopThrough << "done" << " | switched | power unknown"
+        << " | switched | power unknown";
+    QTest::newRow("loop-through, network link")
+        << Situation::Network << Action::LoopThrough << R"(done: matrix not switched \(network link has no matrix control port\))"
+        << " ! | not-switched (network) | power unknown" << " ! | not-switched (network) | power unknown";
+    QTest::newRow("loop-through with a channel that is no number")
+        << Situation::SerialWithMatrix << Action::LoopThroughBadChannel << "error: .*" << " ! | not-switched (error) | power unknown"
+        << " ! | not-switched (error) | power unknown";
+    QTest::newRow("loop-through, link closed")
+        << Situation::Closed << Action::LoopThrough << "refused: link closed" << untouched << untouched;
+
     const QString scene3 = QStringLiteral("Scene 3 ? | unknown (scene) | power unknown");
     QTest::newRow("scene recall, serial with matrix ports")
         << Situation::SerialWithMatrix << Action::SceneRecall << "done" << scene3 << scene3;
@@ -178,6 +193,10 @@ void TestUnitKnowledge::actionsOnEachLink_data()
     QTest::newRow("matrix cycle, network link")
         << Situation::Network << Action::MatrixCycle
         << R"(done: matrix not switched \(network link has no matrix control port\))" << untouched << untouched;
+    // The outputs carry the inputs now; what the units show is still the scene's signal type's to say.
+    QTest::newRow("matrix cycle after a scene recall")
+        << Situation::SerialWithMatrix << Action::SceneThenMatrixCycle << "done" << "Input 5 ? | unknown (scene) | power unknown"
+        << "Input 6 ? | unknown (scene) | power unknown";
 }
 
 void TestUnitKnowledge::actionsOnEachLink()
@@ -205,8 +224,25 @@ void TestUnitKnowledge::actionsOnEachLink()
         f.layer.actions->execute(q, Origin::Window);
         break;
     }
+    case Action::LoopThrough:
+    case Action::LoopThroughBadChannel: {
+        f.layer.state.currentSignalName = QStringLiteral("VIDEO");
+        wall::LoopThroughSnapshot s;
+        s.selection = Selection{1, 1, 2, 1};
+        s.chosen = {1, 1};
+        s.label = s.chosen.labelText();
+        s.loopSignal = QStringLiteral("VIDEO");
+        s.loopChannel = action == Action::LoopThrough ? QStringLiteral("4") : QStringLiteral("x");
+        s.linkage = true;
+        f.layer.actions->loopThrough(s, Origin::Window);
+        break;
+    }
     case Action::SceneRecall: f.layer.actions->runScene(actions::SceneOp::Recall, 3, Origin::Window); break;
     case Action::SceneSave: f.layer.actions->runScene(actions::SceneOp::Save, 1, Origin::Window); break;
+    case Action::SceneThenMatrixCycle:
+        f.layer.actions->runScene(actions::SceneOp::Recall, 3, Origin::Window);
+        QVERIFY(f.layer.waitIdle());
+        [[fallthrough]];
     case Action::MatrixCycle: {
         f.layer.state.currentSignalName = QStringLiteral("VIDEO");
         scenes::MatrixCycle cycle;
