@@ -73,12 +73,8 @@ void Engine::startHeadless(const QStringList& portNames)
     loadSettings();
     link_->configure(comm_.toLinkSettings(state_.language));
     link_->open();
-    if (!comm_.autoOpen || !link_->isOpen())
-        return;
-    Plan plan;
-    sendSixBytes(plan, actions_->wallLink(), unitFrame(kWholeWall, cmd::Power, 1));
-    actions_->run(plan, {QStringLiteral("power on (at start)"), QStringLiteral("电源开"), QStringLiteral("Power On")},
-                  actions::Origin::Window);
+    // As the window does at its first show: after a network connect, once it is made.
+    linkLifetime_->powerOnWhenReady();
 }
 
 void Engine::closeHeadless(std::function<void(bool)> done)

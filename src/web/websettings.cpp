@@ -123,15 +123,15 @@ std::optional<WebSettings> readWebSettings(const ConfigStore& config, const std:
                        .arg(address->toString()));
             return std::nullopt;
         }
-        if (token.size() < kMinRemoteTokenLength) {
+        if (token.size() < control::kMinRemoteTokenLength) {
             refuse(refusal,
                    QStringLiteral("%1 can be reached from other machines, so the [web] token must be at least "
                                   "%2 characters long")
                        .arg(address->toString())
-                       .arg(kMinRemoteTokenLength),
+                       .arg(control::kMinRemoteTokenLength),
                    QStringLiteral("%1 可从其他计算机访问，[web] 的 token 至少需要 %2 个字符")
                        .arg(address->toString())
-                       .arg(kMinRemoteTokenLength));
+                       .arg(control::kMinRemoteTokenLength));
             return std::nullopt;
         }
     }

@@ -18,9 +18,6 @@ namespace qv::web {
 // Why the panel did not start, for stderr and for the operator's box.
 using WebRefusal = frontends::Refusal;
 
-// A token that crosses the network must not be guessable in a minute's tries.
-inline constexpr int kMinRemoteTokenLength = 16;
-
 struct WebSettings {
     control::ListenAddress address;
     QByteArray token;                       // empty: none (loopback only)

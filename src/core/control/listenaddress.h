@@ -23,7 +23,8 @@ struct ListenAddress {
 // Host names other than localhost are refused: nothing is looked up at start.
 std::optional<ListenAddress> parseListenAddress(const QString& text, QString* error);
 
-// Anything beyond this machine needs a token long enough not to be guessed.
+// Anything beyond this machine needs a token long enough not to be guessed
+// in a minute's tries: the remote control's and the web panel's alike.
 inline constexpr int kMinRemoteTokenLength = 16;
 
 using ListenRefusal = frontends::Refusal;

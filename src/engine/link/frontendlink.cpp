@@ -61,7 +61,7 @@ QString FrontEndLink::close(actions::Origin origin)
 
 int FrontEndLink::secondsToRetry() const
 {
-    return lifetime_.secondsToRetry();
+    return lifetime_.status().secondsToAttempt;
 }
 
 }  // namespace qv

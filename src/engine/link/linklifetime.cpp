@@ -323,18 +323,13 @@ void LinkLifetime::retry()
     countDown();
 }
 
-int LinkLifetime::secondsToRetry() const
-{
-    return retryTimer_.isActive() ? (retryTimer_.remainingTime() + 999) / 1000 : 0;
-}
-
 void LinkLifetime::countDown()
 {
     if (!retryTimer_.isActive()) {
         countdown_.stop();
         return;
     }
-    const int secondsLeft = secondsToRetry();
+    const int secondsLeft = status().secondsToAttempt;
     Q_EMIT retryCountdown(secondsLeft);
     Q_EMIT statusText(d_.state.english()
                           ? QStringLiteral("Link lost: reconnecting in %1 s (attempt %2)").arg(secondsLeft).arg(attempt_ + 1)

@@ -62,8 +62,6 @@ public:
     bool reopening() const { return retrying_; }
     // The state with what the status bar says of it: the attempt, the wait, the loss.
     LinkStatus status() const;
-    // Whole seconds until the next attempt; 0 when none waits.
-    int secondsToRetry() const;
 
     static constexpr int kFirstRetryMs = 1000;
     static constexpr int kLongestRetryMs = 30000;

@@ -252,8 +252,8 @@ private Q_SLOTS:
     void answersOptionsWithoutADisplay();
     void linksNoDisplayLibrary();
     void drivesTheWallFromBothFrontEndsAndStopsCleanly();
-    void stopSignalSwitchesTheWallOffWhenAsked_data();
-    void stopSignalSwitchesTheWallOffWhenAsked();
+    void theWallIsLitAtStartAndSwitchedOffAtStopWhenAsked_data();
+    void theWallIsLitAtStartAndSwitchedOffAtStopWhenAsked();
     void linkThatCannotOpenIsSaidAndTriedAgain_data();
     void linkThatCannotOpenIsSaidAndTriedAgain();
     void lostLinkIsOpenedAgainWhenTheWallIsBack();
@@ -390,28 +390,39 @@ void TestServer::drivesTheWallFromBothFrontEndsAndStopsCleanly()
     QCOMPARE(journal.last(), QStringLiteral("server|stop (SIGTERM)|done"));
 }
 
-void TestServer::stopSignalSwitchesTheWallOffWhenAsked_data()
+void TestServer::theWallIsLitAtStartAndSwitchedOffAtStopWhenAsked_data()
 {
     QTest::addColumn<int>("signalNumber");
+    QTest::addColumn<QByteArray>("autoOpen");
     QTest::addColumn<QByteArray>("autoClose");
     QTest::addColumn<bool>("switchedOff");
-    QTest::newRow("SIGTERM, switch-off asked") << int(SIGTERM) << QByteArray("1") << true;
-    QTest::newRow("SIGINT, switch-off asked") << int(SIGINT) << QByteArray("1") << true;
-    QTest::newRow("SIGTERM, switch-off not asked") << int(SIGTERM) << QByteArray("0") << false;
+    QTest::newRow("SIGTERM, switch-off asked") << int(SIGTERM) << QByteArray("0") << QByteArray("1") << true;
+    QTest::newRow("SIGINT, switch-off asked") << int(SIGINT) << QByteArray("0") << QByteArray("1") << true;
+    QTest::newRow("SIGTERM, switch-off not asked") << int(SIGTERM) << QByteArray("0") << QByteArray("0") << false;
+    // The network connect is made after the start returns: the light-up follows it.
+    QTest::newRow("light-up asked") << int(SIGTERM) << QByteArray("1") << QByteArray("0") << false;
 }
 
-void TestServer::stopSignalSwitchesTheWallOffWhenAsked()
+void TestServer::theWallIsLitAtStartAndSwitchedOffAtStopWhenAsked()
 {
     QFETCH(int, signalNumber);
+    QFETCH(QByteArray, autoOpen);
     QFETCH(QByteArray, autoClose);
     QFETCH(bool, switchedOff);
     SimProcess sim(kSimulator);
     QVERIFY(sim.start({"--tcp", "127.0.0.1:0"}));
-    ScratchConfig scratch(wallConfig(sim.wallTcpPort(), "auto close screen=" + autoClose + "\r\n"));
+    ScratchConfig scratch(
+        wallConfig(sim.wallTcpPort(), "auto open port=" + autoOpen + "\r\nauto close screen=" + autoClose + "\r\n"));
     ServerProcess server;
     QVERIFY(server.start(serverArguments(scratch)));
     QVERIFY2(server.waitListening(), qPrintable(server.errors()));
     QTRY_VERIFY_WITH_TIMEOUT(sim.events(QStringLiteral("wall")).contains(QStringLiteral("connected")), 10000);
+    const QString powerOn = QStringLiteral("D5 11 FF 10 01 AA");
+    if (autoOpen == "1")
+        QTRY_VERIFY_WITH_TIMEOUT(sim.bytes(QStringLiteral("wall")).contains(powerOn), 5000);
+    else
+        QTest::qWait(200);
+    QCOMPARE(sim.bytes(QStringLiteral("wall")).contains(powerOn), autoOpen == "1");
     server.signal(signalNumber);
     QCOMPARE(server.waitExit(), 0);
     QTRY_VERIFY_WITH_TIMEOUT(sim.events(QStringLiteral("wall")).contains(QStringLiteral("disconnected")), 5000);
