@@ -53,26 +53,12 @@ void WallCells::forBlock(const Selection& s, F&& f)
 
 void WallCells::setTexts(const QList<CellText>& cells)
 {
-    if (cells.isEmpty())
-        return;
-    QList<QPoint> at;
+    // A text typed in says nothing of what was sent.
+    QList<SentUnit> units;
+    units.reserve(cells.size());
     for (const CellText& cell : cells)
-        at.append(QPoint(cell.column, cell.row));
-    QList<QPoint> newTexts;
-    change(
-        at,
-        [&cells](UnitKnowledge& u, qsizetype k) {
-            u.text = cells[k].text;
-            u.source.clear();
-            u.matrix = MatrixState::None;
-            u.reason = KnowledgeReason::None;
-            u.scene = 0;
-            u.matrixInput = 0;
-            u.frozen = false;
-        },
-        &newTexts);
-    if (!newTexts.isEmpty())
-        Q_EMIT textsChanged(newTexts);
+        units.append({cell.column, cell.row, cell.text, QString(), MatrixState::None, KnowledgeReason::None});
+    setSent(units);
 }
 
 void WallCells::setSent(const QList<SentUnit>& units)

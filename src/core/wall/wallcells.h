@@ -42,7 +42,7 @@ public:
     bool frozen(int column, int row) const { return units_.value(QPoint(column, row)).frozen; }
     UnitKnowledge knowledge(int column, int row) const { return units_.value(QPoint(column, row)); }
 
-    // Texts alone (the grid's own edits, a loop-through): nothing known of a matrix.
+    // Texts alone (the grid's own edits): nothing known of a source or a matrix.
     void setTexts(const QList<CellText>& cells);
     // The unit frames went out: their sources, and their matrix inputs as far as known.
     void setSent(const QList<SentUnit>& units);
