@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QTimer>
 
 namespace qv::ui {
 
@@ -80,14 +81,19 @@ public:
 private:
     // The mark at the top right, the power or freeze flag at the bottom right,
     // in a small bold type that a 15 × 15 wall still leaves room for.
-    static void drawCorners(QPainter* p, const QRect& r, const wall::UnitFace& face, const QColor& selectedColour)
+    void drawCorners(QPainter* p, const QRect& r, const wall::UnitFace& face, const QColor& selectedColour) const
     {
         if (face.mark.isEmpty() && face.flag.isEmpty())
             return;
-        QFont small = p->font();
-        small.setPixelSize(std::clamp(r.height() / 3, kLeastCellFontPixels, 14));
-        small.setBold(true);
-        p->setFont(small);
+        // A whole wall of marks shares one font, not 225 of them.
+        const int pixels = std::clamp(r.height() / 3, kLeastCellFontPixels, 14);
+        if (cornerBase_ != p->font() || cornerFont_.pixelSize() != pixels) {
+            cornerBase_ = p->font();
+            cornerFont_ = p->font();
+            cornerFont_.setPixelSize(pixels);
+            cornerFont_.setBold(true);
+        }
+        p->setFont(cornerFont_);
         const QRect inner = r.adjusted(kCellTextMargin, 0, -kCellTextMargin - 1, -1);
         if (!face.mark.isEmpty()) {
             p->setPen(selectedColour.isValid() ? selectedColour : kMarkColour);
@@ -100,6 +106,8 @@ private:
     }
 
     WallGridWidget* grid_;
+    mutable QFont cornerBase_;
+    mutable QFont cornerFont_;
 };
 
 }  // namespace
@@ -230,16 +238,45 @@ CellTextLayout WallGridWidget::layoutCellText(const QRect& cell, const QString& 
     const QSize area = cell.size() - QSize(2 * kCellTextMargin, 2 * kCellTextMargin);
     // Fitting a text tries font sizes one by one; an execute gives many cells
     // one text, and a paint of 15 x 15 cells must not fit it 225 times.
-    if (layoutsFont_ != font() || layouts_.size() > kMaxCachedLayouts) {
-        layouts_.clear();
-        layoutsFont_ = font();
-    }
     const QString key = shownText + QChar(0) + QString::number(area.width()) + u'x' + QString::number(area.height());
-    if (const auto known = layouts_.constFind(key); known != layouts_.cend())
-        return *known;
-    const CellTextLayout layout = ui::layoutCellText(shownText, cellFont(font(), area), area);
+    if (layoutsFont_ == font()) {
+        if (const auto known = layouts_.constFind(key); known != layouts_.cend())
+            return *known;
+    }
+    const CellTextLayout layout = ui::layoutCellText(shownText, cellFontFor(area), area);
+    if (layouts_.size() > kMaxCachedLayouts)
+        layouts_.clear();
     layouts_.insert(key, layout);
     return layout;
+}
+
+QFont WallGridWidget::cellFontFor(QSize area) const
+{
+    if (layoutsFont_ != font()) {
+        layouts_.clear();
+        cellFonts_.clear();
+        layoutsFont_ = font();
+    }
+    const quint64 key = (quint64(quint32(area.width())) << 32) | quint32(area.height());
+    if (const auto known = cellFonts_.constFind(key); known != cellFonts_.cend())
+        return *known;
+    const QFont f = cellFont(font(), area);
+    cellFonts_.insert(key, f);
+    return f;
+}
+
+void WallGridWidget::warmCellFonts()
+{
+    // Every size tried loads a font the first time (a quarter of a millisecond
+    // or more). Trying them once the cells have their size keeps that out of
+    // the first paint after an execute, which would fit 225 new texts at once.
+    const QSize cell(columnWidth(1), rowHeight(1));
+    if (cell == warmedCell_ || unitColumns() < 1 || unitRows() < 1)
+        return;
+    warmedCell_ = cell;
+    const QRect r(QPoint(0, 0), cell);
+    for (const QString& usual : {QStringLiteral("RGBHV 888"), QStringLiteral("VIDEO")})
+        layoutCellText(r, usual);
 }
 
 CellTextLayout WallGridWidget::cellTextLayout(int column, int row) const
@@ -270,6 +307,7 @@ void WallGridWidget::sizeCells(QSize panel)
         setRowHeight(r, cell.height());
     setColumnWidth(0, kHeaderColumnWidth);
     setRowHeight(0, kHeaderRowHeight);
+    QTimer::singleShot(0, this, &WallGridWidget::warmCellFonts);
 }
 
 void WallGridWidget::select(const Selection& s)

@@ -98,9 +98,14 @@ private:
     Selection selection_;
     bool dipHints_ = false;
     bool normalising_ = false;
+    QFont cellFontFor(QSize area) const;
+    void warmCellFonts();
+
     static constexpr int kMaxCachedLayouts = 512;
     mutable QHash<QString, CellTextLayout> layouts_;  // by text and area, for layoutsFont_
+    mutable QHash<quint64, QFont> cellFonts_;         // by area, for layoutsFont_
     mutable QFont layoutsFont_;
+    QSize warmedCell_;
     mutable std::optional<QSize> leastArea_;
     mutable QFont leastAreaFont_;
 };
