@@ -142,6 +142,23 @@ QJsonObject wallJson(const actions::WallView& wall)
             {QStringLiteral("units"), units}};
 }
 
+std::optional<QJsonArray> changedUnitsJson(const actions::WallView& shown, const actions::WallView& now)
+{
+    if (shown.rows != now.rows || shown.columns != now.columns || shown.name != now.name
+        || shown.units.size() != now.units.size())
+        return std::nullopt;
+    QJsonArray changed;
+    for (qsizetype k = 0; k < now.units.size(); ++k) {
+        const actions::UnitView& before = shown.units[k];
+        const actions::UnitView& after = now.units[k];
+        if (before.column != after.column || before.row != after.row)
+            return std::nullopt;
+        if (!(before == after))
+            changed.append(unitJson(after));
+    }
+    return changed;
+}
+
 QJsonObject sourceJson(const actions::SourceView& source)
 {
     QJsonArray byType;

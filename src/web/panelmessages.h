@@ -42,6 +42,10 @@ ParsedRequest parseRequest(QByteArrayView json, int rows, int columns);
 // the mark and its reason where the text alone does not say it.
 QJsonObject unitJson(const actions::UnitView& unit);
 QJsonObject wallJson(const actions::WallView& wall);
+// What a page showing `shown` needs to show `now`: the units whose view
+// changed (unitJson each, possibly none), or nothing when only the whole wall
+// will do (another size, name or order of units).
+std::optional<QJsonArray> changedUnitsJson(const actions::WallView& shown, const actions::WallView& now);
 QJsonObject sourceJson(const actions::SourceView& source);
 QJsonObject progressJson(const actions::ProgressView& progress);
 QJsonObject journalEntryJson(const actions::JournalEntry& entry);

@@ -127,14 +127,17 @@ void PanelSockets::accept(std::unique_ptr<QWebSocket> socket)
     });
     connect(s, &QWebSocket::disconnected, this, [this, key] { drop(key); });
     client->idle.start();
+    // The pages already here catch up first: a units message later is then
+    // right for every page, this one included.
+    sendWall(actions_.wall());
     Client& c = *client;
     clients_.emplace(key, std::move(client));
-    send(c, compact(state()));
+    send(c, compact(state(*shownWall_)));
 }
 
-QJsonObject PanelSockets::state() const
+QJsonObject PanelSockets::state(const actions::WallView& wall) const
 {
-    return typed("state", {{QStringLiteral("wall"), wallJson(actions_.wall())},
+    return typed("state", {{QStringLiteral("wall"), wallJson(wall)},
                            {QStringLiteral("source"), sourceJson(actions_.source())},
                            {QStringLiteral("scenes"), QJsonArray::fromStringList(actions_.sceneNames())},
                            {QStringLiteral("scene"), chosenScene_},
@@ -261,6 +264,20 @@ void PanelSockets::broadcast(const QJsonObject& message)
     }
 }
 
+// During an execute each matrix command changes one unit, 20 ms apart: the
+// whole wall each time would be tens of KB to every page.
+void PanelSockets::sendWall(actions::WallView now)
+{
+    if (!clients_.empty()) {
+        const std::optional<QJsonArray> changed = shownWall_ ? changedUnitsJson(*shownWall_, now) : std::nullopt;
+        if (!changed)
+            broadcast(typed("wall", wallJson(now)));
+        else if (!changed->isEmpty())
+            broadcast(typed("units", {{QStringLiteral("units"), *changed}}));
+    }
+    shownWall_ = std::move(now);
+}
+
 void PanelSockets::markDirty(unsigned part)
 {
     dirty_ |= part;
@@ -276,7 +293,7 @@ void PanelSockets::flush()
     if (clients_.empty())
         return;
     if (parts & Wall)
-        broadcast(typed("wall", wallJson(actions_.wall())));
+        sendWall(actions_.wall());
     if (parts & Source)
         broadcast(typed("source", sourceJson(actions_.source())));
     if (parts & Scenes)

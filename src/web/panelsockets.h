@@ -8,6 +8,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 
 class QWebSocket;
 
@@ -42,7 +43,8 @@ private:
     void send(Client& client, const QByteArray& bytes);
     void drop(ClientKey key);
     void broadcast(const QJsonObject& message);
-    QJsonObject state() const;
+    QJsonObject state(const actions::WallView& wall) const;
+    void sendWall(actions::WallView now);
     QJsonObject linkJson() const;
     void markDirty(unsigned part);
     void flush();
@@ -61,6 +63,9 @@ private:
     unsigned dirty_ = 0;
     QList<actions::JournalEntry> newEntries_;
     int chosenScene_ = 0;
+    // The wall every connected page holds: a change goes out as the units
+    // that differ from it. None until a page connects.
+    std::optional<actions::WallView> shownWall_;
 };
 
 }  // namespace qv::web

@@ -94,6 +94,12 @@ void FakeFrontEndActions::setWall(int rows, int columns)
     Q_EMIT wallChanged();
 }
 
+void FakeFrontEndActions::setWallName(const QString& name)
+{
+    wall_.name = name;
+    Q_EMIT wallChanged();
+}
+
 void FakeFrontEndActions::setUnitText(int column, int row, const QString& text)
 {
     for (UnitView& u : wall_.units) {

@@ -43,6 +43,7 @@ public:
 
     // Each emits the matching signal.
     void setWall(int rows, int columns);
+    void setWallName(const QString& name);
     void setUnitText(int column, int row, const QString& text);
     void setUnit(const actions::UnitView& unit);
     void setSource(const actions::SourceView& source);

@@ -5,6 +5,7 @@
 // forwarded as the web's, and live updates.
 
 #include "fakefrontendactions.h"
+#include "panelmessages.h"
 #include "webclient.h"
 #include "webpanel.h"
 
@@ -104,7 +105,38 @@ QByteArray gunzip(const QByteArray& packed)
     return result == Z_STREAM_END ? out : QByteArray();
 }
 
+// The messages that came before the next one of this type, which is taken
+// too; none when that one did not come.
+std::optional<QList<QJsonObject>> messagesBefore(SocketClient& page, const QString& type)
+{
+    QList<QJsonObject> before;
+    const bool came = QTest::qWaitFor([&] {
+        while (!page.received.isEmpty()) {
+            const QJsonObject m = page.received.takeFirst();
+            if (m.value(u"type").toString() == type)
+                return true;
+            before << m;
+        }
+        return false;
+    });
+    return came ? std::optional(before) : std::nullopt;
+}
+
+enum class WallChange { OneUnit, OneUnitsPower, EveryUnit, SameTextAgain, Size, Name };
+
+// A unit's text in a wall or units message; empty when it is not there.
+QString unitIn(const QJsonObject& wallOrUnits, int column, int row)
+{
+    for (const QJsonValue& u : wallOrUnits.value(u"units").toArray()) {
+        if (u[u"c"].toInt() == column && u[u"r"].toInt() == row)
+            return u[u"text"].toString();
+    }
+    return {};
+}
+
 }  // namespace
+
+Q_DECLARE_METATYPE(WallChange)
 
 class TestWebPanel : public QObject {
     Q_OBJECT
@@ -136,6 +168,9 @@ private Q_SLOTS:
     void waitingActionsPerSessionAreCappedAndDroppedAtLogout();
     void changesArePushedLive();
     void manyChangesInOneTurnAreOneUpdate();
+    void wallChangesGoAsTheUnitsThatChanged_data();
+    void wallChangesGoAsTheUnitsThatChanged();
+    void pageThatCameAfterAChangeSeesItUndone();
     void withoutATokenOnlyThisMachinesNamesAreAnswered();
     void httpsMarksTheCookieSecure();
     void pageIsServedFromTheProgram();
@@ -747,15 +782,19 @@ void TestWebPanel::changesArePushedLive()
     auto page = p.page();
     auto& fake = p.actions;
 
+    // The page holds the wall from its state: a change is the units that changed.
+    const QJsonArray shown = page->state->value(u"wall").toObject().value(u"units").toArray();
+    QCOMPARE(shown.size(), 9);
+    QCOMPARE(shown[5].toObject().value(u"c").toInt(), 2);  // columns left to right, rows top to bottom within one
+    QCOMPARE(shown[5].toObject().value(u"r").toInt(), 3);
     fake.setUnitText(2, 3, QStringLiteral("RGB 1"));
-    const auto wall = page->next("wall");
-    QVERIFY(wall);
-    QCOMPARE(wall->value(u"rows").toInt(), 3);
-    const QJsonArray units = wall->value(u"units").toArray();
-    QCOMPARE(units.size(), 9);
-    QCOMPARE(units[5].toObject().value(u"c").toInt(), 2);  // columns left to right, rows top to bottom within one
-    QCOMPARE(units[5].toObject().value(u"r").toInt(), 3);
-    QCOMPARE(units[5].toObject().value(u"text").toString(), QStringLiteral("RGB 1"));
+    const auto changed = page->next("units");
+    QVERIFY(changed);
+    const QJsonArray units = changed->value(u"units").toArray();
+    QCOMPARE(units.size(), 1);
+    QCOMPARE(units[0].toObject().value(u"c").toInt(), 2);
+    QCOMPARE(units[0].toObject().value(u"r").toInt(), 3);
+    QCOMPARE(units[0].toObject().value(u"text").toString(), QStringLiteral("RGB 1"));
 
     fake.setLinkState(actions::LinkState::Lost);
     QCOMPARE(page->next("link")->value(u"state").toString(), QStringLiteral("lost"));
@@ -823,6 +862,98 @@ void TestWebPanel::manyChangesInOneTurnAreOneUpdate()
     QCOMPARE(wall->value(u"units").toArray().size(), 225);
     QCOMPARE(wall->value(u"units").toArray().last().toObject().value(u"text").toString(), QStringLiteral("DVI 15"));
     QVERIFY(!page->next("wall", 200));
+    QVERIFY(page->received.isEmpty());  // nor the same units again
+}
+
+void TestWebPanel::wallChangesGoAsTheUnitsThatChanged_data()
+{
+    QTest::addColumn<WallChange>("change");
+    QTest::addColumn<QStringList>("messages");  // what the page gets for it
+    QTest::addColumn<int>("units");             // in the units or wall message
+    QTest::newRow("one unit") << WallChange::OneUnit << QStringList{"units"} << 1;
+    QTest::newRow("one unit's power, not its text") << WallChange::OneUnitsPower << QStringList{"units"} << 1;
+    QTest::newRow("every unit, in one message") << WallChange::EveryUnit << QStringList{"units"} << 225;
+    QTest::newRow("the same text again") << WallChange::SameTextAgain << QStringList{} << 0;
+    QTest::newRow("another size") << WallChange::Size << QStringList{"wall"} << 16;
+    QTest::newRow("another name") << WallChange::Name << QStringList{"wall"} << 225;
+}
+
+void TestWebPanel::wallChangesGoAsTheUnitsThatChanged()
+{
+    QFETCH(WallChange, change);
+    QFETCH(QStringList, messages);
+    QFETCH(int, units);
+    Panel p;
+    auto& fake = p.actions;
+    fake.setWall(15, 15);
+    for (const actions::UnitView& u : fake.wall().units)
+        fake.setUnitText(u.column, u.row, QStringLiteral("RGB 1"));
+    auto page = p.page();
+
+    switch (change) {
+    case WallChange::OneUnit:
+        fake.setUnitText(4, 9, QStringLiteral("DVI 2"));
+        break;
+    case WallChange::OneUnitsPower: {
+        actions::UnitView off = fake.wall().units[0];
+        off.poweredOff = true;
+        fake.setUnit(off);
+        break;
+    }
+    case WallChange::EveryUnit:
+        for (const actions::UnitView& u : fake.wall().units)
+            fake.setUnitText(u.column, u.row, QStringLiteral("DVI 2"));
+        break;
+    case WallChange::SameTextAgain:
+        fake.setUnitText(4, 9, QStringLiteral("RGB 1"));
+        break;
+    case WallChange::Size:
+        fake.setWall(4, 4);
+        break;
+    case WallChange::Name:
+        fake.setWallName(QStringLiteral("Hall B"));
+        break;
+    }
+    // Sent in the same turn: whatever the wall gives comes before it.
+    fake.setLinkState(actions::LinkState::Lost);
+    const auto came = messagesBefore(*page, QStringLiteral("link"));
+    QVERIFY(came);
+    const QList<QJsonObject>& before = *came;
+    QStringList types;
+    for (const QJsonObject& m : before)
+        types << m.value(u"type").toString();
+    QCOMPARE(types, messages);
+    if (!before.isEmpty())
+        QCOMPARE(before.front().value(u"units").toArray().size(), units);
+    // Whatever came, the page now holds the wall as it is.
+    QJsonObject held = page->state->value(u"wall").toObject();
+    for (const QJsonObject& m : before)
+        applyWallMessage(held, m);
+    QCOMPARE(held, wallJson(fake.wall()));
+}
+
+// Unit entries are taken from the wall the pages hold, and a page that
+// connects holds the wall as it is then, whatever the others were last sent.
+void TestWebPanel::pageThatCameAfterAChangeSeesItUndone()
+{
+    Panel p;
+    auto& fake = p.actions;
+    auto first = p.page();
+    fake.setUnitText(1, 1, QStringLiteral("RGB 1"));
+    QVERIFY(first->next("units"));
+    first->socket.close();
+    QTRY_COMPARE(p.panel->liveConnections(), 0);
+
+    // Changed while no page is there; undone once one is.
+    fake.setUnitText(1, 1, QStringLiteral("DVI 2"));
+    auto second = p.page();
+    QCOMPARE(unitIn(second->state->value(u"wall").toObject(), 1, 1), QStringLiteral("DVI 2"));
+    fake.setUnitText(1, 1, QStringLiteral("RGB 1"));
+    const auto undone = second->next("units");
+    QVERIFY(undone);
+    QJsonObject held = second->state->value(u"wall").toObject();
+    applyWallMessage(held, *undone);
+    QCOMPARE(unitIn(held, 1, 1), QStringLiteral("RGB 1"));
 }
 
 void TestWebPanel::withoutATokenOnlyThisMachinesNamesAreAnswered()

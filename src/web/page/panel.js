@@ -304,6 +304,7 @@ function received(m) {
       sizeWall();
       break;
     case 'wall': updateWall(m); renderWallName(); break;
+    case 'units': updateUnits(m.units); break;
     case 'source': view.source = m; renderSource(); break;
     case 'scenes': view.scenes = m.names; renderScenes(); break;
     case 'sceneChosen': view.scene = m.n; page.sceneTouched = false; renderScenes(); break;

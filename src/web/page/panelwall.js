@@ -13,18 +13,36 @@ function unitCell(c, r) {
   return document.querySelector(`#wall [data-testid="unit-${c}-${r}"]`);
 }
 
+// A cell whose text changed flashes once.
+function flashCell(cell) {
+  cell.classList.remove('changed');
+  void cell.offsetWidth;
+  cell.classList.add('changed');
+}
+
 function updateWall(wall) {
   const before = new Map(view.wall.units.map((u) => [`${u.c}-${u.r}`, u.text]));
   view.wall = wall;
   renderWall();
   for (const u of wall.units) {
     const old = before.get(`${u.c}-${u.r}`);
-    if (old !== undefined && old !== u.text) {
-      const cell = unitCell(u.c, u.r);
-      cell.classList.remove('changed');
-      void cell.offsetWidth;
-      cell.classList.add('changed');
-    }
+    if (old !== undefined && old !== u.text) flashCell(unitCell(u.c, u.r));
+  }
+}
+
+// Only the units that changed, on a wall of the same size: their cells are
+// redrawn, the grid stays as it is.
+function updateUnits(units) {
+  const index = new Map(view.wall.units.map((u, k) => [`${u.c}-${u.r}`, k]));
+  for (const u of units) {
+    const k = index.get(`${u.c}-${u.r}`);
+    if (k === undefined) continue;  // not on the wall the page holds
+    const old = view.wall.units[k];
+    view.wall.units[k] = u;
+    const cell = unitCell(u.c, u.r);
+    if (!cell) continue;
+    showUnit(cell, u);
+    if (old.text !== u.text) flashCell(cell);
   }
 }
 

@@ -5,6 +5,7 @@
 // test's back) and a WebSocket with the origin and cookie the test chose.
 
 #include <QHostAddress>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkRequest>
@@ -151,12 +152,17 @@ struct SocketClient {
     // it did not come in time or the socket closed.
     std::optional<QJsonObject> next(const QString& type, int timeoutMs = 3000)
     {
+        return nextOf(QStringList{type}, timeoutMs);
+    }
+    // The same, for the first of several types.
+    std::optional<QJsonObject> nextOf(const QStringList& types, int timeoutMs = 3000)
+    {
         std::optional<QJsonObject> found;
         (void)QTest::qWaitFor(
             [&] {
                 while (!received.isEmpty()) {
                     const QJsonObject m = received.takeFirst();
-                    if (m.value(u"type").toString() == type) {
+                    if (types.contains(m.value(u"type").toString())) {
                         found = m;
                         return true;
                     }
@@ -172,5 +178,24 @@ struct SocketClient {
         return QTest::qWaitFor([&] { return closed; }, timeoutMs);
     }
 };
+
+// What the page does with a "wall" message (the whole wall) or a "units"
+// message (the units that changed, each whole) to the wall it holds.
+inline void applyWallMessage(QJsonObject& wall, const QJsonObject& message)
+{
+    if (message.value(u"type").toString() == u"wall") {
+        wall = message;
+        wall.remove(QStringLiteral("type"));
+        return;
+    }
+    QJsonArray units = wall.value(u"units").toArray();
+    for (const QJsonValue& changed : message.value(u"units").toArray()) {
+        for (qsizetype k = 0; k < units.size(); ++k) {
+            if (units[k][u"c"] == changed[u"c"] && units[k][u"r"] == changed[u"r"])
+                units[k] = changed;
+        }
+    }
+    wall.insert(QStringLiteral("units"), units);
+}
 
 }  // namespace qv::test
