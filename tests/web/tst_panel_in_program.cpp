@@ -184,14 +184,21 @@ void TestPanelInProgram::windowActionsReachThePage()
     QElapsedTimer clock;
     clock.start();
     r.click("BitBtn3");
-    std::optional<QJsonObject> wall;
-    while (!wall || unitText(*wall, 3, 2).isEmpty())
-        QVERIFY((wall = page->next("wall", 1000)));
+    // The page holds the wall from its state and takes in each update, whole or the units that changed.
+    QJsonObject held = page->state->value(u"wall").toObject();
+    const auto nextWall = [&](int timeoutMs) {
+        const auto update = page->nextOf({QStringLiteral("wall"), QStringLiteral("units")}, timeoutMs);
+        if (update)
+            applyWallMessage(held, *update);
+        return update.has_value();
+    };
+    while (unitText(held, 3, 2).isEmpty())
+        QVERIFY(nextWall(1000));
     QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
     // What the window's grid draws in the cell. HDMI goes to the RGB/DVI
     // matrix, whose port is not linked here: the channel is not claimed.
-    QCOMPARE(unitText(*wall, 3, 2), main.grid()->unitFace(3, 2).text);
-    QCOMPARE(unitText(*wall, 3, 2), QStringLiteral("HDMI"));
+    QCOMPARE(unitText(held, 3, 2), main.grid()->unitFace(3, 2).text);
+    QCOMPARE(unitText(held, 3, 2), QStringLiteral("HDMI"));
     // Its matrix command is still to come when the unit frame has gone; then it is said not switched.
     const auto matrixOf = [](const QJsonObject& w) {
         for (const QJsonValue& u : w.value(u"units").toArray()) {
@@ -200,9 +207,9 @@ void TestPanelInProgram::windowActionsReachThePage()
         }
         return QString();
     };
-    while (matrixOf(*wall) == u"unknown")
-        QVERIFY((wall = page->next("wall", 2000)));
-    QCOMPARE(matrixOf(*wall), QStringLiteral("not-switched"));
+    while (matrixOf(held) == u"unknown")
+        QVERIFY(nextWall(2000));
+    QCOMPARE(matrixOf(held), QStringLiteral("not-switched"));
     const auto entry = page->next("journal", 3000);
     QVERIFY(entry);
     const QJsonObject last = entry->value(u"append").toArray().last().toObject();
