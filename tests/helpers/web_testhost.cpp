@@ -6,6 +6,7 @@
 //   calls                    the actions asked for, one "call ..." line each
 //   clear                    forgets them
 //   text C R TEXT            a unit's cell text
+//   matrix C R STATE         a unit's matrix state: none, switched, not-switched, unknown
 //   wall ROWS COLUMNS        a wall of that size, every cell "RGB 1"
 //   link STATE               closed, connecting, open, lost, reconnecting
 //   refuse [REASON]          the next actions are refused (no reason: taken again)
@@ -107,6 +108,16 @@ std::optional<LinkState> linkOf(const QString& word)
     return std::nullopt;
 }
 
+std::optional<wall::MatrixState> matrixOf(const QString& word)
+{
+    for (wall::MatrixState s : {wall::MatrixState::None, wall::MatrixState::Switched, wall::MatrixState::NotSwitched,
+                                wall::MatrixState::Unknown}) {
+        if (wall::matrixStateName(s) == word)
+            return s;
+    }
+    return std::nullopt;
+}
+
 // What the commands act on; restart makes the panel again.
 struct Host {
     test::FakeFrontEndActions& fake;
@@ -128,6 +139,14 @@ void command(Host& host, const QString& line)
         fake.calls.clear();
     } else if (verb == u"text" && words.size() >= 2) {
         fake.setUnitText(words[0].toInt(), words[1].toInt(), rest.section(u' ', 2));
+    } else if (verb == u"matrix" && words.size() == 3 && matrixOf(words[2])) {
+        for (UnitView u : fake.wall().units) {
+            if (u.column == words[0].toInt() && u.row == words[1].toInt()) {
+                u.knowledge.source = u.text;  // the face keeps showing the text
+                u.knowledge.matrix = *matrixOf(words[2]);
+                fake.setUnit(u);
+            }
+        }
     } else if (verb == u"wall" && words.size() == 2) {
         fake.setWall(words[0].toInt(), words[1].toInt());
         for (const UnitView& u : fake.wall().units)

@@ -55,6 +55,10 @@ class TestHost:
         """What another front end's execute does to the grid."""
         self._command(f'text {column} {row} {text}')
 
+    def show_unit_matrix(self, column, row, state):
+        """A unit's matrix state: none, switched, not-switched or unknown."""
+        self._command(f'matrix {column} {row} {state}')
+
     def set_wall(self, rows, columns):
         self._command(f'wall {rows} {columns}')
 

@@ -212,23 +212,37 @@ def recall_shows_in_the_cells(page, token, backend):
 def window_execute_shows_within_a_second(page, token, backend):
     window_execute = needs(backend, 'window_execute')
     before = page.unit_text(3, 2)
+    page.mark_cells()
     started = time.monotonic()
     text = window_execute('3,2:3,2', 'HDMI', 7)
     expect(text and text != before, f'the window\'s grid reads {text!r}, the page had {before!r}')
     shown = wait_for(lambda: page.unit_text(3, 2) == text, timeout=1.0 * TIME_SCALE, interval=0.01)
     elapsed = time.monotonic() - started
     expect(shown and elapsed <= 1.0, f'unit 3,2 reads {page.unit_text(3, 2)!r} after {elapsed:.2f} s, want {text!r}')
+    expect(page.cells_kept(), 'the grid was built again for one unit')
+    expect('unit-3-2' in page.flashed_units(), f'flashed: {page.flashed_units()}')
     print(f'    the page showed the window\'s execute {elapsed * 1000:.0f} ms after the press')
 
 
 def pushed_update_shows_within_a_second(page, token, backend):
     show = needs(backend, 'show_unit_text')
+    page.mark_cells()
     started = time.monotonic()
     show(3, 2, 'HDMI 7')
     shown = wait_for(lambda: page.unit_text(3, 2) == 'HDMI 7', timeout=1.0 * TIME_SCALE, interval=0.01)
     elapsed = time.monotonic() - started
     expect(shown, f'unit 3,2 reads {page.unit_text(3, 2)!r} after {elapsed:.2f} s')
     print(f'    the grid showed the update after {elapsed * 1000:.0f} ms')
+    # Only that cell is redrawn, and it flashes; the grid is not built again.
+    expect(page.cells_kept(), 'the grid was built again for one unit')
+    flashed = page.flashed_units()
+    expect(flashed == ['unit-3-2'], f'flashed: {flashed}')
+    if hasattr(backend, 'show_unit_matrix'):
+        backend.show_unit_matrix(3, 2, 'not-switched')
+        expect(wait_for(lambda: page.unit_matrix(3, 2) == 'not-switched', timeout=1.0 * TIME_SCALE, interval=0.01),
+               f'unit 3,2 carries matrix {page.unit_matrix(3, 2)!r}')
+        expect(page.cells_kept(), 'the grid was built again for one unit\'s matrix')
+        expect(page.unit_text(3, 2) == 'HDMI 7', f'unit 3,2 reads {page.unit_text(3, 2)!r}')
 
 
 def power_off_asks_first(page, token, backend):

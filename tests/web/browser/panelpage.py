@@ -67,6 +67,28 @@ class PanelPage:
             'const c = document.querySelector(`[data-testid="unit-${arguments[0]}-${arguments[1]}"] .text`);'
             'return c ? c.textContent : null;', column, row)
 
+    def mark_cells(self):
+        """Marks every unit's cell, and takes their flashes away: cells_kept and
+        flashed_units then tell what an update did to the grid."""
+        self.browser.script(
+            'for (const c of document.querySelectorAll("#wall .unit")) {'
+            '  c.qvMarked = true; c.classList.remove("changed"); }')
+
+    def cells_kept(self):
+        """True while every cell marked is still the one in the grid (not built again)."""
+        return self.browser.script(
+            'const cells = [...document.querySelectorAll("#wall .unit")];'
+            'return cells.length > 0 && cells.every(c => c.qvMarked === true);')
+
+    def flashed_units(self):
+        return self.browser.script(
+            'return [...document.querySelectorAll("#wall .unit.changed")].map(c => c.dataset.testid);')
+
+    def unit_matrix(self, column, row):
+        return self.browser.script(
+            'const c = document.querySelector(`[data-testid="unit-${arguments[0]}-${arguments[1]}"]`);'
+            'return c ? c.dataset.matrix : null;', column, row)
+
     def selected_units(self):
         return self.browser.script(
             'return [...document.querySelectorAll(".unit.selected")].map(e => e.dataset.testid).sort();')
