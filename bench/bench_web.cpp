@@ -121,7 +121,7 @@ private:
 class Clients : public QObject {
 public:
     std::atomic<long long> sentAt{0};
-    std::atomic<long long> wallAt{0};  // when the page first got the grid since it was cleared
+    std::atomic<long long> wallAt{0};  // when the page first got news of the grid (whole or its units) since it was cleared
     std::atomic<int> updates{0};
     std::atomic<bool> pageOpen{false};
     std::atomic<bool> lineOpen{false};
@@ -134,7 +134,7 @@ public:
         connect(page_, &QWebSocket::textMessageReceived, this, [this](const QString& text) {
             // A unit's later news (its matrix switched) follows; the first tells of the change.
             long long unset = 0;
-            if (text.contains(u"\"type\":\"wall\""))
+            if (text.contains(u"\"type\":\"wall\"") || text.contains(u"\"type\":\"units\""))
                 wallAt.compare_exchange_strong(unset, nowNs());
             ++updates;
         });
