@@ -142,7 +142,10 @@ void command(Host& host, const QString& line)
     } else if (verb == u"matrix" && words.size() == 3 && matrixOf(words[2])) {
         for (UnitView u : fake.wall().units) {
             if (u.column == words[0].toInt() && u.row == words[1].toInt()) {
-                u.knowledge.source = u.text;  // the face keeps showing the text
+                // As a unit frame leaves it (the grid shows the cell text's first
+                // line), so that the face keeps showing the text.
+                u.knowledge.text = u.text + QChar(13);
+                u.knowledge.source = u.text;
                 u.knowledge.matrix = *matrixOf(words[2]);
                 fake.setUnit(u);
             }
