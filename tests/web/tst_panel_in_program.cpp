@@ -82,6 +82,20 @@ struct Running : ProgramOnSimulator {
     HttpClient http;
 };
 
+// What each port got, in order: a matrix port's bytes carry no framing, and
+// the simulator reads two commands that came close together as one piece.
+QStringList streams(const QStringList& frames)
+{
+    QStringList out;
+    for (const QString& f : frames) {
+        if (!out.isEmpty() && out.last().section(u' ', 0, 0) == f.section(u' ', 0, 0) && !f.startsWith(u"wall "))
+            out.last() += f.mid(f.indexOf(u' '));
+        else
+            out << f;
+    }
+    return out;
+}
+
 QString unitText(const QJsonObject& wall, int column, int row)
 {
     for (const QJsonValue& u : wall.value(u"units").toArray()) {
@@ -154,7 +168,7 @@ void TestPanelInProgram::pageExecuteSendsWhatTheWindowSends()
     const qsizetype middle = r.sim.frames().size();
     r.click("BitBtn3");
     QVERIFY(r.waitIdle());
-    QCOMPARE(r.newFrames(middle), fromPage);
+    QCOMPARE(streams(r.newFrames(middle)), streams(fromPage));
     QVERIFY(r.notifier.boxes.isEmpty());
 }
 
