@@ -11,7 +11,9 @@
 //     grid's update (target median 50 ms or less);
 //  3. the longest event-loop stall during a whole-wall execute with matrix
 //     linkage (225 matrix commands 20 ms apart), without a page and with one
-//     taking every update (target 10 ms or less, as for qv_bench_execute).
+//     taking every update (target 10 ms or less, as for qv_bench_execute):
+//     the median of three plays each, every play shown with the program
+//     thread's CPU time within its longest stall.
 // Prints each figure with its target and "ok" or "MISSED"; exits 1 only when
 // the run itself fails.
 
@@ -252,14 +254,20 @@ int main(int argc, char** argv)
 
     // 3, first without a page: the whole wall, VIDEO through the video matrix.
     // The click's own time apart, as qv_bench_execute has no window to save and redraw.
+    // Three plays each, to channels not shown before (the first play of all
+    // meets texts the grid has never fitted); the figure is their median, as
+    // one play in a few on this machine loses its thread for 10 to 40 ms.
     struct Stall {
         double clickMs = -1;
         double playMs = -1;
+        double playCpuMs = -1;  // the thread's CPU time within the longest stall
     };
+    constexpr int kPlays = 3;
+    int nextChannel = 2;
     auto wholeWallStall = [&]() {
         window.grid()->select(Selection{1, 1, 15, 15});
         choose(signal, QStringLiteral("VIDEO"));
-        choose(channel, channel->itemText(2));
+        choose(channel, channel->itemText(nextChannel++));
         turnFor(100);
         bench::StallProbe probe;
         Stall s;
@@ -271,9 +279,16 @@ int main(int argc, char** argv)
             return Stall{};
         probe.stop();
         s.playMs = probe.longestStallMs();
+        s.playCpuMs = probe.longestStallCpuMs();
         return s;
     };
-    const Stall alone = wholeWallStall();
+    auto plays = [&] {
+        std::vector<Stall> all;
+        for (int k = 0; k < kPlays; ++k)
+            all.push_back(wholeWallStall());
+        return all;
+    };
+    const std::vector<Stall> alone = plays();
 
     test::HttpClient http;
     http.port = program.webPanel()->port();
@@ -300,10 +315,12 @@ int main(int argc, char** argv)
     if (!turnUntil([&] { return clients.pageOpen && clients.lineOpen && clients.updates > 0; }))
         return fail("the page or the remote-control client did not connect");
     const int updatesBefore = clients.updates;
-    const Stall withPage = wholeWallStall();
-    const int updatesDuringPlay = clients.updates - updatesBefore;
-    if (alone.playMs < 0 || withPage.playMs < 0)
-        return fail("the whole-wall execute did not end within 20 s");
+    const std::vector<Stall> withPage = plays();
+    const int updatesDuringPlay = (clients.updates - updatesBefore) / kPlays;
+    for (const auto* run : {&alone, &withPage}) {
+        if (std::any_of(run->begin(), run->end(), [](const Stall& s) { return s.playMs < 0; }))
+            return fail("a whole-wall execute did not end within 20 s");
+    }
 
     // 1. A press and a line, each to its first byte, alternately.
     auto firstByte = [&](const std::function<void()>& send) -> double {
@@ -365,14 +382,32 @@ int main(int argc, char** argv)
     std::printf("window's first byte -> page's update:   median %.3f ms, p99 %.3f ms over %d executes "
                 "(target median <= 50 ms) %s\n",
                 u.median, u.p99, kRuns, verdict(u.median <= 50));
-    std::printf("whole-wall execute (225 matrix commands, 20 ms apart), longest event-loop stall while it plays:\n");
-    std::printf("  without a page:                       %.3f ms (target <= 10 ms) %s\n", alone.playMs,
-                verdict(alone.playMs <= 10));
-    std::printf("  with a page taking %4d updates:      %.3f ms (target <= 10 ms) %s\n", updatesDuringPlay, withPage.playMs,
-                verdict(withPage.playMs <= 10));
-    std::printf("the click of that execute, without a page: %.1f ms (target <= 5 ms) %s\n", alone.clickMs,
-                verdict(alone.clickMs <= 5));
-    std::printf("the click of that execute, with a page:    %.1f ms (target <= 5 ms) %s\n", withPage.clickMs,
-                verdict(withPage.clickMs <= 5));
+    const auto median = [](const std::vector<Stall>& runs, double Stall::*figure) {
+        std::vector<double> v;
+        for (const Stall& s : runs)
+            v.push_back(s.*figure);
+        return figures(v).median;
+    };
+    const auto each = [](const std::vector<Stall>& runs) {
+        QStringList parts;
+        for (const Stall& s : runs)
+            parts << QStringLiteral("%1 (%2 on the CPU)").arg(s.playMs, 0, 'f', 1).arg(s.playCpuMs, 0, 'f', 1);
+        return parts.join(QStringLiteral(", ")).toStdString();
+    };
+    const double aloneMs = median(alone, &Stall::playMs);
+    const double pageMs = median(withPage, &Stall::playMs);
+    const double aloneClick = median(alone, &Stall::clickMs);
+    const double pageClick = median(withPage, &Stall::clickMs);
+    std::printf("whole-wall execute (225 matrix commands, 20 ms apart), longest event-loop stall while it plays,\n"
+                "median of %d plays:\n", kPlays);
+    std::printf("  without a page:                       %.3f ms (target <= 10 ms) %s\n", aloneMs, verdict(aloneMs <= 10));
+    std::printf("    plays, ms: %s\n", each(alone).c_str());
+    std::printf("  with a page taking %4d updates each: %.3f ms (target <= 10 ms) %s\n", updatesDuringPlay, pageMs,
+                verdict(pageMs <= 10));
+    std::printf("    plays, ms: %s\n", each(withPage).c_str());
+    std::printf("the click of that execute, without a page: %.1f ms (target <= 5 ms) %s\n", aloneClick,
+                verdict(aloneClick <= 5));
+    std::printf("the click of that execute, with a page:    %.1f ms (target <= 5 ms) %s\n", pageClick,
+                verdict(pageClick <= 5));
     return 0;
 }
