@@ -1,8 +1,11 @@
 #include "panelmessages.h"
 
 #include "control/controlcommand.h"
+#include "wall/wallgrid.h"
 
+#include <QHash>
 #include <QJsonDocument>
+#include <QStringList>
 
 #include <cmath>
 
@@ -106,18 +109,18 @@ ParsedRequest parseRequest(QByteArrayView json, int rows, int columns)
     return p;
 }
 
-QJsonObject unitJson(const actions::UnitView& u)
+namespace {
+
+// A unit's faces in both languages ("zh", "en"), each only where it says more than the text.
+using Faces = QList<std::pair<QString, QJsonObject>>;
+
+Faces facesOf(const actions::UnitView& u)
 {
-    QJsonObject o{{QStringLiteral("c"), u.column}, {QStringLiteral("r"), u.row}, {QStringLiteral("text"), u.text},
-                  {QStringLiteral("off"), u.poweredOff}, {QStringLiteral("frozen"), u.frozen}};
+    Faces faces;
     const wall::UnitKnowledge& k = u.knowledge;
-    o.insert(QStringLiteral("source"), k.scene > 0 ? QStringLiteral("scene %1").arg(k.scene) : k.source);
-    o.insert(QStringLiteral("matrix"), wall::matrixStateName(k.matrix));
-    o.insert(QStringLiteral("power"), wall::powerName(k));
-    // The faces in both languages, for a page in either; only where they say more than the text.
+    if (k == wall::UnitKnowledge{})
+        return faces;  // nothing known beyond the text
     for (const bool en : {false, true}) {
-        if (k == wall::UnitKnowledge{})
-            break;  // nothing known beyond the text
         const wall::UnitFace f = wall::unitFace(k, en);
         if (f.text == u.text && f.mark.isEmpty())
             continue;
@@ -126,16 +129,60 @@ QJsonObject unitJson(const actions::UnitView& u)
             face.insert(QStringLiteral("mark"), f.mark);
             face.insert(QStringLiteral("title"), f.reason);
         }
-        o.insert(en ? QStringLiteral("en") : QStringLiteral("zh"), face);
+        faces.append({en ? QStringLiteral("en") : QStringLiteral("zh"), face});
     }
+    return faces;
+}
+
+// Units an execute reached know the same but for their DIP lines: one
+// message of a whole wall draws their faces once.
+class FaceCache {
+public:
+    const Faces& of(const actions::UnitView& u)
+    {
+        const wall::UnitKnowledge& k = u.knowledge;
+        const QString key = QStringList{u.text, shownCellText(k.text), k.text.isEmpty() ? QString() : QStringLiteral("t"),
+                                        k.source, QString::number(int(k.matrix)), QString::number(int(k.reason)),
+                                        QString::number(k.scene), QString::number(k.matrixInput),
+                                        QString::number(int(k.powerKnown) * 4 + int(k.poweredOff) * 2 + int(k.frozen))}
+                                .join(QChar(0));
+        auto it = faces_.find(key);
+        if (it == faces_.end())
+            it = faces_.insert(key, facesOf(u));
+        return *it;
+    }
+
+private:
+    QHash<QString, Faces> faces_;
+};
+
+QJsonObject unitJson(const actions::UnitView& u, FaceCache& cache)
+{
+    QJsonObject o{{QStringLiteral("c"), u.column}, {QStringLiteral("r"), u.row}, {QStringLiteral("text"), u.text},
+                  {QStringLiteral("off"), u.poweredOff}, {QStringLiteral("frozen"), u.frozen}};
+    const wall::UnitKnowledge& k = u.knowledge;
+    o.insert(QStringLiteral("source"), k.scene > 0 ? QStringLiteral("scene %1").arg(k.scene) : k.source);
+    o.insert(QStringLiteral("matrix"), wall::matrixStateName(k.matrix));
+    o.insert(QStringLiteral("power"), wall::powerName(k));
+    for (const auto& [language, face] : cache.of(u))
+        o.insert(language, face);
     return o;
+}
+
+}  // namespace
+
+QJsonObject unitJson(const actions::UnitView& u)
+{
+    FaceCache cache;
+    return unitJson(u, cache);
 }
 
 QJsonObject wallJson(const actions::WallView& wall)
 {
+    FaceCache cache;
     QJsonArray units;
     for (const actions::UnitView& u : wall.units)
-        units.append(unitJson(u));
+        units.append(unitJson(u, cache));
     return {{QStringLiteral("name"), wall.name},
             {QStringLiteral("rows"), wall.rows},
             {QStringLiteral("columns"), wall.columns},
@@ -147,6 +194,7 @@ std::optional<QJsonArray> changedUnitsJson(const actions::WallView& shown, const
     if (shown.rows != now.rows || shown.columns != now.columns || shown.name != now.name
         || shown.units.size() != now.units.size())
         return std::nullopt;
+    FaceCache cache;
     QJsonArray changed;
     for (qsizetype k = 0; k < now.units.size(); ++k) {
         const actions::UnitView& before = shown.units[k];
@@ -154,7 +202,7 @@ std::optional<QJsonArray> changedUnitsJson(const actions::WallView& shown, const
         if (before.column != after.column || before.row != after.row)
             return std::nullopt;
         if (!(before == after))
-            changed.append(unitJson(after));
+            changed.append(unitJson(after, cache));
     }
     return changed;
 }

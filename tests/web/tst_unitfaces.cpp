@@ -82,6 +82,7 @@ class TestUnitFaces : public QObject {
 private Q_SLOTS:
     void gridAndPageDrawTheSame_data();
     void gridAndPageDrawTheSame();
+    void aWallMessageDrawsEachUnitAsAlone();
 };
 
 void TestUnitFaces::gridAndPageDrawTheSame_data()
@@ -170,6 +171,60 @@ void TestUnitFaces::gridAndPageDrawTheSame()
     // A page in the other language than the program's gets its face too.
     const PageFace other = pageFace(unit, !english);
     QCOMPARE(other.text, wall::unitFace(l.wall.knowledge(kColumn, kRow), !english).text);
+}
+
+void TestUnitFaces::aWallMessageDrawsEachUnitAsAlone()
+{
+    // A whole wall's message draws units that know the same once: units that
+    // differ in any one thing must not come out alike.
+    const auto known = [](const QString& text, MatrixState m, KnowledgeReason r) {
+        wall::UnitKnowledge k;
+        k.text = text;
+        k.source = text.section(u' ', 0, 0);
+        k.matrix = m;
+        k.reason = r;
+        return k;
+    };
+    const QString rgb5 = QStringLiteral("RGB 5\r") + dipText(1) + u'\r' + dipText(1);
+    const QString rgb5Elsewhere = QStringLiteral("RGB 5\r") + dipText(1) + u'\r' + dipText(2);
+    QList<wall::UnitKnowledge> units{
+        known(rgb5, MatrixState::Switched, KnowledgeReason::None),
+        known(rgb5Elsewhere, MatrixState::Switched, KnowledgeReason::None),
+        known(rgb5, MatrixState::NotSwitched, KnowledgeReason::NetworkLink),
+        known(rgb5, MatrixState::NotSwitched, KnowledgeReason::Stopped),
+        known(rgb5, MatrixState::Unknown, KnowledgeReason::Pending),
+        known(QStringLiteral("MM1,1 VIDEO4"), MatrixState::NotSwitched, KnowledgeReason::NetworkLink),
+        {},
+    };
+    units << units[0];
+    units.last().scene = 3;
+    units.last().matrix = MatrixState::Unknown;
+    units.last().reason = KnowledgeReason::SceneRecalled;
+    units << units.last();
+    units.last().matrixInput = 7;
+    units << units[0];
+    units.last().powerKnown = units.last().poweredOff = true;
+    units << units[0];
+    units.last().frozen = true;
+
+    actions::WallView view;
+    view.rows = 1;
+    view.columns = int(units.size());
+    for (int c = 1; c <= view.columns; ++c) {
+        const wall::UnitKnowledge& k = units[c - 1];
+        view.units << actions::UnitView{c, 1, wall::unitFace(k, false).text, k.poweredOff, k.frozen, k};
+    }
+    const QJsonArray drawn = web::wallJson(view).value(u"units").toArray();
+    QCOMPARE(drawn.size(), view.units.size());
+    for (qsizetype k = 0; k < drawn.size(); ++k)
+        QCOMPARE(drawn[k].toObject(), web::unitJson(view.units[k]));
+    // The changes-only message draws them the same way.
+    actions::WallView before = view;
+    for (actions::UnitView& u : before.units)
+        u = actions::UnitView{u.column, u.row, QStringLiteral("old"), false, false, {}};
+    const std::optional<QJsonArray> changed = web::changedUnitsJson(before, view);
+    QVERIFY(changed);
+    QCOMPARE(*changed, drawn);
 }
 
 QTEST_MAIN(TestUnitFaces)
