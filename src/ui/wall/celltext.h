@@ -8,6 +8,7 @@
 
 #include <QFont>
 #include <QSize>
+#include <QStaticText>
 #include <QStringList>
 
 namespace qv::ui {
@@ -19,6 +20,9 @@ inline constexpr int kCellTextMargin = 1;  // pixels on every side
 struct CellTextLayout {
     QFont font;
     QStringList lines;  // top to bottom, each within the width
+    // The lines shaped once for the font, where the grid keeps the layout:
+    // 225 cells of one text need not be shaped 225 times.
+    QList<QStaticText> shaped = {};
 };
 
 // The grid's font for unit cells of this size (text area inside the margins):

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QStaticText>
 #include <QStyledItemDelegate>
 #include <QTimer>
 
@@ -51,11 +52,11 @@ public:
                 p->fillRect(r, kOffGrey);
             const CellTextLayout layout = grid_->layoutCellText(r, face.text);
             p->setFont(layout.font);
-            const QFontMetrics fm(layout.font);
-            QPoint at = r.topLeft() + QPoint(kCellTextMargin, kCellTextMargin + fm.ascent());
-            for (const QString& line : layout.lines) {
-                p->drawText(at, line);
-                at.ry() += fm.lineSpacing();
+            const int lineSpacing = QFontMetrics(layout.font).lineSpacing();
+            QPoint at = r.topLeft() + QPoint(kCellTextMargin, kCellTextMargin);  // the first line's top
+            for (const QStaticText& line : layout.shaped) {
+                p->drawStaticText(at, line);
+                at.ry() += lineSpacing;
             }
             drawCorners(p, r, face, selected ? pal.highlightedText().color() : QColor());
         } else {
@@ -92,22 +93,39 @@ private:
             cornerFont_ = p->font();
             cornerFont_.setPixelSize(pixels);
             cornerFont_.setBold(true);
+            corners_.clear();
         }
         p->setFont(cornerFont_);
         const QRect inner = r.adjusted(kCellTextMargin, 0, -kCellTextMargin - 1, -1);
         if (!face.mark.isEmpty()) {
             p->setPen(selectedColour.isValid() ? selectedColour : kMarkColour);
-            p->drawText(inner, Qt::AlignRight | Qt::AlignTop, face.mark);
+            const QStaticText& mark = corner(face.mark);
+            p->drawStaticText(QPointF(inner.right() + 1 - mark.size().width(), inner.top()), mark);
         }
         if (!face.flag.isEmpty()) {
             p->setPen(selectedColour.isValid() ? selectedColour : QColor(Qt::darkGray));
-            p->drawText(inner, Qt::AlignRight | Qt::AlignBottom, face.flag);
+            const QStaticText& flag = corner(face.flag);
+            p->drawStaticText(QPointF(inner.right() + 1 - flag.size().width(), inner.bottom() + 1 - flag.size().height()), flag);
         }
+    }
+
+    // The few words a corner holds, shaped once for the corner's font.
+    const QStaticText& corner(const QString& text) const
+    {
+        auto it = corners_.find(text);
+        if (it == corners_.end()) {
+            QStaticText shaped(text);
+            shaped.setTextFormat(Qt::PlainText);
+            shaped.prepare(QTransform(), cornerFont_);
+            it = corners_.insert(text, shaped);
+        }
+        return *it;
     }
 
     WallGridWidget* grid_;
     mutable QFont cornerBase_;
     mutable QFont cornerFont_;
+    mutable QHash<QString, QStaticText> corners_;
 };
 
 }  // namespace
@@ -243,7 +261,13 @@ CellTextLayout WallGridWidget::layoutCellText(const QRect& cell, const QString& 
         if (const auto known = layouts_.constFind(key); known != layouts_.cend())
             return *known;
     }
-    const CellTextLayout layout = ui::layoutCellText(shownText, cellFontFor(area), area);
+    CellTextLayout layout = ui::layoutCellText(shownText, cellFontFor(area), area);
+    for (const QString& line : layout.lines) {
+        QStaticText shaped(line);
+        shaped.setTextFormat(Qt::PlainText);
+        shaped.prepare(QTransform(), layout.font);
+        layout.shaped << shaped;
+    }
     if (layouts_.size() > kMaxCachedLayouts)
         layouts_.clear();
     layouts_.insert(key, layout);
