@@ -144,7 +144,7 @@ public:
         const QString key = QStringList{u.text, shownCellText(k.text), k.text.isEmpty() ? QString() : QStringLiteral("t"),
                                         k.source, QString::number(int(k.matrix)), QString::number(int(k.reason)),
                                         QString::number(k.scene), QString::number(k.matrixInput),
-                                        QString::number(int(k.powerKnown) * 4 + int(k.poweredOff) * 2 + int(k.frozen))}
+                                        QString::number(int(k.loopThrough) * 8 + int(k.powerKnown) * 4 + int(k.poweredOff) * 2 + int(k.frozen))}
                                 .join(QChar(0));
         auto it = faces_.find(key);
         if (it == faces_.end())

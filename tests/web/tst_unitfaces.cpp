@@ -27,7 +27,7 @@ constexpr int kRow = 4;
 void apply(wall::WallCells& cells, Known known)
 {
     const QString rgb5 = QStringLiteral("RGB 5\r") + dipText(kRow) + u'\r' + dipText(kColumn);
-    const auto sent = [&](MatrixState m, KnowledgeReason r) { cells.setSent({{kColumn, kRow, rgb5, QStringLiteral("RGB"), m, r}}); };
+    const auto sent = [&](MatrixState m, KnowledgeReason r) { cells.setSent({{kColumn, kRow, rgb5, QStringLiteral("RGB"), m, r, false}}); };
     switch (known) {
     case Known::Nothing: break;
     case Known::Typed: cells.setTexts({{kColumn, kRow, rgb5}}); break;
@@ -196,6 +196,7 @@ void TestUnitFaces::aWallMessageDrawsEachUnitAsAlone()
         known(QStringLiteral("MM1,1 VIDEO4"), MatrixState::NotSwitched, KnowledgeReason::NetworkLink),
         {},
     };
+    units[5].loopThrough = true;
     units << units[0];
     units.last().scene = 3;
     units.last().matrix = MatrixState::Unknown;

@@ -46,7 +46,7 @@ UnitFace unitFace(const UnitKnowledge& u, bool en)
     } else if (u.matrix == MatrixState::Switched && u.matrixInput > 0) {
         const QString source = u.source.isEmpty() ? (en ? QStringLiteral("Input") : QStringLiteral("输入")) : u.source;
         f.text = source + u' ' + QString::number(u.matrixInput);
-    } else if (u.matrix == MatrixState::Switched || u.source.isEmpty() || shownCellText(u.text).isEmpty()) {
+    } else if (u.matrix == MatrixState::Switched || u.source.isEmpty() || u.loopThrough) {
         // A loop-through's text shows nothing, whatever became of its switch.
         f.text = shownCellText(u.text);
     } else {

@@ -33,6 +33,7 @@ struct UnitKnowledge {
     KnowledgeReason reason = KnowledgeReason::None;
     int scene = 0;            // the scene last recalled, when that came after the last unit frame
     int matrixInput = 0;      // the input a browse or a cycle switched to it since; 0: none
+    bool loopThrough = false; // the last frame made it show the chosen unit's signal, not its own input
     bool powerKnown = false;  // a power command was sent to it
     bool poweredOff = false;
     bool frozen = false;

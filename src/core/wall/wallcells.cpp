@@ -57,7 +57,7 @@ void WallCells::setTexts(const QList<CellText>& cells)
     QList<SentUnit> units;
     units.reserve(cells.size());
     for (const CellText& cell : cells)
-        units.append({cell.column, cell.row, cell.text, QString(), MatrixState::None, KnowledgeReason::None});
+        units.append({cell.column, cell.row, cell.text, QString(), MatrixState::None, KnowledgeReason::None, false});
     setSent(units);
 }
 
@@ -77,6 +77,7 @@ void WallCells::setSent(const QList<SentUnit>& units)
             u.source = s.source;
             u.matrix = s.matrix;
             u.reason = s.reason;
+            u.loopThrough = s.loopThrough;
             u.scene = 0;
             u.matrixInput = 0;
             u.frozen = false;
@@ -101,6 +102,9 @@ void WallCells::setMatrixInput(const QList<QPoint>& units, int input)
     if (units.isEmpty())
         return;
     change(units, [input](UnitKnowledge& u, qsizetype) {
+        // A unit in loop-through shows the chosen unit's signal: its own input is not on the screen.
+        if (u.loopThrough)
+            return;
         u.matrixInput = input;
         // After a scene the output carries the input, but whether the unit
         // shows that output is up to the scene's signal type: still not known.

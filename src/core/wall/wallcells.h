@@ -20,6 +20,7 @@ struct SentUnit {
     QString source;  // the signal type
     MatrixState matrix = MatrixState::None;
     KnowledgeReason reason = KnowledgeReason::None;
+    bool loopThrough = false;
 };
 
 // The wall as the program knows it: its size and, per unit, what was sent

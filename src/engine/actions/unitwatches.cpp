@@ -12,21 +12,23 @@ using wall::KnowledgeReason;
 using wall::MatrixState;
 
 ExecuteWatch::ExecuteWatch(wall::WallCells& wall, const wall::ExecuteResult& r, WhyNot whyNot)
-    : ExecuteWatch(wall, r.cells, r.unitMatrix, r.signalName, r.unitFramesStep, std::move(whyNot))
+    : ExecuteWatch(wall, r.cells, r.unitMatrix, r.signalName, r.unitFramesStep, false, std::move(whyNot))
 {
 }
 
 ExecuteWatch::ExecuteWatch(wall::WallCells& wall, const wall::LoopThroughResult& r, WhyNot whyNot)
-    : ExecuteWatch(wall, r.cells, r.unitMatrix, r.source, r.unitFramesStep, std::move(whyNot))
+    : ExecuteWatch(wall, r.cells, r.unitMatrix, r.source, r.unitFramesStep, true, std::move(whyNot))
 {
 }
 
 ExecuteWatch::ExecuteWatch(wall::WallCells& wall, const QList<wall::CellText>& cells,
-                           const QList<wall::UnitMatrixPlan>& unitMatrix, QString source, int framesStep, WhyNot whyNot)
+                           const QList<wall::UnitMatrixPlan>& unitMatrix, QString source, int framesStep, bool loopThrough,
+                           WhyNot whyNot)
     : wall_(wall)
     , whyNot_(std::move(whyNot))
     , source_(std::move(source))
     , framesStep_(framesStep)
+    , loopThrough_(loopThrough)
 {
     for (const wall::CellText& cell : cells) {
         Unit u;
@@ -60,7 +62,7 @@ void ExecuteWatch::stepHandedOn(int index, const Step& step, bool reached)
         for (const Unit& u : units_) {
             const bool pending = !u.decided;
             sent.append({u.at.x(), u.at.y(), u.text, source_, pending ? MatrixState::Unknown : u.state,
-                         pending ? KnowledgeReason::Pending : u.reason});
+                         pending ? KnowledgeReason::Pending : u.reason, loopThrough_});
         }
         wall_.setSent(sent);
         return;

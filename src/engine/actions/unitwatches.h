@@ -27,7 +27,7 @@ public:
 
 private:
     ExecuteWatch(wall::WallCells& wall, const QList<wall::CellText>& cells, const QList<wall::UnitMatrixPlan>& unitMatrix,
-                 QString source, int framesStep, WhyNot whyNot);
+                 QString source, int framesStep, bool loopThrough, WhyNot whyNot);
 
     struct Unit {
         QPoint at;
@@ -47,6 +47,7 @@ private:
     QHash<int, QList<int>> unitsOfStep_;  // a matrix write's step: which units it switches
     QString source_;
     int framesStep_ = -1;
+    bool loopThrough_ = false;
     bool framesOut_ = false;
 };
 

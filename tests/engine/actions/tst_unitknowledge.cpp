@@ -24,7 +24,7 @@ namespace {
 
 enum class Situation { SerialWithMatrix, SerialWallOnly, Network, Closed, StoppedMidway, LostMidway };
 enum class Action { Execute, ExecuteBadVgaId, LoopThrough, LoopThroughBadChannel, SceneRecall, SceneSave, PowerOff, MatrixCycle,
-                    SceneThenMatrixCycle };
+                    SceneThenMatrixCycle, LoopThroughThenMatrixCycle };
 
 const QString kWallHost = QStringLiteral("10.0.0.20");
 // A slow interval, so that a test can act between two matrix commands; a
@@ -193,6 +193,10 @@ void TestUnitKnowledge::actionsOnEachLink_data()
     QTest::newRow("matrix cycle, network link")
         << Situation::Network << Action::MatrixCycle
         << R"(done: matrix not switched \(network link has no matrix control port\))" << untouched << untouched;
+    // The units show the chosen unit's signal, not their own inputs: a cycle of those changes nothing they show.
+    QTest::newRow("matrix cycle after a loop-through")
+        << Situation::SerialWithMatrix << Action::LoopThroughThenMatrixCycle << "done" << " | switched | power unknown"
+        << " | switched | power unknown";
     // The outputs carry the inputs now; what the units show is still the scene's signal type's to say.
     QTest::newRow("matrix cycle after a scene recall")
         << Situation::SerialWithMatrix << Action::SceneThenMatrixCycle << "done" << "Input 5 ? | unknown (scene) | power unknown"
@@ -225,16 +229,25 @@ void TestUnitKnowledge::actionsOnEachLink()
         break;
     }
     case Action::LoopThrough:
-    case Action::LoopThroughBadChannel: {
+    case Action::LoopThroughBadChannel:
+    case Action::LoopThroughThenMatrixCycle: {
         f.layer.state.currentSignalName = QStringLiteral("VIDEO");
         wall::LoopThroughSnapshot s;
         s.selection = Selection{1, 1, 2, 1};
         s.chosen = {1, 1};
         s.label = s.chosen.labelText();
         s.loopSignal = QStringLiteral("VIDEO");
-        s.loopChannel = action == Action::LoopThrough ? QStringLiteral("4") : QStringLiteral("x");
+        s.loopChannel = action == Action::LoopThroughBadChannel ? QStringLiteral("x") : QStringLiteral("4");
         s.linkage = true;
         f.layer.actions->loopThrough(s, Origin::Window);
+        if (action != Action::LoopThroughThenMatrixCycle)
+            break;
+        QVERIFY(f.layer.waitIdle());
+        scenes::MatrixCycle cycle;
+        QList<matrix::OutputSwitch> switches;
+        const Plan plan = cycle.start({5, 6, 1, 2, 3}, f.layer.actions->switchContext(), &switches);
+        f.layer.actions->run(plan, {QStringLiteral("matrix cycle"), QStringLiteral("矩阵循环"), QStringLiteral("Matrix cycle")},
+                             Origin::Window, switches);
         break;
     }
     case Action::SceneRecall: f.layer.actions->runScene(actions::SceneOp::Recall, 3, Origin::Window); break;
