@@ -220,6 +220,15 @@ void TestUnitKnowledge::actionsOnEachLink()
     const QString video2 = QStringLiteral("VIDEO 2\r") + dipText(1) + u'\r' + dipText(1);
     f.layer.wall.setTexts({{1, 1, video2}, {2, 1, QStringLiteral("VIDEO 2\r") + dipText(1) + u'\r' + dipText(2)}});
 
+    // Inputs 5 and 6 to outputs 1 and 2, through the video matrix.
+    const auto matrixCycle = [&] {
+        f.layer.state.currentSignalName = QStringLiteral("VIDEO");
+        scenes::MatrixCycle cycle;
+        QList<matrix::OutputSwitch> switches;
+        const Plan plan = cycle.start({5, 6, 1, 2, 3}, f.layer.actions->switchContext(), &switches);
+        f.layer.actions->run(plan, {QStringLiteral("matrix cycle"), QStringLiteral("矩阵循环"), QStringLiteral("Matrix cycle")},
+                             Origin::Window, switches);
+    };
     switch (action) {
     case Action::Execute:
     case Action::ExecuteBadVgaId: {
@@ -243,11 +252,7 @@ void TestUnitKnowledge::actionsOnEachLink()
         if (action != Action::LoopThroughThenMatrixCycle)
             break;
         QVERIFY(f.layer.waitIdle());
-        scenes::MatrixCycle cycle;
-        QList<matrix::OutputSwitch> switches;
-        const Plan plan = cycle.start({5, 6, 1, 2, 3}, f.layer.actions->switchContext(), &switches);
-        f.layer.actions->run(plan, {QStringLiteral("matrix cycle"), QStringLiteral("矩阵循环"), QStringLiteral("Matrix cycle")},
-                             Origin::Window, switches);
+        matrixCycle();
         break;
     }
     case Action::SceneRecall: f.layer.actions->runScene(actions::SceneOp::Recall, 3, Origin::Window); break;
@@ -256,15 +261,7 @@ void TestUnitKnowledge::actionsOnEachLink()
         f.layer.actions->runScene(actions::SceneOp::Recall, 3, Origin::Window);
         QVERIFY(f.layer.waitIdle());
         [[fallthrough]];
-    case Action::MatrixCycle: {
-        f.layer.state.currentSignalName = QStringLiteral("VIDEO");
-        scenes::MatrixCycle cycle;
-        QList<matrix::OutputSwitch> switches;
-        const Plan plan = cycle.start({5, 6, 1, 2, 3}, f.layer.actions->switchContext(), &switches);
-        f.layer.actions->run(plan, {QStringLiteral("matrix cycle"), QStringLiteral("矩阵循环"), QStringLiteral("Matrix cycle")},
-                             Origin::Window, switches);
-        break;
-    }
+    case Action::MatrixCycle: matrixCycle(); break;
     case Action::PowerOff: {
         Plan plan;
         sendSixBytes(plan, f.layer.actions->wallLink(), unitFrame(kWholeWall, cmd::Power, 0));
