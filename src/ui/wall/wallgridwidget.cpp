@@ -254,7 +254,7 @@ CellTextLayout WallGridWidget::layoutCellText(const QRect& cell, const QString& 
     if (shownText.isEmpty())
         return {font(), {}};
     const QSize area = cell.size() - QSize(2 * kCellTextMargin, 2 * kCellTextMargin);
-    // Fitting a text tries font sizes one by one; an execute gives many cells
+    // Fitting a text tries several font sizes; an execute gives many cells
     // one text, and a paint of 15 x 15 cells must not fit it 225 times.
     const QString key = shownText + QChar(0) + QString::number(area.width()) + u'x' + QString::number(area.height());
     if (layoutsFont_ == font()) {
@@ -285,6 +285,8 @@ QFont WallGridWidget::cellFontFor(QSize area) const
     if (const auto known = cellFonts_.constFind(key); known != cellFonts_.cend())
         return *known;
     const QFont f = cellFont(font(), area);
+    if (cellFonts_.size() > kMaxCachedLayouts)  // a window dragged through many sizes
+        cellFonts_.clear();
     cellFonts_.insert(key, f);
     return f;
 }
