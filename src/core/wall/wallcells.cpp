@@ -119,6 +119,7 @@ void WallCells::sceneRecalled(int scene)
 {
     forBlock(Selection{1, 1, std::max(1, columns_), std::max(1, rows_)}, [scene](UnitKnowledge& u) {
         u.scene = scene;
+        u.loopThrough = false;
         u.matrixInput = 0;
         u.matrix = MatrixState::Unknown;
         u.reason = KnowledgeReason::SceneRecalled;

@@ -15,6 +15,8 @@ private Q_SLOTS:
     void textsChangedNamesTheUnitsWithAnotherText_data();
     void textsChangedNamesTheUnitsWithAnotherText();
     void powerAndFreezeChangeNoText();
+    void aSwitchedInputReachesOnlyUnitsThatShowTheirOwn_data();
+    void aSwitchedInputReachesOnlyUnitsThatShowTheirOwn();
 };
 
 void TestWallCells::textsChangedNamesTheUnitsWithAnotherText_data()
@@ -64,6 +66,38 @@ void TestWallCells::powerAndFreezeChangeNoText()
     QCOMPARE(anyChange.size(), 3);
     QCOMPARE(newTexts.size(), 0);
     QCOMPARE(cells.text(1, 1), QStringLiteral("VIDEO 1"));
+}
+
+void TestWallCells::aSwitchedInputReachesOnlyUnitsThatShowTheirOwn_data()
+{
+    // What the unit was sent before a browse switched its matrix output to input 7.
+    QTest::addColumn<bool>("loopThrough");
+    QTest::addColumn<int>("scene");     // recalled after it; 0: none
+    QTest::addColumn<int>("input");     // what the unit knows of its input afterwards
+    QTest::addColumn<int>("matrix");    // MatrixState afterwards
+    QTest::newRow("an execute") << false << 0 << 7 << int(MatrixState::Switched);
+    QTest::newRow("a loop-through: it shows the chosen unit") << true << 0 << 0 << int(MatrixState::Switched);
+    QTest::newRow("an execute, then a scene") << false << 4 << 7 << int(MatrixState::Unknown);
+    QTest::newRow("a loop-through, then a scene") << true << 4 << 7 << int(MatrixState::Unknown);
+}
+
+void TestWallCells::aSwitchedInputReachesOnlyUnitsThatShowTheirOwn()
+{
+    QFETCH(bool, loopThrough);
+    QFETCH(int, scene);
+    QFETCH(int, input);
+    QFETCH(int, matrix);
+    WallCells cells;
+    cells.setSize(1, 1);
+    cells.setSent({{1, 1, QStringLiteral("VIDEO 1\r\r"), QStringLiteral("VIDEO"), MatrixState::Switched,
+                    KnowledgeReason::None, loopThrough}});
+    if (scene > 0)
+        cells.sceneRecalled(scene);
+    cells.setMatrixInput({QPoint(1, 1)}, 7);
+    const UnitKnowledge k = cells.knowledge(1, 1);
+    QCOMPARE(k.matrixInput, input);
+    QCOMPARE(int(k.matrix), matrix);
+    QCOMPARE(k.scene, scene);
 }
 
 QTEST_APPLESS_MAIN(TestWallCells)
