@@ -41,11 +41,7 @@ struct FrontEnds {
     // A session's cookie and CSRF value.
     std::pair<QByteArray, QByteArray> session() const
     {
-        const HttpResponse r = http.request("POST", "/api/login", {"Content-Type: application/json"},
-                                            QJsonDocument(QJsonObject{{"token", QString::fromUtf8(kToken)}}).toJson());
-        if (r.status != 200)
-            qFatal("login failed: %d", r.status);
-        return {r.sessionCookie(), r.json().value(u"csrf").toString().toLatin1()};
+        return http.session(kToken);
     }
     std::unique_ptr<SocketClient> page(const QByteArray& cookie) const
     {

@@ -53,11 +53,7 @@ struct Panel {
     // A session: its cookie value and its CSRF value.
     std::pair<QByteArray, QByteArray> session() const
     {
-        const HttpResponse r = http.request("POST", "/api/login", {"Content-Type: application/json"},
-                                            QJsonDocument(QJsonObject{{"token", QString::fromUtf8(kToken)}}).toJson());
-        if (r.status != 200)
-            qFatal("login failed: %d", r.status);
-        return {r.sessionCookie(), r.json().value(u"csrf").toString().toLatin1()};
+        return http.session(kToken);
     }
     // A request from another address of this machine.
     HttpResponse requestFrom(const QString& address, const QByteArray& path, const QList<QByteArray>& headers = {}) const

@@ -48,19 +48,9 @@ struct Panel {
     }
     QString origin() const { return QStringLiteral("http://127.0.0.1:%1").arg(http.port); }
 
-    HttpResponse login(const QByteArray& token = kToken) const
-    {
-        return http.request("POST", "/api/login", {"Content-Type: application/json"},
-                            QJsonDocument(QJsonObject{{"token", QString::fromUtf8(token)}}).toJson());
-    }
+    HttpResponse login(const QByteArray& token = kToken) const { return http.login(token); }
     // A session: its cookie value and its CSRF value.
-    std::pair<QByteArray, QByteArray> session() const
-    {
-        const HttpResponse r = login();
-        if (r.status != 200)
-            qFatal("login failed: %d %s", r.status, r.body.constData());
-        return {r.sessionCookie(), r.json().value(u"csrf").toString().toLatin1()};
-    }
+    std::pair<QByteArray, QByteArray> session() const { return http.session(kToken); }
     HttpResponse post(const QByteArray& path, const std::pair<QByteArray, QByteArray>& s, const QByteArray& body,
                       bool withCsrf = true) const
     {

@@ -64,6 +64,21 @@ struct HttpClient {
         return exchange(raw);
     }
 
+    HttpResponse login(const QByteArray& token) const
+    {
+        return request("POST", "/api/login", {"Content-Type: application/json"},
+                       QJsonDocument(QJsonObject{{"token", QString::fromUtf8(token)}}).toJson());
+    }
+    // A session from the token: its cookie value and its CSRF value. A fixture
+    // that cannot log in has nothing to test.
+    std::pair<QByteArray, QByteArray> session(const QByteArray& token) const
+    {
+        const HttpResponse r = login(token);
+        if (r.status != 200)
+            qFatal("login failed: %d %s", r.status, r.body.constData());
+        return {r.sessionCookie(), r.json().value(u"csrf").toString().toLatin1()};
+    }
+
     HttpResponse exchange(const QByteArray& raw) const
     {
         QSslSocket socket;
